@@ -1,0 +1,55 @@
+// Component identity, enabling, and the doors to delayed calls and routines.
+#include "engine/core/Component.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+
+namespace fw {
+
+Component::Component() : anchor_(std::make_shared<detail::Anchor>()) { anchor_->target = this; }
+
+Component::~Component() { anchor_->target = nullptr; }
+
+Transform& Component::transform() const { return object_->transform(); }
+
+World& Component::world() const { return object_->world(); }
+
+std::string Component::Describe() const {
+  return (type_ ? type_->name : std::string("Component")) + " on '" +
+         (object_ ? object_->name : std::string("?")) + "'";
+}
+
+bool Component::isActiveAndEnabled() const {
+  return enabled_ && !destroyed_ && object_ && object_->activeInHierarchy();
+}
+
+void Component::SetEnabled(bool value) {
+  if (enabled_ == value) return;
+  enabled_ = value;
+  if (!object_ || !object_->activeInHierarchy() || destroyed_) return;
+  World& w = world();
+  if (value)
+    w.ActivateComponent(*this);
+  else if (enabledCalled_) {
+    enabledCalled_ = false;
+    w.Guard("OnDisable", this, [this] { OnDisable(); });
+  }
+}
+
+void Component::Invoke(std::string_view name, float delay) {
+  const Operation* op = type_ ? type_->FindOp(name) : nullptr;
+  if (!op) {
+    Log::Warning("Invoke: " + Describe() + " has no operation '" + std::string(name) + "'");
+    return;
+  }
+  world().ScheduleCall(*this, *op, delay);
+}
+
+void Component::CancelInvoke(std::string_view name) { world().CancelCalls(*this, name); }
+void Component::CancelInvoke() { world().CancelCalls(*this); }
+bool Component::IsInvoking(std::string_view name) const { return world().HasCalls(*this, name); }
+
+void Component::StartRoutine(Routine routine) { world().AddRoutine(*this, std::move(routine)); }
+void Component::StopAllRoutines() { world().StopRoutines(*this); }
+
+}  // namespace fw

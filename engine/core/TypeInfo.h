@@ -1,0 +1,179 @@
+// The type registry: each component, asset or data-record type declares its scene-data fields
+// and its named operations once. The data loader, the template copier, delayed calls,
+// animation events, button bindings and path triggers all go through it.
+//
+//   struct Fan : Component {
+//     static constexpr const char* TypeName = "Fan";
+//     static void Describe(TypeBuilder<Fan>& t) { t.Field("runTime", &Fan::runTime).Op("On", &Fan::On); }
+//   };
+//
+// Field() and Op() are defined in engine/core/Fields.h; include it where Describe is written.
+#pragma once
+
+#include <nlohmann/json_fwd.hpp>
+
+#include <any>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <typeinfo>
+#include <variant>
+#include <vector>
+
+#include "engine/core/Ref.h"
+
+namespace fw {
+
+class Component;
+class GameObject;
+struct TypeInfo;
+
+/// Base of data assets: read-only records loaded from assets/ and shared by reference
+/// (the tuning settings, animation clips and controllers).
+struct Asset {
+  virtual ~Asset() = default;
+};
+
+/// The argument a named operation is called with from data: none, a number, a flag, a text or
+/// an object of the scene.
+using OpArg = std::variant<std::monostate, double, bool, std::string, Ref<GameObject>>;
+enum class ArgKind { None, Number, Bool, String, Object };
+const char* ArgKindName(ArgKind k);
+
+/// Reads field values from data: errors are collected with the JSON pointer of the value.
+class ReadContext {
+ public:
+  virtual ~ReadContext() = default;
+  /// Records an error at the current position.
+  virtual void Error(std::string message) = 0;
+  /// Enters and leaves a member or an array element (for the JSON pointer of errors).
+  virtual void Push(std::string key) = 0;
+  virtual void Pop() = 0;
+  /// An object named by a reference value: {"ref": "id or id/child/path"} inside this file, or
+  /// {"template": "folder/name"} for a template root. Null (after an error) if it cannot be found.
+  virtual GameObject* ResolveObject(const nlohmann::json& value) = 0;
+  /// A data asset of `type` named by {"asset": "folder/name"}. Null (after an error) if missing.
+  virtual std::shared_ptr<const void> ResolveAsset(const nlohmann::json& value,
+                                                   const TypeInfo& type) = 0;
+};
+
+/// Maps references inside a copied hierarchy to the copy's own parts.
+class CopyContext {
+ public:
+  virtual ~CopyContext() = default;
+  virtual GameObject* MapObject(GameObject* original) const = 0;
+  virtual Component* MapComponent(Component* original) const = 0;
+};
+
+struct FieldInfo {
+  std::string name;
+  /// What the data must hold, for error messages ("a number", "a reference to an object").
+  std::string expected;
+  std::function<void(void* owner, const nlohmann::json& value, ReadContext& ctx)> read;
+  std::function<void(void* dst, const void* src, const CopyContext& map)> copy;
+};
+
+struct Operation {
+  std::string name;
+  ArgKind arg = ArgKind::None;
+  std::function<void(Component& self, const OpArg& arg)> call;
+  std::any member;  // the member function pointer, to find a name from a member
+};
+
+struct TypeInfo {
+  enum class Kind { Component, Asset, Record };
+  std::string name;
+  Kind kind = Kind::Component;
+  std::function<std::unique_ptr<Component>()> createComponent;
+  std::function<std::shared_ptr<void>()> createAsset;
+  std::vector<FieldInfo> fields;
+  std::vector<Operation> ops;
+  // Which handlers the type overrides, so the world calls only those.
+  bool hasPhysicsStep = false, hasFrame = false, hasLateFrame = false, hasPause = false;
+
+  const FieldInfo* FindField(std::string_view n) const;
+  const Operation* FindOp(std::string_view n) const;
+};
+
+/// Declares a type's fields and operations. Member templates are defined in Fields.h.
+template <class T>
+class TypeBuilder {
+ public:
+  explicit TypeBuilder(TypeInfo& info) : info_(info) {}
+  /// A scene-data field, read from data under `name` and copied with the object.
+  template <class V>
+  TypeBuilder& Field(const char* name, V T::*member);
+  /// A named operation with no argument or one argument (number, flag, text, object).
+  template <class R, class... A>
+  TypeBuilder& Op(const char* name, R (T::*method)(A...));
+  TypeInfo& info() { return info_; }
+
+ private:
+  TypeInfo& info_;
+};
+
+namespace detail {
+std::string DemangledName(const std::type_info& t);
+
+template <class T>
+concept HasTypeName = requires { T::TypeName; };
+template <class T>
+concept HasDescribe = requires(TypeBuilder<T>& b) { T::Describe(b); };
+
+template <class T>
+TypeInfo MakeTypeInfo() {
+  TypeInfo info;
+  if constexpr (HasTypeName<T>) {
+    info.name = T::TypeName;
+  } else {
+    info.name = DemangledName(typeid(T));
+  }
+  if constexpr (std::is_base_of_v<Component, T>) {
+    info.kind = TypeInfo::Kind::Component;
+    if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>)
+      info.createComponent = [] { return std::unique_ptr<Component>(new T()); };
+    info.hasPhysicsStep = !std::is_same_v<decltype(&T::OnPhysicsStep), void (Component::*)()>;
+    info.hasFrame = !std::is_same_v<decltype(&T::OnFrame), void (Component::*)()>;
+    info.hasLateFrame = !std::is_same_v<decltype(&T::OnLateFrame), void (Component::*)()>;
+    info.hasPause = !std::is_same_v<decltype(&T::OnPause), void (Component::*)(bool)>;
+  } else if constexpr (std::is_base_of_v<Asset, T>) {
+    info.kind = TypeInfo::Kind::Asset;
+    info.createAsset = [] { return std::static_pointer_cast<void>(std::make_shared<T>()); };
+  } else {
+    info.kind = TypeInfo::Kind::Record;
+  }
+  if constexpr (HasDescribe<T>) {
+    TypeBuilder<T> builder(info);
+    T::Describe(builder);
+  }
+  return info;
+}
+}  // namespace detail
+
+/// The one type record of T, built on first use.
+template <class T>
+const TypeInfo& TypeInfoOf() {
+  static const TypeInfo info = detail::MakeTypeInfo<T>();
+  return info;
+}
+
+/// Looks types up by name for the data loader.
+class Registry {
+ public:
+  static Registry& Default();
+  /// Makes a component or asset type loadable by its TypeName.
+  template <class T>
+  void Add() {
+    AddInfo(TypeInfoOf<T>());
+  }
+  void AddInfo(const TypeInfo& info);
+  const TypeInfo* Find(std::string_view name) const;
+  std::vector<std::string> Names() const;
+
+ private:
+  std::vector<const TypeInfo*> types_;
+};
+
+}  // namespace fw

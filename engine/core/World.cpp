@@ -1,0 +1,582 @@
+// The frame loop and the life of objects: creation, activation, copies, destruction.
+#include "engine/core/World.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <unordered_map>
+
+#include "engine/core/Log.h"
+#include "engine/core/TypeInfo.h"
+
+namespace fw {
+namespace {
+World* gCurrent = nullptr;
+}
+
+World::World() : previous_(gCurrent) {
+  gCurrent = this;
+  sceneRoot_ = std::make_unique<GameObject>(*this, "<scene>");
+  sceneRoot_->activeInHierarchy_ = true;
+  templateRoot_ = std::make_unique<GameObject>(*this, "<templates>");
+  templateRoot_->isTemplate_ = true;
+  templateRoot_->activeSelf_ = false;
+}
+
+World::~World() {
+  for (auto& s : systems_) s->Reset();
+  // Tear down without running handlers: the program is ending.
+  sceneRoot_.reset();
+  templateRoot_.reset();
+  systems_.clear();
+  if (gCurrent == this) gCurrent = previous_;
+}
+
+World& World::Current() {
+  if (!gCurrent) throw std::logic_error("no world exists");
+  return *gCurrent;
+}
+
+bool World::HasCurrent() { return gCurrent != nullptr; }
+
+bool World::Guard(const char* what, const Component* who, const std::function<void()>& fn) {
+  try {
+    fn();
+    return true;
+  } catch (const std::exception& e) {
+    Log::Warning(std::string(what) + " of " + (who ? who->Describe() : std::string("?")) +
+                 " failed: " + e.what());
+  } catch (...) {
+    Log::Warning(std::string(what) + " of " + (who ? who->Describe() : std::string("?")) +
+                 " failed");
+  }
+  return false;
+}
+
+// ---------------------------------------------------------------- registration
+
+void World::Register(Component& c) {
+  c.order_ = nextOrder_++;
+  all_.push_back(&c);
+}
+
+void World::Unregister(Component& c) {
+  // The list is compacted at the end of the frame; until then a null marks the hole.
+  for (size_t i = all_.size(); i-- > 0;)
+    if (all_[i] == &c) {
+      all_[i] = nullptr;
+      ++nullCount_;
+      break;
+    }
+  std::replace(startQueue_.begin(), startQueue_.end(), &c, static_cast<Component*>(nullptr));
+}
+
+void World::TagChanged(GameObject& o, const std::string& oldTag) {
+  if (o.isTemplate_ || o.destroying_) return;
+  if (!oldTag.empty()) {
+    auto& v = tags_[oldTag];
+    v.erase(std::remove(v.begin(), v.end(), &o), v.end());
+  }
+  if (!o.tag_.empty()) tags_[o.tag_].push_back(&o);
+}
+
+void World::ObjectAdded(GameObject& o) {
+  ++objectCount_;
+  if (!o.isTemplate_ && !o.tag_.empty()) tags_[o.tag_].push_back(&o);
+  for (auto& ch : o.children_) ObjectAdded(*ch);
+}
+
+void World::ObjectRemoved(GameObject& o) {
+  --objectCount_;
+  if (!o.isTemplate_ && !o.tag_.empty()) {
+    auto& v = tags_[o.tag_];
+    v.erase(std::remove(v.begin(), v.end(), &o), v.end());
+  }
+  for (auto& ch : o.children_) ObjectRemoved(*ch);
+}
+
+void World::MoveBetweenStores(GameObject& o, bool toTemplates) {
+  if (!o.isTemplate_ && !o.tag_.empty()) {
+    auto& v = tags_[o.tag_];
+    v.erase(std::remove(v.begin(), v.end(), &o), v.end());
+  }
+  o.isTemplate_ = toTemplates;
+  if (!o.isTemplate_ && !o.tag_.empty()) tags_[o.tag_].push_back(&o);
+  for (auto& ch : o.children_) MoveBetweenStores(*ch, toTemplates);
+}
+
+// ---------------------------------------------------------------- activation
+
+void World::ActivateComponent(Component& c) {
+  if (c.destroyed_ || c.object_->destroying_) return;
+  if (!c.created_) {
+    c.created_ = true;
+    Guard("OnCreate", &c, [&] { c.OnCreate(); });
+  }
+  if (c.enabled_ && !c.enabledCalled_ && c.object_->activeInHierarchy_ && !c.destroyed_) {
+    c.enabledCalled_ = true;
+    Guard("OnEnable", &c, [&] { c.OnEnable(); });
+    if (!c.started_) startQueue_.push_back(&c);
+  }
+}
+
+void World::ActivateTree(GameObject& o) {
+  o.everActive_ = true;
+  // Handlers may add components or children as they run: walk by index.
+  for (size_t i = 0; i < o.components_.size() && o.activeInHierarchy_; ++i)
+    ActivateComponent(*o.components_[i]);
+  for (size_t i = 0; i < o.children_.size() && o.activeInHierarchy_; ++i) {
+    GameObject& ch = *o.children_[i];
+    bool now = ch.activeSelf_ && !ch.isTemplate_;
+    if (now && !ch.activeInHierarchy_) {
+      ch.activeInHierarchy_ = true;
+      ActivateTree(ch);
+    }
+  }
+}
+
+void World::DeactivateTree(GameObject& o) {
+  for (size_t i = 0; i < o.components_.size(); ++i) {
+    Component& c = *o.components_[i];
+    StopRoutines(c);
+    if (c.enabledCalled_) {
+      c.enabledCalled_ = false;
+      Guard("OnDisable", &c, [&] { c.OnDisable(); });
+    }
+  }
+  for (size_t i = 0; i < o.children_.size(); ++i) {
+    GameObject& ch = *o.children_[i];
+    if (ch.activeInHierarchy_) {
+      ch.activeInHierarchy_ = false;
+      DeactivateTree(ch);
+    }
+  }
+}
+
+// ---------------------------------------------------------------- creation and copies
+
+GameObject& World::CreateObject(std::string name, Transform* parent) {
+  GameObject* p = parent ? &parent->gameObject() : sceneRoot_.get();
+  auto o = std::make_unique<GameObject>(*this, std::move(name));
+  GameObject& ref = *o;
+  ref.parent_ = p;
+  ref.isTemplate_ = p->isTemplate_;
+  p->children_.push_back(std::move(o));
+  ObjectAdded(ref);
+  ref.RefreshActive(p->activeInHierarchy_);
+  return ref;
+}
+
+GameObject& World::CreateTemplateObject(std::string name) {
+  return CreateObject(std::move(name), &templateRoot_->transform());
+}
+
+namespace {
+class MapContext final : public CopyContext {
+ public:
+  std::unordered_map<const GameObject*, GameObject*> objects;
+  std::unordered_map<const Component*, Component*> components;
+  GameObject* MapObject(GameObject* o) const override {
+    auto it = objects.find(o);
+    return it == objects.end() ? o : it->second;
+  }
+  Component* MapComponent(Component* c) const override {
+    auto it = components.find(c);
+    return it == components.end() ? c : it->second;
+  }
+};
+}  // namespace
+
+std::unique_ptr<GameObject> World::CopyTree(
+    const GameObject& src, std::vector<std::pair<const GameObject*, GameObject*>>& objs,
+    std::vector<std::pair<const Component*, Component*>>& comps) {
+  auto o = std::make_unique<GameObject>(*this, src.name);
+  o->tag_ = src.tag_;
+  o->layer = src.layer;
+  o->activeSelf_ = src.activeSelf_;
+  o->transform_->localPosition_ = src.transform_->localPosition_;
+  o->transform_->localRotation_ = src.transform_->localRotation_;
+  o->transform_->localScale_ = src.transform_->localScale_;
+  objs.emplace_back(&src, o.get());
+  comps.emplace_back(src.transform_, o->transform_);
+  for (auto& c : src.components_) {
+    if (c.get() == src.transform_ || c->destroyed_) continue;
+    if (!c->type_->createComponent)
+      throw std::invalid_argument("cannot copy a " + c->type_->name + " component");
+    auto copy = c->type_->createComponent();
+    Component* raw = copy.get();
+    copy->enabled_ = c->enabled_;
+    o->Attach(std::move(copy), *c->type_);
+    comps.emplace_back(c.get(), raw);
+  }
+  for (auto& ch : src.children_) {
+    if (ch->destroying_) continue;
+    auto child = CopyTree(*ch, objs, comps);
+    child->parent_ = o.get();
+    o->children_.push_back(std::move(child));
+  }
+  return o;
+}
+
+GameObject& World::Instantiate(const GameObject& original, Transform* parent,
+                               bool worldPositionStays) {
+  std::vector<std::pair<const GameObject*, GameObject*>> objs;
+  std::vector<std::pair<const Component*, Component*>> comps;
+  std::unique_ptr<GameObject> copy = CopyTree(original, objs, comps);
+  MapContext map;
+  for (auto& [a, b] : objs) map.objects.emplace(a, b);
+  for (auto& [a, b] : comps) map.components.emplace(a, b);
+  for (auto& [a, b] : comps)
+    for (auto& f : b->type_->fields) f.copy(b, a, map);
+
+  GameObject* p = parent ? &parent->gameObject() : sceneRoot_.get();
+  GameObject& ref = *copy;
+  ref.parent_ = p;
+  p->children_.push_back(std::move(copy));
+  if (p->isTemplate_) MoveBetweenStores(ref, true);
+  ObjectAdded(ref);
+  if (worldPositionStays) {
+    Vec3 wp = original.transform_->position();
+    Quat wr = original.transform_->rotation();
+    ref.transform_->SetPositionAndRotation(wp, wr);
+  }
+  ref.transform_->MarkDirty();
+  ref.RefreshActive(p->activeInHierarchy_);
+  return ref;
+}
+
+GameObject& World::Instantiate(const GameObject& original, const Vec3& position,
+                               const Quat& rotation, Transform* parent) {
+  // The pose is set before creation handlers run, so they see where the copy stands.
+  std::vector<std::pair<const GameObject*, GameObject*>> objs;
+  std::vector<std::pair<const Component*, Component*>> comps;
+  std::unique_ptr<GameObject> copy = CopyTree(original, objs, comps);
+  MapContext map;
+  for (auto& [a, b] : objs) map.objects.emplace(a, b);
+  for (auto& [a, b] : comps) map.components.emplace(a, b);
+  for (auto& [a, b] : comps)
+    for (auto& f : b->type_->fields) f.copy(b, a, map);
+  GameObject* p = parent ? &parent->gameObject() : sceneRoot_.get();
+  GameObject& ref = *copy;
+  ref.parent_ = p;
+  p->children_.push_back(std::move(copy));
+  if (p->isTemplate_) MoveBetweenStores(ref, true);
+  ObjectAdded(ref);
+  ref.transform_->SetPositionAndRotation(position, rotation);
+  ref.RefreshActive(p->activeInHierarchy_);
+  return ref;
+}
+
+// ---------------------------------------------------------------- destruction
+
+void World::Destroy(GameObject& object, float delay) {
+  if (&object == sceneRoot_.get() || &object == templateRoot_.get()) return;
+  destroys_.push_back({Ref<GameObject>(&object), {}, time.time + std::max(0.0f, delay)});
+}
+
+void World::Destroy(Component& component) {
+  if (&component == component.object_->transform_) return;
+  destroys_.push_back({{}, Ref<Component>(&component), time.time});
+}
+
+void World::DestroyComponentNow(Component& c) {
+  if (c.destroyed_) return;
+  StopRoutines(c);
+  if (c.enabledCalled_) {
+    c.enabledCalled_ = false;
+    Guard("OnDisable", &c, [&] { c.OnDisable(); });
+  }
+  if (c.created_) Guard("OnDestroyed", &c, [&] { c.OnDestroyed(); });
+  c.destroyed_ = true;
+  c.anchor_->target = nullptr;
+  Unregister(c);
+}
+
+void World::DestroyNow(GameObject& o) {
+  if (o.destroying_) return;
+  for (auto& s : systems_) s->ObjectDestroying(o);
+  o.destroying_ = true;
+  // Children go first so a parent's handlers never see half-destroyed children.
+  for (size_t i = o.children_.size(); i-- > 0;) DestroyNow(*o.children_[i]);
+  for (size_t i = o.components_.size(); i-- > 0;) DestroyComponentNow(*o.components_[i]);
+  o.anchor_->target = nullptr;
+}
+
+void World::DestroyImmediate(GameObject& object) {
+  if (&object == sceneRoot_.get() || &object == templateRoot_.get() || object.destroying_) return;
+  DestroyNow(object);
+  ObjectRemoved(object);
+  kept_.erase(std::remove(kept_.begin(), kept_.end(), &object), kept_.end());
+  GameObject* p = object.parent_;
+  auto& s = p->children_;
+  auto it = std::find_if(s.begin(), s.end(), [&](auto& u) { return u.get() == &object; });
+  if (it != s.end()) s.erase(it);  // frees the object and its children
+}
+
+void World::ClearScene() {
+  for (auto& s : systems_) s->Reset();
+  std::vector<GameObject*> roots = Roots();
+  for (GameObject* r : roots)
+    if (std::find(kept_.begin(), kept_.end(), r) == kept_.end()) DestroyImmediate(*r);
+}
+
+void World::KeepAcrossScenes(GameObject& object) {
+  GameObject* top = &object;
+  while (top->parent_ && top->parent_ != sceneRoot_.get()) top = top->parent_;
+  if (std::find(kept_.begin(), kept_.end(), top) == kept_.end()) kept_.push_back(top);
+}
+
+void World::EndOfFrame() {
+  std::vector<PendingDestroy> due;
+  auto keep = std::partition(destroys_.begin(), destroys_.end(),
+                             [&](const PendingDestroy& d) { return d.due > time.time + 1e-9; });
+  due.assign(std::make_move_iterator(keep), std::make_move_iterator(destroys_.end()));
+  destroys_.erase(keep, destroys_.end());
+  for (auto& d : due) {
+    if (GameObject* o = d.object.get())
+      DestroyImmediate(*o);
+    else if (Component* c = d.component.get()) {
+      GameObject& owner = c->gameObject();
+      DestroyComponentNow(*c);
+      auto& v = owner.components_;
+      v.erase(std::remove_if(v.begin(), v.end(), [&](auto& u) { return u.get() == c; }), v.end());
+    }
+  }
+  if (nullCount_ > 64 && nullCount_ * 4 > all_.size()) Compact();
+}
+
+void World::Compact() {
+  all_.erase(std::remove(all_.begin(), all_.end(), nullptr), all_.end());
+  nullCount_ = 0;
+}
+
+// ---------------------------------------------------------------- queries
+
+GameObject* World::FindWithTag(std::string_view tag) const {
+  auto it = tags_.find(std::string(tag));
+  if (it == tags_.end()) return nullptr;
+  for (GameObject* o : it->second)
+    if (o->activeInHierarchy_ && !o->destroying_) return o;
+  return nullptr;
+}
+
+std::vector<GameObject*> World::FindAllWithTag(std::string_view tag) const {
+  std::vector<GameObject*> out;
+  auto it = tags_.find(std::string(tag));
+  if (it == tags_.end()) return out;
+  for (GameObject* o : it->second)
+    if (o->activeInHierarchy_ && !o->destroying_) out.push_back(o);
+  return out;
+}
+
+namespace {
+GameObject* FindActiveByName(const GameObject& o, std::string_view name) {
+  for (auto& ch : o.children()) {
+    if (!ch->activeInHierarchy() || ch->destroying()) continue;
+    if (ch->name == name) return ch.get();
+    if (auto* f = FindActiveByName(*ch, name)) return f;
+  }
+  return nullptr;
+}
+}  // namespace
+
+GameObject* World::Find(std::string_view name) const { return FindActiveByName(*sceneRoot_, name); }
+
+std::vector<GameObject*> World::Roots() const {
+  std::vector<GameObject*> out;
+  for (auto& ch : sceneRoot_->children_) out.push_back(ch.get());
+  return out;
+}
+
+// ---------------------------------------------------------------- delayed calls and routines
+
+void World::ScheduleCall(Component& c, const Operation& op, float delay) {
+  calls_.push_back({Ref<Component>(&c), &op, time.time + double(std::max(0.0f, delay)), callSeq_++});
+}
+
+void World::CancelCalls(const Component& c, std::string_view name) {
+  for (auto& p : firing_)
+    if (p.op && p.target.get() == &c && p.op->name == name) p.op = nullptr;
+  calls_.erase(std::remove_if(calls_.begin(), calls_.end(),
+                              [&](const PendingCall& p) {
+                                return p.target.get() == &c && p.op->name == name;
+                              }),
+               calls_.end());
+}
+
+void World::CancelCalls(const Component& c) {
+  for (auto& p : firing_)
+    if (p.target.get() == &c) p.op = nullptr;
+  calls_.erase(std::remove_if(calls_.begin(), calls_.end(),
+                              [&](const PendingCall& p) { return p.target.get() == &c; }),
+               calls_.end());
+}
+
+bool World::HasCalls(const Component& c, std::string_view name) const {
+  return std::any_of(calls_.begin(), calls_.end(), [&](const PendingCall& p) {
+    return p.target.get() == &c && p.op->name == name;
+  });
+}
+
+void World::RunCalls() {
+  if (calls_.empty()) return;
+  double now = time.time + 1e-9;
+  std::vector<PendingCall>& due = firing_;
+  due.clear();
+  auto rest = std::stable_partition(calls_.begin(), calls_.end(), [&](const PendingCall& p) {
+    return p.due > now && p.target;
+  });
+  for (auto it = rest; it != calls_.end(); ++it)
+    if (it->target) due.push_back(std::move(*it));
+  calls_.erase(rest, calls_.end());
+  std::sort(due.begin(), due.end(), [](const PendingCall& a, const PendingCall& b) {
+    return a.due != b.due ? a.due < b.due : a.seq < b.seq;
+  });
+  for (size_t i = 0; i < due.size(); ++i) {
+    PendingCall& p = due[i];
+    Component* c = p.target.get();
+    if (!c || c->destroyed_) continue;
+    // A call cancelled by an earlier call of this same pass must not run.
+    if (p.op == nullptr) continue;
+    const Operation* op = p.op;
+    Guard(op->name.c_str(), c, [&] { op->call(*c, OpArg{}); });
+  }
+  due.clear();
+}
+
+void World::AddRoutine(Component& c, Routine r) {
+  if (r.done()) return;
+  RunningRoutine rr{Ref<Component>(&c), std::make_unique<Routine>(std::move(r)), 0, false};
+  // A routine runs at once up to its first wait.
+  bool ok = Guard("routine", &c, [&] { rr.routine->Resume(); });
+  if (!ok || rr.routine->done()) return;
+  const RoutineWait& w = rr.routine->wait();
+  rr.realTime = w.kind == RoutineWait::Kind::RealSeconds;
+  // A negative mark is a frame number to wait for; otherwise a time.
+  rr.resumeAt = w.kind == RoutineWait::Kind::Frame
+                    ? -double(time.frameCount + 1)
+                    : (rr.realTime ? time.unscaledTime : time.time) + w.seconds;
+  routines_.push_back(std::move(rr));
+}
+
+void World::StopRoutines(const Component& c) {
+  for (auto& r : routines_)
+    if (r.owner.get() == &c) r.owner.reset();
+}
+
+void World::RunRoutines() {
+  // Routines started during this pass wait for the next frame.
+  size_t n = routines_.size();
+  for (size_t i = 0; i < n; ++i) {
+    RunningRoutine& r = routines_[i];
+    Component* c = r.owner.get();
+    if (!c || !c->gameObject().activeInHierarchy()) {
+      r.owner.reset();
+      continue;
+    }
+    bool ready = r.resumeAt < 0 ? double(time.frameCount) >= -r.resumeAt
+                                : (r.realTime ? time.unscaledTime : time.time) + 1e-9 >= r.resumeAt;
+    if (!ready) continue;
+    std::unique_ptr<Routine> routine = std::move(r.routine);
+    bool ok = Guard("routine", c, [&] { routine->Resume(); });
+    RunningRoutine& again = routines_[i];  // the vector may have grown
+    if (!ok || routine->done()) {
+      again.owner.reset();
+      continue;
+    }
+    const RoutineWait& w = routine->wait();
+    again.realTime = w.kind == RoutineWait::Kind::RealSeconds;
+    again.resumeAt = w.kind == RoutineWait::Kind::Frame
+                         ? -double(time.frameCount + 1)
+                         : (again.realTime ? time.unscaledTime : time.time) + w.seconds;
+    again.routine = std::move(routine);
+  }
+  routines_.erase(std::remove_if(routines_.begin(), routines_.end(),
+                                 [](const RunningRoutine& r) { return !r.owner || !r.routine; }),
+                  routines_.end());
+}
+
+// ---------------------------------------------------------------- the frame
+
+void World::ForEachActive(bool TypeInfo::*has, const std::function<void(Component&)>& fn) {
+  size_t n = all_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = all_[i];
+    if (!c || !(c->type_->*has) || !c->started_ || !c->enabled_ || c->destroyed_ ||
+        !c->object_->activeInHierarchy_)
+      continue;
+    fn(*c);
+  }
+}
+
+void World::RunStarts() {
+  for (size_t i = 0; i < startQueue_.size(); ++i) {
+    Component* c = startQueue_[i];
+    if (!c || c->started_ || !c->isActiveAndEnabled()) continue;
+    c->started_ = true;
+    Guard("OnStart", c, [&] { c->OnStart(); });
+  }
+  startQueue_.clear();
+}
+
+void World::Pause(bool p) {
+  if (p == paused_) return;
+  paused_ = p;
+  for (size_t i = 0; i < all_.size(); ++i) {
+    Component* c = all_[i];
+    if (!c || !c->type_->hasPause || !c->isActiveAndEnabled()) continue;
+    Guard("OnPause", c, [&] { c->OnPause(p); });
+  }
+}
+
+void World::Frame(float realSeconds) {
+  realSeconds = std::clamp(realSeconds, 0.0f, 0.25f);
+  time.unscaledDeltaTime = realSeconds;
+  time.unscaledTime += realSeconds;
+  ++time.frameCount;
+  for (auto& s : systems_) s->Input();
+  if (paused_) {
+    // In the background the game does not advance; the screen is still drawn.
+    time.deltaTime = 0;
+    for (auto& s : systems_) s->Render();
+    EndOfFrame();
+    return;
+  }
+  float scale = std::max(0.0f, time.timeScale);
+  float dt = realSeconds * scale;
+
+  // Physics steps: as many as scaled time allows, never one while time stands still.
+  accumulator_ += dt;
+  float step = std::max(time.fixedDeltaTime, Time::kMinPhysicsStep);
+  int steps = 0;
+  while (accumulator_ + 1e-7 >= step && steps < time.maxPhysicsSteps) {
+    accumulator_ -= step;
+    ++steps;
+    time.inPhysicsStep = true;
+    time.deltaTime = step;
+    ForEachActive(&TypeInfo::hasPhysicsStep, [&](Component& c) {
+      Guard("OnPhysicsStep", &c, [&] { c.OnPhysicsStep(); });
+    });
+    for (auto& s : systems_) s->PhysicsStep(step);
+    time.fixedTime += step;
+    time.inPhysicsStep = false;
+    step = std::max(time.fixedDeltaTime, Time::kMinPhysicsStep);
+  }
+  // Time beyond the cap is dropped rather than owed to later frames.
+  if (steps == time.maxPhysicsSteps) accumulator_ = std::min<double>(accumulator_, step);
+  if (accumulator_ < 0) accumulator_ = 0;
+  time.time += dt;
+  time.deltaTime = dt;
+
+  RunStarts();
+  ForEachActive(&TypeInfo::hasFrame,
+                [&](Component& c) { Guard("OnFrame", &c, [&] { c.OnFrame(); }); });
+  RunCalls();
+  RunRoutines();
+  for (auto& s : systems_) s->Animate(dt);
+  ForEachActive(&TypeInfo::hasLateFrame,
+                [&](Component& c) { Guard("OnLateFrame", &c, [&] { c.OnLateFrame(); }); });
+  for (auto& s : systems_) s->Render();
+  EndOfFrame();
+}
+
+}  // namespace fw

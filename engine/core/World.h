@@ -1,0 +1,231 @@
+// The world: every live object, the frame loop, time, delayed calls and routines.
+//
+// One frame runs, in this order:
+//   input events -> physics steps (each: OnPhysicsStep of all, the physics world step, then
+//   contact and trigger handlers) -> start handlers due -> OnFrame of all -> due delayed calls
+//   and routines -> animation (with its events) -> OnLateFrame (deferred work) -> render ->
+//   end-of-frame destruction.
+// Subsystems (physics, animation, interface, audio, rendering) plug into the phases as Systems.
+// A handler that throws ends that one call; the world logs a warning naming the component and
+// the operation and goes on.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+#include "engine/core/Routine.h"
+
+namespace fw {
+
+/// Frame and physics timing. All delays of the game are in seconds of scaled time.
+struct Time {
+  /// Multiplies the advance of game time. 0 stands time still.
+  float timeScale = 1;
+  /// Scaled seconds of this frame (inside a physics step: the physics step).
+  float deltaTime = 0;
+  /// Real seconds of this frame.
+  float unscaledDeltaTime = 0;
+  /// Scaled seconds of one physics step. The game may set it every frame; values below
+  /// kMinPhysicsStep are raised to it so a zero step never spins the loop.
+  float fixedDeltaTime = 0.02f;
+  /// At most this many physics steps in one frame; scaled time beyond is dropped.
+  int maxPhysicsSteps = 8;
+  /// Scaled and unscaled seconds since the world began.
+  double time = 0;
+  double unscaledTime = 0;
+  /// Scaled time at the start of the current physics step.
+  double fixedTime = 0;
+  long long frameCount = 0;
+  bool inPhysicsStep = false;
+
+  static constexpr float kMinPhysicsStep = 0.001f;
+};
+
+/// A subsystem that runs in its phase of every frame.
+class System {
+ public:
+  virtual ~System() = default;
+  virtual void Input() {}
+  /// One step of the physics world, after every OnPhysicsStep; delivers contacts.
+  virtual void PhysicsStep(float) {}
+  virtual void Animate(float) {}
+  virtual void Render() {}
+  /// An object is about to be destroyed (its components still exist).
+  virtual void ObjectDestroying(GameObject&) {}
+  /// Every object of the scene is about to be destroyed (a new level, a reset).
+  virtual void Reset() {}
+};
+
+class World {
+ public:
+  World();
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  /// The world the game runs in: the last one constructed that still exists.
+  static World& Current();
+  static bool HasCurrent();
+
+  Time time;
+
+  // ---- Objects ----
+  /// A new empty object at the top level of the scene (or under `parent`).
+  GameObject& CreateObject(std::string name = "GameObject", Transform* parent = nullptr);
+  /// A new empty object in the template store, where nothing runs.
+  GameObject& CreateTemplateObject(std::string name);
+  /// Copies `original` (a template or a live object) with all its children and components.
+  /// References inside the copy that pointed into the original point to the copy's own parts.
+  /// Creation handlers of the copy run before this returns.
+  GameObject& Instantiate(const GameObject& original, Transform* parent = nullptr,
+                          bool worldPositionStays = false);
+  GameObject& Instantiate(const GameObject& original, const Vec3& position, const Quat& rotation,
+                          Transform* parent = nullptr);
+  /// Destroys an object (and its children) at the end of this frame, after `delay` seconds if
+  /// given.
+  void Destroy(GameObject& object, float delay = 0);
+  void Destroy(Component& component);
+  /// Destroys at once. Refs read empty from here on.
+  void DestroyImmediate(GameObject& object);
+  /// Destroys every scene object except those kept across scene changes.
+  void ClearScene();
+  /// Keeps an object (top level) across ClearScene.
+  void KeepAcrossScenes(GameObject& object);
+
+  /// The first active object with `tag`, in creation order, or null.
+  GameObject* FindWithTag(std::string_view tag) const;
+  std::vector<GameObject*> FindAllWithTag(std::string_view tag) const;
+  /// The first active object named `name`, depth first from the top, or null.
+  GameObject* Find(std::string_view name) const;
+  /// Every live component of type T on active objects, in creation order.
+  template <class T>
+  std::vector<T*> FindComponents() const {
+    std::vector<T*> out;
+    for (Component* c : all_)
+      if (c && !c->destroyed_ && c->gameObject().activeInHierarchy())
+        if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+    return out;
+  }
+  /// The scene's top-level objects.
+  std::vector<GameObject*> Roots() const;
+  size_t objectCount() const { return objectCount_; }
+
+  // ---- The frame ----
+  /// Runs one frame of `realSeconds` (headless runs use 1/60).
+  void Frame(float realSeconds);
+  /// Plugs a subsystem into the frame phases. The world owns it.
+  template <class S, class... Args>
+  S& AddSystem(Args&&... args) {
+    auto s = std::make_unique<S>(std::forward<Args>(args)...);
+    S& ref = *s;
+    systems_.push_back(std::move(s));
+    return ref;
+  }
+  template <class S>
+  S* GetSystem() const {
+    for (auto& s : systems_)
+      if (auto* t = dynamic_cast<S*>(s.get())) return t;
+    return nullptr;
+  }
+  /// Tells components the program went to the background (true) or came back (false).
+  void Pause(bool paused);
+  bool paused() const { return paused_; }
+  /// Asks the program to end after this frame.
+  void Quit() { quitRequested_ = true; }
+  bool quitRequested() const { return quitRequested_; }
+  /// Screen size in pixels (set by the app; headless uses the default portrait size).
+  IVec2 screenSize{540, 960};
+
+  /// Runs `fn` as a guarded call: an exception is logged as a warning naming `who` and `what`.
+  bool Guard(const char* what, const Component* who, const std::function<void()>& fn);
+
+  // ---- Delayed calls and routines (used through Component) ----
+  void ScheduleCall(Component& c, const struct Operation& op, float delay);
+  void CancelCalls(const Component& c, std::string_view name);
+  void CancelCalls(const Component& c);
+  bool HasCalls(const Component& c, std::string_view name) const;
+  void AddRoutine(Component& c, Routine r);
+  void StopRoutines(const Component& c);
+
+  // ---- For engine subsystems ----
+  /// Every component ever added and not yet destroyed, in creation order (may hold nulls).
+  const std::vector<Component*>& allComponents() const { return all_; }
+  /// Runs handler `fn` on every started, enabled and active component whose type has it.
+  void ForEachActive(bool TypeInfo::*has, const std::function<void(Component&)>& fn);
+
+ private:
+  friend class GameObject;
+  friend class Component;
+  friend class Transform;
+
+  struct PendingCall {
+    Ref<Component> target;
+    const Operation* op;
+    double due;
+    long long seq;
+  };
+  struct RunningRoutine {
+    Ref<Component> owner;
+    std::unique_ptr<Routine> routine;
+    double resumeAt = 0;
+    bool realTime = false;
+  };
+  struct PendingDestroy {
+    Ref<GameObject> object;
+    Ref<Component> component;
+    double due;
+  };
+
+  void Register(Component& c);
+  void Unregister(Component& c);
+  void TagChanged(GameObject& o, const std::string& oldTag);
+  void ObjectAdded(GameObject& o);
+  void ObjectRemoved(GameObject& o);
+  void RunCreation(GameObject& root);
+  void ActivateTree(GameObject& o);
+  void ActivateComponent(Component& c);
+  void MoveBetweenStores(GameObject& o, bool toTemplates);
+  void DeactivateTree(GameObject& o);
+  void DestroyNow(GameObject& o);
+  void DestroyComponentNow(Component& c);
+  void RunStarts();
+  void RunCalls();
+  void RunRoutines();
+  void EndOfFrame();
+  void Compact();
+  std::unique_ptr<GameObject> CopyTree(const GameObject& src,
+                                       std::vector<std::pair<const GameObject*, GameObject*>>& objs,
+                                       std::vector<std::pair<const Component*, Component*>>& comps);
+
+  std::unique_ptr<GameObject> sceneRoot_;
+  std::unique_ptr<GameObject> templateRoot_;
+  std::vector<std::unique_ptr<System>> systems_;
+  std::vector<Component*> all_;
+  std::vector<Component*> startQueue_;
+  std::unordered_map<std::string, std::vector<GameObject*>> tags_;
+  std::vector<PendingCall> calls_;
+  std::vector<PendingCall> firing_;  // the calls of the current pass, cancellable mid-pass
+  std::vector<RunningRoutine> routines_;
+  std::vector<PendingDestroy> destroys_;
+  std::vector<GameObject*> kept_;
+  double accumulator_ = 0;
+  long long nextOrder_ = 1;
+  long long callSeq_ = 0;
+  size_t objectCount_ = 0;
+  size_t nullCount_ = 0;
+  bool paused_ = false;
+  bool quitRequested_ = false;
+  World* previous_ = nullptr;
+};
+
+/// The current world's time, for game code.
+inline Time& GameTime() { return World::Current().time; }
+
+}  // namespace fw
