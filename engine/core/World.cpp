@@ -548,7 +548,7 @@ void World::Frame(float realSeconds) {
   accumulator_ += dt;
   float step = std::max(time.fixedDeltaTime, Time::kMinPhysicsStep);
   int steps = 0;
-  while (accumulator_ + 1e-7 >= step && steps < time.maxPhysicsSteps) {
+  while (dt > 0 && accumulator_ + 1e-7 >= step && steps < time.maxPhysicsSteps) {
     accumulator_ -= step;
     ++steps;
     time.inPhysicsStep = true;

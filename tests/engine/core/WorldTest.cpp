@@ -1,0 +1,190 @@
+// The frame loop: handler order, creation inside handlers, deferred destruction, references.
+#include <gtest/gtest.h>
+
+#include "engine/core/Log.h"
+#include "tests/engine/core/Probe.h"
+
+namespace fw::test {
+namespace {
+
+using Strings = std::vector<std::string>;
+
+class WorldTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Journal().clear();
+    Log::SetQuiet(true);
+  }
+  void TearDown() override { Log::SetQuiet(false); }
+  World world;
+};
+
+TEST_F(WorldTest, AFrameRunsPhysicsStepsThenStartsThenFrames) {
+  world.time.fixedDeltaTime = 1.0f / 60;
+  auto& o = world.CreateObject("a");
+  o.AddComponent<Probe>().label = "a";
+  EXPECT_EQ(Journal(), (Strings{"p.create", "p.enable"}));  // label set after creation
+  Journal().clear();
+  world.Frame(1.0f / 60);
+  // Not started during the first physics step: a component steps only once started.
+  EXPECT_EQ(Journal(), (Strings{"a.start", "a.frame"}));
+  Journal().clear();
+  world.Frame(1.0f / 60);
+  EXPECT_EQ(Journal(), (Strings{"a.step", "a.frame"}));
+}
+
+TEST_F(WorldTest, HandlersRunInCreationOrderAndNewcomersWaitForTheNextFrame) {
+  struct Spawner : Component {
+    bool done = false;
+    void OnFrame() override {
+      Journal().push_back("spawner.frame");
+      if (done) return;
+      done = true;
+      world().CreateObject("late").AddComponent<Probe>().label = "late";
+    }
+  };
+  world.CreateObject("s").AddComponent<Spawner>();
+  world.CreateObject("b").AddComponent<Probe>().label = "b";
+  world.Frame(1.0f / 60);
+  Journal().clear();
+  world.Frame(1.0f / 60);
+  EXPECT_EQ(Journal(), (Strings{"b.step", "late.start", "spawner.frame", "b.frame", "late.frame"}));
+}
+
+TEST_F(WorldTest, DestroyWaitsForTheEndOfTheFrameAndEmptiesEveryReference) {
+  auto& o = world.CreateObject("victim");
+  auto& p = o.AddComponent<Probe>();
+  Ref<GameObject> ro(&o);
+  Ref<Probe> rp(&p);
+  Ref<Transform> rt(&o.transform());
+  world.Frame(1.0f / 60);
+  world.Destroy(o);
+  EXPECT_TRUE(ro);  // still there until the frame ends
+  world.Frame(1.0f / 60);
+  EXPECT_FALSE(ro);
+  EXPECT_FALSE(rp);
+  EXPECT_FALSE(rt);
+  EXPECT_EQ(rp.get(), nullptr);
+  EXPECT_EQ(world.objectCount(), 0u);
+}
+
+TEST_F(WorldTest, DestroyingInsideAHandlerLetsTheRestOfTheFrameRun) {
+  struct Killer : Component {
+    Ref<GameObject> victim;
+    bool armed = false;
+    void OnFrame() override {
+      if (armed && victim) world().DestroyImmediate(*victim);
+    }
+  };
+  auto& v = world.CreateObject("v");
+  v.AddComponent<Probe>().label = "v";
+  auto& k = world.CreateObject("k").AddComponent<Killer>();
+  k.victim = Ref<GameObject>(&v);
+  world.CreateObject("w").AddComponent<Probe>().label = "w";
+  world.Frame(1.0f / 60);
+  k.armed = true;
+  Journal().clear();
+  world.Frame(1.0f / 60);
+  EXPECT_EQ(Journal(), (Strings{"v.step", "w.step", "v.frame", "v.disable", "v.destroyed", "w.frame"}));
+  world.Frame(1.0f / 60);
+}
+
+TEST_F(WorldTest, DeactivatingStopsHandlersAndFirstActivationCreates) {
+  auto& parent = world.CreateObject("parent");
+  parent.SetActive(false);
+  auto& child = world.CreateObject("child", &parent.transform());
+  child.AddComponent<Probe>().label = "c";
+  EXPECT_TRUE(Journal().empty());  // never active yet: no creation handler
+  world.Frame(1.0f / 60);
+  EXPECT_TRUE(Journal().empty());
+  parent.SetActive(true);
+  EXPECT_EQ(Journal(), (Strings{"c.create", "c.enable"}));
+  world.Frame(1.0f / 60);
+  parent.SetActive(false);
+  Journal().clear();
+  world.Frame(1.0f / 60);
+  EXPECT_TRUE(Journal().empty());
+  parent.SetActive(true);
+  EXPECT_EQ(Journal(), (Strings{"c.enable"}));  // created and started once only
+}
+
+TEST_F(WorldTest, FindWithTagReturnsOnlyActiveObjects) {
+  auto& a = world.CreateObject("a");
+  a.SetTag("Enemy");
+  auto& b = world.CreateObject("b");
+  b.SetTag("Enemy");
+  EXPECT_EQ(world.FindWithTag("Enemy"), &a);
+  a.SetActive(false);
+  EXPECT_EQ(world.FindWithTag("Enemy"), &b);
+  b.SetTag("Other");
+  EXPECT_EQ(world.FindWithTag("Enemy"), nullptr);
+  EXPECT_EQ(world.FindAllWithTag("Other").size(), 1u);
+}
+
+TEST_F(WorldTest, AThrowingHandlerIsLoggedAndTheFrameGoesOn) {
+  struct Thrower : Component {
+    void OnFrame() override { throw std::out_of_range("index 3 of 2"); }
+  };
+  world.CreateObject("t").AddComponent<Thrower>();
+  world.CreateObject("p").AddComponent<Probe>().label = "after";
+  LogCapture log;
+  world.Frame(1.0f / 60);
+  ASSERT_EQ(log.warnings().size(), 1u);
+  EXPECT_NE(log.warnings()[0].find("OnFrame of Thrower on 't'"), std::string::npos);
+  EXPECT_NE(log.warnings()[0].find("index 3 of 2"), std::string::npos);
+  EXPECT_EQ(Journal().back(), "after.frame");
+}
+
+TEST_F(WorldTest, TimeStandingStillRunsNoPhysicsStepAndNeverHangs) {
+  auto& p = world.CreateObject("p").AddComponent<Probe>();
+  p.label = "p";
+  world.Frame(1.0f / 60);
+  world.time.timeScale = 0;
+  world.time.fixedDeltaTime = 0;  // the game sets the step to the frame step, 0 here
+  Journal().clear();
+  for (int i = 0; i < 10; ++i) world.Frame(1.0f / 60);
+  EXPECT_EQ(std::count(Journal().begin(), Journal().end(), "p.step"), 0);
+  EXPECT_EQ(std::count(Journal().begin(), Journal().end(), "p.frame"), 10);
+  EXPECT_DOUBLE_EQ(world.time.deltaTime, 0.0);
+}
+
+TEST_F(WorldTest, PhysicsStepsFollowScaledTimeUpToTheCap) {
+  struct Counter : Component {
+    int steps = 0;
+    void OnPhysicsStep() override { ++steps; }
+  };
+  auto& c = world.CreateObject("c").AddComponent<Counter>();
+  world.Frame(0.0f);  // start
+  struct Case {
+    float scale, fixed, frame;
+    int steps;
+  };
+  for (Case k : {Case{1, 1.0f / 60, 1.0f / 60, 1}, Case{1, 0.02f, 0.1f, 5}, Case{0.5f, 0.02f, 0.08f, 2},
+                 Case{1, 0.001f, 0.25f, 8}}) {
+    c.steps = 0;
+    world.time.timeScale = k.scale;
+    world.time.fixedDeltaTime = k.fixed;
+    world.Frame(k.frame);
+    EXPECT_EQ(c.steps, k.steps) << "scale " << k.scale << " step " << k.fixed;
+  }
+}
+
+TEST_F(WorldTest, PauseTellsComponentsAndHoldsGameTime) {
+  struct Pausable : Component {
+    std::vector<bool> seen;
+    void OnPause(bool p) override { seen.push_back(p); }
+  };
+  auto& p = world.CreateObject("p").AddComponent<Pausable>();
+  world.Frame(0.1f);
+  double t = world.time.time;
+  world.Pause(true);
+  world.Frame(0.1f);
+  EXPECT_DOUBLE_EQ(world.time.time, t);
+  world.Pause(false);
+  world.Frame(0.1f);
+  EXPECT_GT(world.time.time, t);
+  EXPECT_EQ(p.seen, (std::vector<bool>{true, false}));
+}
+
+}  // namespace
+}  // namespace fw::test
