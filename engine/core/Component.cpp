@@ -14,7 +14,7 @@ Transform& Component::transform() const { return object_->transform(); }
 
 World& Component::world() const { return object_->world(); }
 
-std::string Component::Describe() const {
+std::string Component::DebugName() const {
   return (type_ ? type_->name : std::string("Component")) + " on '" +
          (object_ ? object_->name : std::string("?")) + "'";
 }
@@ -39,7 +39,7 @@ void Component::SetEnabled(bool value) {
 void Component::Invoke(std::string_view name, float delay) {
   const Operation* op = type_ ? type_->FindOp(name) : nullptr;
   if (!op) {
-    Log::Warning("Invoke: " + Describe() + " has no operation '" + std::string(name) + "'");
+    Log::Warning("Invoke: " + DebugName() + " has no operation '" + std::string(name) + "'");
     return;
   }
   world().ScheduleCall(*this, *op, delay);

@@ -62,7 +62,7 @@ class Component {
   World& world() const;
   const TypeInfo& type() const { return *type_; }
   /// "TypeName on 'object name'", for logs.
-  std::string Describe() const;
+  std::string DebugName() const;
 
   bool enabled() const { return enabled_; }
   void SetEnabled(bool value);

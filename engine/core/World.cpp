@@ -43,10 +43,10 @@ bool World::Guard(const char* what, const Component* who, const std::function<vo
     fn();
     return true;
   } catch (const std::exception& e) {
-    Log::Warning(std::string(what) + " of " + (who ? who->Describe() : std::string("?")) +
+    Log::Warning(std::string(what) + " of " + (who ? who->DebugName() : std::string("?")) +
                  " failed: " + e.what());
   } catch (...) {
-    Log::Warning(std::string(what) + " of " + (who ? who->Describe() : std::string("?")) +
+    Log::Warning(std::string(what) + " of " + (who ? who->DebugName() : std::string("?")) +
                  " failed");
   }
   return false;
