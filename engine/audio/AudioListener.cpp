@@ -1,0 +1,24 @@
+// The listener tells the audio system when it comes and goes, and passes pause on at once.
+#include "engine/audio/AudioListener.h"
+
+#include "engine/audio/AudioSystem.h"
+
+namespace fw {
+
+void AudioListener::Describe(TypeBuilder<AudioListener>& t) {
+  t.Field("volume", &AudioListener::volume);
+}
+
+void AudioListener::OnEnable() {
+  if (auto* system = AudioSystem::Of(world())) system->ListenerEnabled(*this);
+}
+
+void AudioListener::OnDisable() {
+  if (auto* system = AudioSystem::Of(world())) system->ListenerDisabled(*this);
+}
+
+void AudioListener::OnPause(bool) {
+  if (auto* system = AudioSystem::Of(world())) system->SyncPause();
+}
+
+}  // namespace fw

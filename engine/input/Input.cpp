@@ -1,0 +1,151 @@
+// Turning raw finger and mouse events into per-frame touches and pointer events.
+#include "engine/input/Input.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <array>
+#include <stdexcept>
+#include <string>
+
+namespace fw {
+namespace {
+
+constexpr std::array<const char*, 7> kKindNames = {"fingerDown", "fingerMove", "fingerUp",
+                                                   "fingerCancel", "mouseMove", "mouseDown",
+                                                   "mouseUp"};
+
+bool Live(const Touch& t) { return t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled; }
+
+}  // namespace
+
+nlohmann::json InputEvent::ToJson() const {
+  return {{"kind", kKindNames[size_t(kind)]}, {"id", id}, {"x", position.x}, {"y", position.y}};
+}
+
+InputEvent InputEvent::FromJson(const nlohmann::json& j) {
+  if (!j.is_object()) throw std::invalid_argument("an input event must be an object");
+  InputEvent e;
+  auto kind = j.find("kind");
+  if (kind == j.end() || !kind->is_string())
+    throw std::invalid_argument("an input event needs a \"kind\" text");
+  auto name = std::find(kKindNames.begin(), kKindNames.end(), kind->get<std::string>());
+  if (name == kKindNames.end())
+    throw std::invalid_argument("unknown input event kind '" + kind->get<std::string>() + "'");
+  e.kind = Kind(name - kKindNames.begin());
+  auto number = [&](const char* key) -> const nlohmann::json& {
+    auto it = j.find(key);
+    if (it == j.end() || !it->is_number())
+      throw std::invalid_argument(std::string("an input event needs a number \"") + key + "\"");
+    return *it;
+  };
+  e.id = number("id").get<long long>();
+  e.position = {number("x").get<float>(), number("y").get<float>()};
+  return e;
+}
+
+void InputState::Push(const InputEvent& e) { queue_.push_back(e); }
+
+void InputState::ReleaseAll() {
+  for (size_t i = 0; i < touches_.size(); ++i)
+    if (Live(touches_[i]))
+      Push({InputEvent::Kind::FingerCancel, fingers_[i].platformId, touches_[i].position});
+  for (int b = 0; b < 3; ++b)
+    if (buttons_[b]) Push({InputEvent::Kind::MouseUp, b, mousePosition_});
+}
+
+bool InputState::GetMouseButton(int button) const {
+  return button >= 0 && button < 3 && buttons_[button];
+}
+
+int InputState::FingerIndex(long long platformId) const {
+  for (size_t i = 0; i < fingers_.size(); ++i)
+    if (fingers_[i].platformId == platformId && Live(touches_[i])) return int(i);
+  return -1;
+}
+
+int InputState::FreeFingerId() const {
+  for (int id = 0;; ++id) {
+    bool taken = std::any_of(fingers_.begin(), fingers_.end(),
+                             [&](const Finger& f) { return f.fingerId == id; });
+    if (!taken) return id;
+  }
+}
+
+void InputState::BeginFrame(long long frame) {
+  frame_ = frame;
+  for (size_t i = touches_.size(); i-- > 0;)
+    if (!Live(touches_[i])) {
+      touches_.erase(touches_.begin() + long(i));
+      fingers_.erase(fingers_.begin() + long(i));
+      previous_.erase(previous_.begin() + long(i));
+    }
+  for (size_t i = 0; i < touches_.size(); ++i) {
+    touches_[i].phase = TouchPhase::Stationary;
+    previous_[i] = touches_[i].position;
+  }
+  pointerEvents_.clear();
+
+  // Events pushed while applying (none today) wait for the next frame.
+  std::vector<InputEvent> events;
+  events.swap(queue_);
+  for (auto& e : events) {
+    if (recorder_) recorder_(frame, e);
+    Apply(e);
+  }
+
+  for (size_t i = 0; i < touches_.size(); ++i) {
+    Touch& t = touches_[i];
+    t.deltaPosition = t.position - previous_[i];
+    if (t.phase == TouchPhase::Stationary && t.deltaPosition != Vec2(0)) t.phase = TouchPhase::Moved;
+  }
+}
+
+void InputState::Apply(const InputEvent& e) {
+  using K = InputEvent::Kind;
+  int index = e.kind == K::FingerDown || e.kind == K::FingerMove || e.kind == K::FingerUp ||
+                      e.kind == K::FingerCancel
+                  ? FingerIndex(e.id)
+                  : -1;
+  switch (e.kind) {
+    case K::FingerDown: {
+      if (index >= 0) {  // a repeated down is a move
+        touches_[size_t(index)].position = e.position;
+        break;
+      }
+      Touch t;
+      t.fingerId = FreeFingerId();
+      t.position = e.position;
+      t.phase = TouchPhase::Began;
+      touches_.push_back(t);
+      fingers_.push_back({e.id, t.fingerId});
+      previous_.push_back(e.position);
+      pointerEvents_.push_back({PointerEvent::Kind::Down, t.fingerId, e.position});
+      break;
+    }
+    case K::FingerMove:
+      if (index >= 0) touches_[size_t(index)].position = e.position;
+      break;
+    case K::FingerUp:
+    case K::FingerCancel:
+      if (index < 0) break;
+      touches_[size_t(index)].position = e.position;
+      touches_[size_t(index)].phase = e.kind == K::FingerUp ? TouchPhase::Ended : TouchPhase::Canceled;
+      pointerEvents_.push_back({PointerEvent::Kind::Up, touches_[size_t(index)].fingerId, e.position});
+      break;
+    case K::MouseMove: mousePosition_ = e.position; break;
+    case K::MouseDown:
+    case K::MouseUp: {
+      mousePosition_ = e.position;
+      if (e.id < 0 || e.id > 2) break;
+      bool down = e.kind == K::MouseDown;
+      if (buttons_[e.id] == down) break;
+      buttons_[e.id] = down;
+      pointerEvents_.push_back({down ? PointerEvent::Kind::Down : PointerEvent::Kind::Up,
+                                kMousePointerId - int(e.id), e.position});
+      break;
+    }
+  }
+}
+
+}  // namespace fw

@@ -1,0 +1,30 @@
+// The input phase of the frame: the world's input state takes in the events of the frame
+// before anything else runs. Add it before the interface system so pointer events are ready
+// when the interface hands them out.
+#pragma once
+
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+
+namespace fw {
+
+class InputSystem final : public System {
+ public:
+  explicit InputSystem(World& world) : world_(world) {}
+  /// The input system of `world`, or null.
+  static InputSystem* Of(const World& world) { return world.GetSystem<InputSystem>(); }
+
+  InputState& state() { return state_; }
+  const InputState& state() const { return state_; }
+
+  void Input() override { state_.BeginFrame(world_.time.frameCount); }
+
+ private:
+  World& world_;
+  InputState state_;
+};
+
+/// The current world's input state, for game code; an empty one if the world has no input.
+const InputState& GameInput();
+
+}  // namespace fw
