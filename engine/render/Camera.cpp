@@ -1,0 +1,36 @@
+// Camera lookup and the component's view.
+#include "engine/render/Camera.h"
+
+#include "engine/core/World.h"
+
+namespace fw {
+
+Camera* Camera::Main() {
+  if (!World::HasCurrent()) return nullptr;
+  World& w = World::Current();
+  for (GameObject* o : w.FindAllWithTag("MainCamera"))
+    for (Camera* c : o->GetComponents<Camera>())
+      if (c->isActiveAndEnabled()) return c;
+  for (Camera* c : w.FindComponents<Camera>())
+    if (c->isActiveAndEnabled()) return c;
+  return nullptr;
+}
+
+Vec2 Camera::pixelSize() const { return Vec2(world().screenSize); }
+
+CameraView Camera::View() const {
+  CameraView v;
+  v.position = transform().position();
+  v.rotation = transform().rotation();
+  v.fieldOfView = fieldOfView;
+  v.nearClip = nearClipPlane;
+  v.farClip = farClipPlane;
+  v.screenSize = pixelSize();
+  return v;
+}
+
+std::array<Plane, 6> Camera::CalculateFrustumPlanes() const {
+  return fw::CalculateFrustumPlanes(View().ViewProjection());
+}
+
+}  // namespace fw

@@ -1,0 +1,50 @@
+// The camera component: what the player sees through. The first-person camera is the object
+// tagged "MainCamera"; its maths (screen rays, world to screen, frustum) also runs headless.
+#pragma once
+
+#include <array>
+
+#include "engine/core/Component.h"
+#include "engine/core/Fields.h"
+#include "engine/render/CameraMath.h"
+
+namespace fw {
+
+class Camera final : public Component {
+ public:
+  static constexpr const char* TypeName = "Camera";
+
+  /// Vertical field of view in degrees.
+  float fieldOfView = 60;
+  float nearClipPlane = 0.1f;
+  float farClipPlane = 200;
+
+  /// The camera tagged "MainCamera" (active, enabled), else the first enabled camera; null if
+  /// there is none. Looked up each call, so it follows level rebuilds.
+  static Camera* Main();
+
+  /// Pose, lens and the world's screen size.
+  CameraView View() const;
+  /// The ray through a screen pixel (origin bottom left).
+  Ray ScreenPointToRay(const Vec3& screenPoint) const { return View().ScreenPointToRay(screenPoint); }
+  /// Pixel position of a world point; z is its depth in front of the camera.
+  Vec3 WorldToScreenPoint(const Vec3& world) const { return View().WorldToScreenPoint(world); }
+  Vec3 ScreenToWorldPoint(const Vec3& screenPoint) const { return View().ScreenToWorldPoint(screenPoint); }
+  /// Left, right, bottom, top, near, far; normals point inwards.
+  std::array<Plane, 6> CalculateFrustumPlanes() const;
+  /// Pixel size of the screen the camera draws to.
+  Vec2 pixelSize() const;
+
+  static void Describe(TypeBuilder<Camera>& t) {
+    t.Field("fieldOfView", &Camera::fieldOfView)
+        .Field("nearClipPlane", &Camera::nearClipPlane)
+        .Field("farClipPlane", &Camera::farClipPlane);
+  }
+};
+
+/// True if the world box is at least partly inside the planes.
+inline bool IsVisible(const std::array<Plane, 6>& planes, const Bounds& worldBounds) {
+  return TestPlanesAABB(planes, worldBounds);
+}
+
+}  // namespace fw

@@ -1,0 +1,107 @@
+// Renderers: a mesh drawn at its object's transform, and a skinned body whose parts each
+// follow one bone (rigid skinning), so the same skeleton serves clips and the ragdoll.
+//
+// Data names a procedural model:  {"type": "MeshRenderer", "model": "fan.blades",
+//   "modelParams": {"color": [1, 0.5, 0.2]}, "materials": [{"color": [1, 0, 0]}]}
+// Materials are per renderer: index i colours the mesh parts whose slot is i; missing entries
+// take the model's own looks when the renderer is created, so code can read every colour.
+#pragma once
+
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Fields.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/Models.h"
+
+namespace fw {
+
+/// A mesh in data is a model name; copies share the mesh.
+template <>
+struct FieldCodec<MeshPtr> {
+  static constexpr const char* expected = "a model name";
+  static void Read(MeshPtr& v, const nlohmann::json& j, ReadContext& ctx) {
+    if (j.is_null()) {
+      v = nullptr;
+      return;
+    }
+    if (!j.is_string()) return ctx.Error("expected a model name");
+    v = models::Get(j.get<std::string>());
+    if (!v) ctx.Error("unknown model '" + j.get<std::string>() + "'");
+  }
+};
+
+/// Fills `materials` up to every slot the meshes use, from their parts' own looks.
+void FillDefaultMaterials(std::vector<Material>& materials, const std::vector<MeshPtr>& meshes);
+/// The material a part is drawn with: the list's entry at its slot, else its own look.
+const Material& MaterialFor(const std::vector<Material>& materials, const SubMesh& part);
+
+class MeshRenderer : public Component {
+ public:
+  static constexpr const char* TypeName = "MeshRenderer";
+
+  /// The procedural model to show (see models::Names()); empty to set `mesh` from code.
+  std::string model;
+  ModelParams modelParams;
+  /// Looks by slot; see the file comment.
+  std::vector<Material> materials;
+  /// The mesh drawn. Built from `model` on creation when not set.
+  MeshPtr mesh;
+
+  void OnCreate() override;
+  /// Switches to another model at run time.
+  void SetModel(std::string name, const ModelParams& params = {});
+  /// The world box around the mesh (a point at the object for no mesh).
+  Bounds bounds() const;
+  /// The first material (most props have one), created if the list is empty.
+  Material& material();
+  /// Sets the colour of every material.
+  void SetColor(const Color& c);
+
+  static void Describe(TypeBuilder<MeshRenderer>& t) {
+    t.Field("model", &MeshRenderer::model)
+        .Field("modelParams", &MeshRenderer::modelParams)
+        .Field("materials", &MeshRenderer::materials)
+        .Field("mesh", &MeshRenderer::mesh);
+  }
+};
+
+/// A body drawn in parts, part i following bone i.
+class SkinnedMeshRenderer : public Component {
+ public:
+  static constexpr const char* TypeName = "SkinnedMeshRenderer";
+
+  /// "humanoid": the 11-bone body; bones are found by name under this object when `bones` is
+  /// empty, and each gets its model. Empty: `bones` and `models` are given in data.
+  std::string rig = "humanoid";
+  std::vector<Ref<Transform>> bones;
+  /// One model name per bone (empty entries draw nothing); the rig fills them when empty.
+  std::vector<std::string> models;
+  /// Shirt (the main colour) and accent (trousers) for the humanoid's parts.
+  ModelParams modelParams;
+  /// Shared by every part: for the humanoid, slot 0 is the shirt (the tint an enemy changes),
+  /// then skin, trousers, shoes, hair.
+  std::vector<Material> materials;
+
+  void OnCreate() override;
+  /// The meshes drawn, by bone (null where a bone has none).
+  const std::vector<MeshPtr>& meshes() const { return meshes_; }
+  /// The world box around every part.
+  Bounds bounds() const;
+  /// Replaces every material by `m` (a dead chicken's look).
+  void SetAllMaterials(const Material& m);
+
+  static void Describe(TypeBuilder<SkinnedMeshRenderer>& t) {
+    t.Field("rig", &SkinnedMeshRenderer::rig)
+        .Field("bones", &SkinnedMeshRenderer::bones)
+        .Field("models", &SkinnedMeshRenderer::models)
+        .Field("modelParams", &SkinnedMeshRenderer::modelParams)
+        .Field("materials", &SkinnedMeshRenderer::materials);
+  }
+
+ private:
+  std::vector<MeshPtr> meshes_;
+};
+
+}  // namespace fw

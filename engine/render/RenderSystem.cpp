@@ -1,0 +1,100 @@
+// Building the frame: culling by the camera's frustum, sorting transparent parts back to front.
+#include "engine/render/RenderSystem.h"
+
+#include <algorithm>
+
+#include "engine/render/Camera.h"
+#include "engine/render/Lighting.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleEmitter.h"
+#include "engine/render/TextMesh3D.h"
+
+namespace fw {
+
+void RenderSystem::Render() {
+  RenderFrame& f = frame_;
+  f.opaque.clear();
+  f.transparent.clear();
+  f.particleVertices.clear();
+  f.particleIndices.clear();
+  f.texts.clear();
+  culled_ = 0;
+
+  const RenderSettings& rs = RenderSettings::Current();
+  Environment& env = f.environment;
+  env.ambientSky = rs.ambientSky;
+  env.ambientGround = rs.ambientGround;
+  env.fog = rs.fog;
+  env.fogColor = rs.fogColor;
+  env.fogStart = rs.fogStart;
+  env.fogEnd = rs.fogEnd;
+  env.sky = *rs.skybox;
+  env.lightIntensity = 0;
+  for (Light* l : world_.FindComponents<Light>())
+    if (l->enabled()) {
+      env.lightDirection = glm::normalize(l->transform().forward());
+      env.lightColor = l->color;
+      env.lightIntensity = l->intensity;
+      break;
+    }
+
+  Camera* cam = Camera::Main();
+  f.hasCamera = cam != nullptr;
+  if (!cam) return;
+  f.camera = cam->View();
+  Mat4 view = f.camera.ViewMatrix();
+  auto planes = CalculateFrustumPlanes(f.camera.ViewProjection());
+  auto depthOf = [&](const Vec3& p) { return (view * Vec4(p, 1)).z; };
+
+  auto add = [&](const MeshPtr& mesh, const Mat4& model, const std::vector<Material>& mats) {
+    float depth = depthOf(Vec3(model * Vec4(mesh->bounds.center, 1)));
+    for (size_t i = 0; i < mesh->subMeshes.size(); ++i) {
+      const SubMesh& part = mesh->subMeshes[i];
+      if (part.indexCount == 0) continue;
+      const Material& m = MaterialFor(mats, part);
+      if (m.color.a <= 0 && m.transparent) continue;
+      (m.transparent ? f.transparent : f.opaque).push_back({mesh, int(i), model, m, depth});
+    }
+  };
+
+  for (MeshRenderer* r : world_.FindComponents<MeshRenderer>()) {
+    if (!r->enabled() || !r->mesh) continue;
+    if (!TestPlanesAABB(planes, r->bounds())) {
+      ++culled_;
+      continue;
+    }
+    add(r->mesh, r->transform().localToWorldMatrix(), r->materials);
+  }
+  for (SkinnedMeshRenderer* r : world_.FindComponents<SkinnedMeshRenderer>()) {
+    if (!r->enabled()) continue;
+    if (!TestPlanesAABB(planes, r->bounds())) {
+      ++culled_;
+      continue;
+    }
+    auto& meshes = r->meshes();
+    for (size_t i = 0; i < meshes.size() && i < r->bones.size(); ++i)
+      if (meshes[i] && r->bones[i]) add(meshes[i], r->bones[i]->localToWorldMatrix(), r->materials);
+  }
+
+  // Opaque parts grouped by mesh so a backend binds each once; transparent ones far to near.
+  std::sort(f.opaque.begin(), f.opaque.end(), [](const MeshDraw& a, const MeshDraw& b) {
+    return a.mesh->id() != b.mesh->id() ? a.mesh->id() < b.mesh->id() : a.subMesh < b.subMesh;
+  });
+  std::stable_sort(f.transparent.begin(), f.transparent.end(),
+                   [](const MeshDraw& a, const MeshDraw& b) { return a.depth > b.depth; });
+
+  Mat4 camPose = glm::mat4_cast(f.camera.rotation);
+  Vec3 right(camPose[0]), up(camPose[1]);
+  for (ParticleEmitter* e : world_.FindComponents<ParticleEmitter>())
+    if (e->enabled())
+      AppendParticleQuads(e->simulation(), f.camera.position, right, up, f.particleVertices,
+                          f.particleIndices);
+
+  for (TextMesh3D* t : world_.FindComponents<TextMesh3D>()) {
+    if (!t->enabled()) continue;
+    TextDraw d;
+    if (t->Build(d)) f.texts.push_back(std::move(d));
+  }
+}
+
+}  // namespace fw
