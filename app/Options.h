@@ -1,0 +1,35 @@
+// The command line of the program.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace fw::app {
+
+struct Options {
+  bool headless = false;
+  std::optional<long long> frames;
+  unsigned long long seed = 1;
+  std::string saveDir;
+  std::string dataDir;
+  std::optional<std::string> autoplay;  // "win" or "idle"
+  std::optional<int> levels;
+  std::string screenshot;
+  std::vector<std::string> validate;
+  std::string record;
+  std::string replay;
+  std::string state;
+  std::string logLevel = "info";
+  std::string scene;  // a template to open instead of the game's start scene
+  bool fps = false;
+};
+
+/// Parses argv; returns an exit code to stop with (help, errors) or nothing to go on.
+std::optional<int> ParseOptions(int argc, char** argv, Options& out);
+/// $XDG_DATA_HOME/fistway, else ~/.local/share/fistway.
+std::string DefaultSaveDir();
+/// The asset folder: FISTWAY_ASSETS, assets/ beside the program's source tree, or ./assets.
+std::string DefaultDataDir();
+
+}  // namespace fw::app
