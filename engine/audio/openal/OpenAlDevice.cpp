@@ -1,0 +1,272 @@
+// OpenAL Soft voices. Our world is left-handed (+z forward) and OpenAL's right-handed (-z
+// forward), so every position and direction crosses over with z negated.
+#include "engine/audio/openal/OpenAlDevice.h"
+
+#include <AL/al.h>
+#include <AL/alc.h>
+#include <AL/alext.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "engine/core/Log.h"
+
+namespace fw {
+namespace {
+
+void SetVec(ALuint source, ALenum what, const Vec3& v) {
+  alSource3f(source, what, v.x, v.y, -v.z);
+}
+
+}  // namespace
+
+void OpenAlDevice::DeviceCloser::operator()(ALCdevice* d) const { alcCloseDevice(d); }
+
+void OpenAlDevice::ContextCloser::operator()(ALCcontext* c) const {
+  if (alcGetCurrentContext() == c) alcMakeContextCurrent(nullptr);
+  alcDestroyContext(c);
+}
+
+OpenAlDevice::OpenAlDevice(ALCdevice* device, bool loopback)
+    : device_(device), loopback_(loopback) {}
+
+std::unique_ptr<OpenAlDevice> OpenAlDevice::Open() {
+  ALCdevice* d = alcOpenDevice(nullptr);
+  if (!d) return nullptr;
+  std::unique_ptr<OpenAlDevice> out(new OpenAlDevice(d, false));
+  if (!out->Start(nullptr)) return nullptr;
+  return out;
+}
+
+std::unique_ptr<OpenAlDevice> OpenAlDevice::OpenLoopback(int sampleRate) {
+  if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")) return nullptr;
+  auto open = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(
+      alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
+  auto supported = reinterpret_cast<LPALCISRENDERFORMATSUPPORTEDSOFT>(
+      alcGetProcAddress(nullptr, "alcIsRenderFormatSupportedSOFT"));
+  auto render = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(
+      alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
+  if (!open || !supported || !render) return nullptr;
+  ALCdevice* d = open(nullptr);
+  if (!d) return nullptr;
+  std::unique_ptr<OpenAlDevice> out(new OpenAlDevice(d, true));
+  if (!supported(d, sampleRate, ALC_STEREO_SOFT, ALC_FLOAT_SOFT)) return nullptr;
+  out->renderSamples_ = render;
+  const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT,
+                               ALC_FLOAT_SOFT, ALC_FREQUENCY, sampleRate, 0};
+  if (!out->Start(attributes)) return nullptr;
+  return out;
+}
+
+bool OpenAlDevice::Start(const int* attributes) {
+  context_.reset(alcCreateContext(device_.get(), attributes));
+  if (!context_) return false;
+  MakeCurrent();
+  // Sounds fade to nothing at their maximum distance instead of trailing on forever.
+  alDistanceModel(AL_LINEAR_DISTANCE_CLAMPED);
+  voices_.resize(kVoices);
+  for (auto& v : voices_) alGenSources(1, &v.source);
+  if (alGetError() != AL_NO_ERROR) {
+    Log::Warning("sound: could not make voices on " + name());
+    return false;
+  }
+  return true;
+}
+
+OpenAlDevice::~OpenAlDevice() {
+  if (!context_) return;
+  MakeCurrent();
+  for (auto& v : voices_) {
+    alSourceStop(v.source);
+    alSourcei(v.source, AL_BUFFER, 0);
+    alDeleteSources(1, &v.source);
+  }
+  for (auto& [key, buffer] : buffers_) alDeleteBuffers(1, &buffer);
+  context_.reset();
+}
+
+void OpenAlDevice::MakeCurrent() const {
+  if (alcGetCurrentContext() != context_.get()) alcMakeContextCurrent(context_.get());
+}
+
+std::string OpenAlDevice::name() const {
+  const ALCchar* n = alcGetString(device_.get(), ALC_DEVICE_SPECIFIER);
+  return std::string("OpenAL Soft (") + (loopback_ ? "loopback" : n ? n : "?") + ")";
+}
+
+unsigned OpenAlDevice::BufferFor(const AudioClip& clip) {
+  std::string key = clip.name + "@" + std::to_string(clip.sampleRate) + "#" +
+                    std::to_string(clip.samples.size());
+  auto it = buffers_.find(key);
+  if (it != buffers_.end()) return it->second;
+  std::vector<int16_t> pcm(clip.samples.size());
+  for (size_t i = 0; i < pcm.size(); ++i)
+    pcm[i] = int16_t(std::lround(std::clamp(clip.samples[i], -1.0f, 1.0f) * 32767.0f));
+  ALuint buffer = 0;
+  alGenBuffers(1, &buffer);
+  alBufferData(buffer, AL_FORMAT_MONO16, pcm.data(), ALsizei(pcm.size() * sizeof(int16_t)),
+               clip.sampleRate);
+  if (alGetError() != AL_NO_ERROR) {
+    alDeleteBuffers(1, &buffer);
+    return 0;
+  }
+  buffers_[key] = buffer;
+  return buffer;
+}
+
+bool OpenAlDevice::SourceBusy(unsigned source) const {
+  ALint state = AL_STOPPED;
+  alGetSourcei(source, AL_SOURCE_STATE, &state);
+  return state == AL_PLAYING || state == AL_PAUSED;
+}
+
+OpenAlDevice::Voice* OpenAlDevice::Find(VoiceId id) {
+  if (id == 0) return nullptr;
+  for (auto& v : voices_)
+    if (v.id == id) return &v;
+  return nullptr;
+}
+
+const OpenAlDevice::Voice* OpenAlDevice::Find(VoiceId id) const {
+  return const_cast<OpenAlDevice*>(this)->Find(id);
+}
+
+void OpenAlDevice::Apply(const Voice& v, const VoiceSettings& s) {
+  alSourcef(v.source, AL_GAIN, std::clamp(s.volume, 0.0f, 1.0f));
+  // OpenAL refuses a pitch of zero or below; the slowest we go is a hundredth.
+  alSourcef(v.source, AL_PITCH, std::clamp(s.pitch, 0.01f, 10.0f));
+  alSourcei(v.source, AL_LOOPING, s.loop ? AL_TRUE : AL_FALSE);
+  if (s.spatial) {
+    float minD = std::max(s.minDistance, 0.0f);
+    alSourcei(v.source, AL_SOURCE_RELATIVE, AL_FALSE);
+    SetVec(v.source, AL_POSITION, s.position);
+    alSourcef(v.source, AL_REFERENCE_DISTANCE, minD);
+    alSourcef(v.source, AL_MAX_DISTANCE, std::max(s.maxDistance, minD + 0.001f));
+    alSourcef(v.source, AL_ROLLOFF_FACTOR, 1);
+  } else {
+    alSourcei(v.source, AL_SOURCE_RELATIVE, AL_TRUE);
+    alSource3f(v.source, AL_POSITION, 0, 0, 0);
+    alSourcef(v.source, AL_ROLLOFF_FACTOR, 0);
+  }
+}
+
+VoiceId OpenAlDevice::Play(const AudioClip& clip, const VoiceSettings& settings) {
+  if (clip.samples.empty()) return 0;
+  MakeCurrent();
+  ALuint buffer = BufferFor(clip);
+  if (buffer == 0) return 0;
+  // A free voice, else the one-shot that has played longest.
+  Voice* chosen = nullptr;
+  for (auto& v : voices_)
+    if (!SourceBusy(v.source)) {
+      chosen = &v;
+      break;
+    }
+  if (!chosen)
+    for (auto& v : voices_)
+      if (!v.loop && (!chosen || v.startedAt < chosen->startedAt)) chosen = &v;
+  if (!chosen) {
+    if (!warned_) Log::Warning("sound: every voice holds a looping sound; '" + clip.name + "' dropped");
+    warned_ = true;
+    return 0;
+  }
+  alSourceStop(chosen->source);
+  alSourcei(chosen->source, AL_BUFFER, ALint(buffer));
+  Apply(*chosen, settings);
+  alSourcePlay(chosen->source);
+  chosen->heldByPause = false;
+  if (paused_) {
+    alSourcePause(chosen->source);
+    chosen->heldByPause = true;
+  }
+  chosen->id = nextId_++;
+  if (nextId_ == 0) nextId_ = 1;
+  chosen->loop = settings.loop;
+  chosen->startedAt = ++plays_;
+  if (alGetError() != AL_NO_ERROR) {
+    alSourceStop(chosen->source);
+    chosen->id = 0;
+    return 0;
+  }
+  return chosen->id;
+}
+
+void OpenAlDevice::Update(VoiceId voice, const VoiceSettings& settings) {
+  MakeCurrent();
+  if (Voice* v = Find(voice)) {
+    Apply(*v, settings);
+    v->loop = settings.loop;
+  }
+}
+
+void OpenAlDevice::Stop(VoiceId voice) {
+  MakeCurrent();
+  if (Voice* v = Find(voice)) {
+    alSourceStop(v->source);
+    v->id = 0;
+    v->heldByPause = false;
+  }
+}
+
+void OpenAlDevice::StopAll() {
+  MakeCurrent();
+  for (auto& v : voices_) {
+    alSourceStop(v.source);
+    v.id = 0;
+    v.heldByPause = false;
+  }
+}
+
+bool OpenAlDevice::IsPlaying(VoiceId voice) const {
+  MakeCurrent();
+  const Voice* v = Find(voice);
+  return v && SourceBusy(v->source);
+}
+
+void OpenAlDevice::SetListener(const ListenerPose& pose) {
+  MakeCurrent();
+  alListener3f(AL_POSITION, pose.position.x, pose.position.y, -pose.position.z);
+  const ALfloat orientation[6] = {pose.forward.x, pose.forward.y, -pose.forward.z,
+                                  pose.up.x,      pose.up.y,      -pose.up.z};
+  alListenerfv(AL_ORIENTATION, orientation);
+  alListenerf(AL_GAIN, std::clamp(pose.gain, 0.0f, 1.0f));
+}
+
+void OpenAlDevice::SetPaused(bool paused) {
+  if (paused == paused_) return;
+  MakeCurrent();
+  paused_ = paused;
+  for (auto& v : voices_) {
+    if (v.id == 0) continue;
+    if (paused) {
+      ALint state = AL_STOPPED;
+      alGetSourcei(v.source, AL_SOURCE_STATE, &state);
+      if (state == AL_PLAYING) {
+        alSourcePause(v.source);
+        v.heldByPause = true;
+      }
+    } else if (v.heldByPause) {
+      alSourcePlay(v.source);
+      v.heldByPause = false;
+    }
+  }
+}
+
+bool OpenAlDevice::Render(float* out, int frames) {
+  if (!loopback_ || !renderSamples_ || frames <= 0) return false;
+  MakeCurrent();
+  renderSamples_(device_.get(), out, frames);
+  return true;
+}
+
+std::unique_ptr<AudioDevice> OpenDesktopAudio() {
+  if (auto d = OpenAlDevice::Open()) {
+    Log::Info("sound: " + d->name());
+    return d;
+  }
+  Log::Info("sound: no output device, sound off");
+  return std::make_unique<SilentAudioDevice>();
+}
+
+}  // namespace fw
