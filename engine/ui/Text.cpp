@@ -1,0 +1,40 @@
+// Interface text: its fields and measuring.
+#include "engine/ui/Text.h"
+
+#include "engine/ui/Font.h"
+
+namespace fw {
+
+void Text::Describe(TypeBuilder<Text>& t) {
+  DescribeGraphic(t);
+  t.Field("text", &Text::text)
+      .Field("fontSize", &Text::fontSize)
+      .Field("alignment", &Text::alignment)
+      .Field("lineSpacing", &Text::lineSpacing)
+      .Op("SetText", &Text::SetText);
+}
+
+Vec2 Text::PreferredSize() const {
+  if (Font* f = Font::Default()) return f->Measure(text, fontSize, lineSpacing);
+  // Without the face, a rough guess keeps layouts that read the size usable.
+  size_t lines = 1, longest = 0, run = 0;
+  for (char c : text) {
+    if (c == '\n') {
+      ++lines;
+      run = 0;
+    } else if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) {
+      longest = std::max(longest, ++run);
+    }
+  }
+  return {float(longest) * fontSize * 0.6f, float(lines) * fontSize * lineSpacing};
+}
+
+void Text::SetAnimatedFloat(std::string_view property, float value) {
+  if (property == "fontSize") {
+    fontSize = value;
+    return;
+  }
+  Graphic::SetAnimatedFloat(property, value);
+}
+
+}  // namespace fw
