@@ -13,4 +13,8 @@ std::string StartScene() { return "scenes/App"; }
 
 void FillState(nlohmann::json&, World&) {}
 
+LevelStatus CurrentLevel(World&) { return {}; }
+
+AimHint AutopilotAim(World&) { return {}; }
+
 }  // namespace fw::game

@@ -5,6 +5,8 @@
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 
+#include "engine/core/Math.h"
+
 namespace fw {
 class World;
 }
@@ -15,6 +17,29 @@ namespace fw::game {
 void RegisterTypes();
 /// The template the program opens at start.
 std::string StartScene();
+/// What the autopilot sees of the level being played, as a player would.
+struct LevelStatus {
+  bool present = false;
+  const void* id = nullptr;  // the level copy: a new one for every build and rebuild
+  int level = 0;             // the number shown to the player
+  int index = 0;             // the index of the template built
+  bool won = false;
+  bool failed = false;
+};
+LevelStatus CurrentLevel(World& world);
+
+/// Where the autopilot should look: the screen point of the live enemy to bring under the
+/// centre of the view, and whether the super punch button is ready to press.
+struct AimHint {
+  bool engaged = false;    // the run is stopped for a fight, or enemies must be punched
+  bool hasTarget = false;
+  Vec2 target{0};          // screen pixels, origin bottom left
+  float dragSign = -1;     // which way a finger must move to bring the target to the centre
+  bool pressSuper = false;
+  Vec2 superButton{0};
+};
+AimHint AutopilotAim(World& world);
+
 /// Adds the game's fields to the run-state report (level, index, enemies, ...).
 void FillState(nlohmann::json& state, World& world);
 
