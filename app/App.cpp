@@ -11,6 +11,7 @@
 #include "app/Run.h"
 #include "engine/core/Log.h"
 #include "engine/data/Assets.h"
+#include "engine/data/EngineTypes.h"
 #include "game/GameSetup.h"
 
 namespace fw::app {
@@ -56,6 +57,7 @@ int Main(int argc, char** argv) {
   Options o;
   if (auto code = ParseOptions(argc, argv, o)) return *code;
   Log::SetLevel(o.logLevel == "warning" ? LogLevel::Warning : LogLevel::Info);
+  RegisterEngineTypes();
   game::RegisterTypes();
   if (!o.validate.empty()) return Validate(o);
   try {

@@ -6,21 +6,35 @@
 #include <iostream>
 #include <nlohmann/json.hpp>
 
+#include "app/Autopilot.h"
+#include "app/InputRecord.h"
+#include "engine/anim/AnimationSystem.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
 #include "engine/data/Assets.h"
+#include "engine/input/InputSystem.h"
+#include "engine/ui/UiSystem.h"
 #include "game/GameSetup.h"
 
 namespace fw::app {
 
-Session::Session(const Options& o) : options(o) {
+Session::Session(const Options& o, bool) : options(o) {
   Random::Seed(o.seed);
   Prefs::SetDefault(std::make_unique<Prefs>(FilePrefsBacking(o.saveDir)));
   world = std::make_unique<World>();
+  // Input first, so the interface sees this frame's pointers; sound last, after animation.
+  world->AddSystem<InputSystem>(*world);
+  world->AddSystem<UiSystem>(*world);
+  AnimationSystem::Install(*world);
+  world->AddSystem<AudioSystem>(*world);
   assets = std::make_unique<Assets>(*world, o.dataDir);
   Assets::SetDefault(assets.get());
+  if (o.autoplay)
+    autopilot = std::make_unique<Autopilot>(
+        *world, *o.autoplay == "idle" ? Autopilot::Mode::Idle : Autopilot::Mode::Win, o.levels);
 }
 
 Session::~Session() {
@@ -29,7 +43,24 @@ Session::~Session() {
   world.reset();
 }
 
-bool Session::OpenScene() {
+bool Session::Open() {
+  InputState& input = InputSystem::Of(*world)->state();
+  if (!options.replay.empty()) {
+    replay = std::make_unique<InputReplay>();
+    std::string error;
+    if (!replay->Load(options.replay, error)) {
+      std::cerr << "fistway: " << error << "\n";
+      return false;
+    }
+  }
+  if (!options.record.empty()) {
+    recorder = std::make_unique<InputRecorder>(options.record, options.seed);
+    if (!recorder->ok()) {
+      std::cerr << "fistway: cannot write " << options.record << "\n";
+      return false;
+    }
+    input.SetRecorder([this](long long frame, const InputEvent& e) { recorder->Write(frame, e); });
+  }
   std::string name = options.scene.empty() ? game::StartScene() : options.scene;
   std::vector<DataError> errors;
   GameObject* scene = assets->LoadTemplate(name, &errors);
@@ -43,14 +74,20 @@ bool Session::OpenScene() {
 }
 
 bool Session::Frame(float seconds) {
+  // The frame about to run is number frameCount + 1: its input is pushed now.
+  if (replay) replay->Feed(world->time.frameCount + 1, InputSystem::Of(*world)->state());
+  if (autopilot) autopilot->BeforeFrame();
   world->Frame(seconds);
   ++frames;
+  if (autopilot) autopilot->AfterFrame();
   if (world->quitRequested()) return false;
   if (options.frames && frames >= *options.frames) return false;
+  if (autopilot && autopilot->done()) return false;
   return true;
 }
 
 void Session::Finish() {
+  if (autopilot) autopilot->PrintSummary();
   if (options.state.empty()) return;
   nlohmann::json s;
   s["frames"] = frames;
@@ -65,8 +102,8 @@ void Session::Finish() {
 }
 
 int RunHeadless(const Options& o) {
-  Session session(o);
-  if (!session.OpenScene()) return 1;
+  Session session(o, true);
+  if (!session.Open()) return 1;
   // Without a frame limit a headless run ends when the game quits (or the autopilot stops).
   while (session.Frame(1.0f / 60)) {
   }

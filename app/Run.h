@@ -13,12 +13,18 @@ class Assets;
 
 namespace fw::app {
 
+class Autopilot;
+class InputRecorder;
+class InputReplay;
+
 /// Everything a run owns, built the same way for every front end.
 struct Session {
-  explicit Session(const Options& options);
+  /// Builds the world with its systems; `headless` gives it no window, GL or sound device.
+  Session(const Options& options, bool headless);
   ~Session();
-  /// Opens the start scene; false (after a message) if it cannot be loaded.
-  bool OpenScene();
+  /// Opens the start scene and the input record or replay; false (after a message) if it
+  /// cannot.
+  bool Open();
   /// Runs one frame of `seconds`; false once the run should end.
   bool Frame(float seconds);
   /// Writes the --state report if asked.
@@ -27,6 +33,9 @@ struct Session {
   const Options& options;
   std::unique_ptr<World> world;
   std::unique_ptr<Assets> assets;
+  std::unique_ptr<Autopilot> autopilot;
+  std::unique_ptr<InputRecorder> recorder;
+  std::unique_ptr<InputReplay> replay;
   long long frames = 0;
 };
 

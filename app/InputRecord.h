@@ -1,0 +1,41 @@
+// --record and --replay: the input of a run, frame by frame, as JSON lines. With the same seed
+// and data a replay feeds the game exactly what the recorded run saw.
+#pragma once
+
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/input/Input.h"
+
+namespace fw::app {
+
+/// Writes every applied input event with its frame number; each line is flushed, so a run that
+/// is killed still leaves a usable record of what happened up to then.
+class InputRecorder {
+ public:
+  InputRecorder(const std::string& path, unsigned long long seed);
+  bool ok() const { return bool(out_); }
+  void Write(long long frame, const InputEvent& e);
+
+ private:
+  std::ofstream out_;
+};
+
+/// Feeds recorded events back in before the frame they belong to.
+class InputReplay {
+ public:
+  /// Reads `path`; on a bad file `error` says what and where.
+  bool Load(const std::string& path, std::string& error);
+  /// Pushes the events recorded for `frame` into `input`.
+  void Feed(long long frame, InputState& input) const;
+  unsigned long long seed() const { return seed_; }
+  long long lastFrame() const { return events_.empty() ? 0 : events_.rbegin()->first; }
+
+ private:
+  std::map<long long, std::vector<InputEvent>> events_;
+  unsigned long long seed_ = 1;
+};
+
+}  // namespace fw::app

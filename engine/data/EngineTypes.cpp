@@ -1,0 +1,19 @@
+// One place that lists the engine's loadable types, layer by layer.
+#include "engine/data/EngineTypes.h"
+
+#include "engine/anim/AnimationSystem.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/path/Path.h"
+#include "engine/ui/UiSystem.h"
+
+namespace fw {
+
+void RegisterEngineTypes() {
+  Registry& r = Registry::Default();
+  RegisterUiTypes(r);
+  RegisterAudioTypes(r);
+  RegisterAnimTypes(r);
+  RegisterPathTypes(r);
+}
+
+}  // namespace fw

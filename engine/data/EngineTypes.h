@@ -1,0 +1,6 @@
+// Makes every engine component and asset type loadable from data by its type name.
+#pragma once
+
+namespace fw {
+void RegisterEngineTypes();
+}
