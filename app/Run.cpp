@@ -21,7 +21,7 @@
 
 namespace fw::app {
 
-Session::Session(const Options& o, bool) : options(o) {
+Session::Session(const Options& o, std::unique_ptr<AudioDevice> audio) : options(o) {
   Random::Seed(o.seed);
   Prefs::SetDefault(std::make_unique<Prefs>(FilePrefsBacking(o.saveDir)));
   world = std::make_unique<World>();
@@ -29,7 +29,7 @@ Session::Session(const Options& o, bool) : options(o) {
   world->AddSystem<InputSystem>(*world);
   world->AddSystem<UiSystem>(*world);
   AnimationSystem::Install(*world);
-  world->AddSystem<AudioSystem>(*world);
+  world->AddSystem<AudioSystem>(*world, std::move(audio));
   assets = std::make_unique<Assets>(*world, o.dataDir);
   Assets::SetDefault(assets.get());
   if (o.autoplay)
@@ -102,7 +102,7 @@ void Session::Finish() {
 }
 
 int RunHeadless(const Options& o) {
-  Session session(o, true);
+  Session session(o);
   if (!session.Open()) return 1;
   // Without a frame limit a headless run ends when the game quits (or the autopilot stops).
   while (session.Frame(1.0f / 60)) {

@@ -9,6 +9,7 @@
 namespace fw {
 class World;
 class Assets;
+class AudioDevice;
 }  // namespace fw
 
 namespace fw::app {
@@ -19,8 +20,8 @@ class InputReplay;
 
 /// Everything a run owns, built the same way for every front end.
 struct Session {
-  /// Builds the world with its systems; `headless` gives it no window, GL or sound device.
-  Session(const Options& options, bool headless);
+  /// Builds the world with its systems. Without an audio device the game plays silent.
+  explicit Session(const Options& options, std::unique_ptr<AudioDevice> audio = nullptr);
   ~Session();
   /// Opens the start scene and the input record or replay; false (after a message) if it
   /// cannot.

@@ -1,0 +1,95 @@
+// The desktop front end: an SDL2 window with the GL renderer, OpenAL sound and the mouse or a
+// touch screen as the finger. Minimising the window pauses the game.
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdio>
+#include <iostream>
+
+#include "app/Run.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/openal/OpenAlDevice.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/input/InputSystem.h"
+#include "engine/platform/sdl/DesktopWindow.h"
+#include "engine/platform/sdl/SdlInput.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/ui/UiSystem.h"
+
+namespace fw::app {
+namespace {
+
+/// Frames per second over the last half second, shown in the window title and on request.
+class FpsCounter {
+ public:
+  bool Tick(double seconds) {
+    elapsed_ += seconds;
+    ++frames_;
+    if (elapsed_ < 0.5) return false;
+    fps_ = frames_ / elapsed_;
+    elapsed_ = 0;
+    frames_ = 0;
+    return true;
+  }
+  double fps() const { return fps_; }
+
+ private:
+  double elapsed_ = 0;
+  int frames_ = 0;
+  double fps_ = 0;
+};
+
+}  // namespace
+
+int RunDesktop(const Options& o) {
+  SdlInput::SetHints();
+  WindowOptions wo;
+  auto window = OpenWindow(wo);
+  if (!window) {
+    std::cerr << "fistway: cannot open a window here (no display or no OpenGL); try --headless\n";
+    return 1;
+  }
+  // Sound goes to the machine's output when it has one; without one the game plays silent.
+  Session session(o, OpenDesktopAudio());
+  World& world = *session.world;
+  auto& render = world.AddSystem<RenderSystem>(world);
+  if (auto* ui = world.GetSystem<UiSystem>())
+    ui->renderer = [&render](const DrawList& list) { render.SetInterface(list); };
+  SdlInput input(InputSystem::Of(world)->state(), window->sdlWindow());
+  world.screenSize = window->drawableSize();
+  if (!session.Open()) return 1;
+
+  bool showFps = o.fps;
+  FpsCounter fps;
+  auto last = std::chrono::steady_clock::now();
+  bool running = true;
+  while (running) {
+    bool open = window->PollEvents([&](const SDL_Event& e) {
+      input.Handle(e);
+      if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F3) showFps = !showFps;
+      if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_ESCAPE) running = false;
+    });
+    if (!open) break;
+    world.Pause(window->minimized());
+    world.screenSize = window->drawableSize();
+    auto now = std::chrono::steady_clock::now();
+    float dt = std::chrono::duration<float>(now - last).count();
+    last = now;
+    // Recorded and autopiloted runs keep the headless frame step, so they replay the same.
+    if (o.autoplay || !o.replay.empty() || !o.record.empty()) dt = 1.0f / 60;
+    running = session.Frame(dt) && running;
+    window->Present(render.frame());
+    if (fps.Tick(dt) && showFps) {
+      char title[64];
+      std::snprintf(title, sizeof title, "fistway - %.0f fps", fps.fps());
+      SDL_SetWindowTitle(window->sdlWindow(), title);
+    }
+  }
+  if (!o.screenshot.empty() && !window->SaveScreenshot(o.screenshot))
+    std::cerr << "fistway: cannot write " << o.screenshot << "\n";
+  session.Finish();
+  return 0;
+}
+
+}  // namespace fw::app
