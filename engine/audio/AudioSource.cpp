@@ -40,11 +40,17 @@ void AudioSource::OnEnable() {
   if (playOnAwake) Play();
 }
 
-void AudioSource::OnDisable() { Stop(); }
+void AudioSource::OnDisable() {
+  Stop();
+}
 
-void AudioSource::OnDestroyed() { Stop(); }
+void AudioSource::OnDestroyed() {
+  Stop();
+}
 
-AudioSystem* AudioSource::System() const { return AudioSystem::Of(world()); }
+AudioSystem* AudioSource::System() const {
+  return AudioSystem::Of(world());
+}
 
 void AudioSource::Play() {
   if (!isActiveAndEnabled()) {

@@ -64,6 +64,9 @@ class AudioSource final : public Component {
   /// Until a non-looping clip reaches its end (at its pitch), or until Stop.
   bool isPlaying() const;
 
+  /// The device's voice while playing, 0 otherwise.
+  VoiceId voice() const { return voice_; }
+
   /// What the device is told: the transform's position and the fields above.
   VoiceSettings Settings() const;
 

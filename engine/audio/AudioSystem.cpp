@@ -1,9 +1,8 @@
 // The audio system's frame work and the played-sounds log.
 #include "engine/audio/AudioSystem.h"
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
@@ -38,7 +37,8 @@ void PlayedSounds::Clear() {
 void PlayedSounds::Add(PlayedSound entry) {
   ++counts_[entry.clip];
   ++total_;
-  if (entries_.size() >= kMaxEntries) entries_.erase(entries_.begin(), entries_.begin() + kMaxEntries / 4);
+  if (entries_.size() >= kMaxEntries)
+    entries_.erase(entries_.begin(), entries_.begin() + kMaxEntries / 4);
   entries_.push_back(std::move(entry));
 }
 
@@ -52,7 +52,9 @@ AudioSystem::AudioSystem(World& world, std::unique_ptr<AudioDevice> device, Clip
   UpdateListener();
 }
 
-AudioSystem::~AudioSystem() { device_->StopAll(); }
+AudioSystem::~AudioSystem() {
+  device_->StopAll();
+}
 
 AudioListener* AudioSystem::listener() const {
   for (auto it = listeners_.rbegin(); it != listeners_.rend(); ++it)
@@ -60,7 +62,9 @@ AudioListener* AudioSystem::listener() const {
   return nullptr;
 }
 
-bool AudioSystem::hearing() const { return !world_.paused() && listener() != nullptr; }
+bool AudioSystem::hearing() const {
+  return !world_.paused() && listener() != nullptr;
+}
 
 VoiceId AudioSystem::Start(AudioSource& source, const AudioClip& clip) {
   if (source.voice_ != 0) Stop(source);
@@ -142,10 +146,9 @@ void AudioSystem::Render() {
 }
 
 void AudioSystem::Reset() {
-  for (auto& r : active_)
-    if (AudioSource* s = r.get()) s->voice_ = 0;
-  active_.clear();
-  device_->StopAll();
+  // Every source of the old scene stops its own voice as it is destroyed; a source on an
+  // object kept across scenes plays on.
+  std::erase_if(active_, [](const Ref<AudioSource>& r) { return !r; });
 }
 
 void RegisterAudioTypes(Registry& registry) {

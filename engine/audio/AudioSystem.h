@@ -5,11 +5,10 @@
 
 #include <map>
 #include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <nlohmann/json_fwd.hpp>
 
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/SoundRecipe.h"
@@ -84,6 +83,7 @@ class AudioSystem final : public System {
   /// Once a frame after animation: moves voices with their objects, follows the listener and
   /// the pause state, and lets the silent device's play heads run.
   void Render() override;
+  /// A new scene: sounds of kept objects go on.
   void Reset() override;
 
   // ---- Used by AudioSource and AudioListener ----

@@ -46,10 +46,14 @@ struct SvFilter {
     ic1 = 2 * v1 - ic1;
     ic2 = 2 * v2 - ic2;
     switch (kind) {
-      case Filter::LowPass: return v2;
-      case Filter::HighPass: return in - k * v1 - v2;
-      case Filter::BandPass: return v1 * k;  // unity gain at the centre
-      case Filter::None: break;
+      case Filter::LowPass:
+        return v2;
+      case Filter::HighPass:
+        return in - k * v1 - v2;
+      case Filter::BandPass:
+        return v1 * k;  // unity gain at the centre
+      case Filter::None:
+        break;
     }
     return in;
   }
@@ -107,11 +111,21 @@ void RenderLayer(const SoundLayer& l, std::vector<float>& out, int sampleRate, N
 
     float v = 0;
     switch (l.wave) {
-      case Wave::Sine: v = std::sin(kTwoPi * phase); break;
-      case Wave::Triangle: v = 4 * std::abs(phase - 0.5f) - 1; break;
-      case Wave::Square: v = phase < 0.5f ? 1.0f : -1.0f; break;
-      case Wave::Saw: v = 2 * phase - 1; break;
-      case Wave::Noise: v = rng.Signed(); break;
+      case Wave::Sine:
+        v = std::sin(kTwoPi * phase);
+        break;
+      case Wave::Triangle:
+        v = 4 * std::abs(phase - 0.5f) - 1;
+        break;
+      case Wave::Square:
+        v = phase < 0.5f ? 1.0f : -1.0f;
+        break;
+      case Wave::Saw:
+        v = 2 * phase - 1;
+        break;
+      case Wave::Noise:
+        v = rng.Signed();
+        break;
       case Wave::Crackle:
         if (rng.Unit() < l.density / sr) {
           crack = 0.5f + 0.5f * rng.Unit();
@@ -122,8 +136,8 @@ void RenderLayer(const SoundLayer& l, std::vector<float>& out, int sampleRate, N
         break;
       case Wave::Pings:
         if (rng.Unit() < l.density / sr && pings.size() < 24) {
-          float f = Glide(std::min(l.freqStart, l.freqEnd), std::max(l.freqStart, l.freqEnd),
-                          rng.Unit());
+          float f =
+              Glide(std::min(l.freqStart, l.freqEnd), std::max(l.freqStart, l.freqEnd), rng.Unit());
           float ring = 0.04f + 0.16f * rng.Unit();
           pings.push_back({f, 0, 0.3f + 0.7f * rng.Unit(), std::exp(-6.9f / (ring * sr))});
         }
@@ -199,20 +213,26 @@ std::vector<SoundRecipe> MakeRecipes() {
                 Timed(Shaped(Tone(W::Noise, 0, 0, 0.1f, 0.07f, 0.6f), F::LowPass, 2500, 400), 0,
                       0.0005f, 0, 0.06f),
                 Tone(W::Triangle, 320, 160, 0.08f, 0.06f, 0.3f)},
-               0.95f, false, 11});
+               0.95f,
+               false,
+               11});
   // A body taking a blow: higher and slappier than the punch itself.
   r.push_back({"hit",
                {Timed(Tone(W::Sine, 180, 70, 0.25f, 0.2f, 0.9f), 0, 0.001f, 0, 0.08f),
                 Shaped(Tone(W::Noise, 0, 0, 0.08f, 0.05f, 0.7f), F::BandPass, 1200, 900, 0.8f),
                 Tone(W::Triangle, 260, 200, 0.06f, 0.05f, 0.25f)},
-               0.9f, false, 12});
+               0.9f,
+               false,
+               12});
   // A plastic cup knocked: two short bright partials, a low body and a click.
-  r.push_back({"cup",
-               {Tone(W::Sine, 1850, 1850, 0.1f, 0.05f, 0.6f),
-                Tone(W::Sine, 2950, 2950, 0.06f, 0.03f, 0.35f),
-                Tone(W::Sine, 620, 560, 0.12f, 0.08f, 0.5f),
-                Shaped(Tone(W::Noise, 0, 0, 0.02f, 0.012f, 0.5f), F::BandPass, 3000, 3000, 1.5f)},
-               0.85f, false, 13});
+  r.push_back(
+      {"cup",
+       {Tone(W::Sine, 1850, 1850, 0.1f, 0.05f, 0.6f),
+        Tone(W::Sine, 2950, 2950, 0.06f, 0.03f, 0.35f), Tone(W::Sine, 620, 560, 0.12f, 0.08f, 0.5f),
+        Shaped(Tone(W::Noise, 0, 0, 0.02f, 0.012f, 0.5f), F::BandPass, 3000, 3000, 1.5f)},
+       0.85f,
+       false,
+       13});
   // A pane breaking: a bright crack, a hiss of fragments and pings of falling shards.
   r.push_back(
       {"glass",
@@ -220,15 +240,18 @@ std::vector<SoundRecipe> MakeRecipes() {
         Timed(Shaped(Tone(W::Noise, 0, 0, 0.6f, 0.35f, 0.8f), F::HighPass, 2500, 1500), 0, 0.001f),
         Timed(Dense(Tone(W::Pings, 2500, 7000, 0.9f, 0.8f, 0.6f), 40), 0.02f, 0.001f),
         Shaped(Dense(Tone(W::Crackle, 0, 0, 0.7f, 0.5f, 0.4f), 60), F::HighPass, 3000, 3000)},
-       0.9f, false, 14});
+       0.9f,
+       false,
+       14});
   // Air rushing past: band-passed noise whose centre rises as it swells.
-  r.push_back({"whoosh",
-               {Timed(Shaped(Tone(W::Noise, 0, 0, 0.55f, 0.35f, 1.0f), F::BandPass, 450, 1500,
-                             1.2f),
-                      0, 0.2f),
-                Timed(Shaped(Tone(W::Noise, 0, 0, 0.55f, 0.3f, 0.4f), F::LowPass, 300, 500), 0,
-                      0.22f)},
-               0.8f, false, 15});
+  r.push_back(
+      {"whoosh",
+       {Timed(Shaped(Tone(W::Noise, 0, 0, 0.55f, 0.35f, 1.0f), F::BandPass, 450, 1500, 1.2f), 0,
+              0.2f),
+        Timed(Shaped(Tone(W::Noise, 0, 0, 0.55f, 0.3f, 0.4f), F::LowPass, 300, 500), 0, 0.22f)},
+       0.8f,
+       false,
+       15});
   // Mains hum with crackle. One second holds whole cycles of every part so the loop is seamless.
   r.push_back(
       {"hum",
@@ -236,7 +259,9 @@ std::vector<SoundRecipe> MakeRecipes() {
         Tone(W::Sine, 50, 50, 1.0f, 0, 0.4f),
         Shaped(Tone(W::Square, 150, 150, 1.0f, 0, 0.15f), F::LowPass, 1200, 1200),
         Shaped(Dense(Tone(W::Crackle, 0, 0, 1.0f, 0, 0.35f), 25), F::HighPass, 2000, 2000)},
-       0.7f, true, 16});
+       0.7f,
+       true,
+       16});
   // "Ha-ha-ha": a buzzy voice gated into syllables, shaped by two vowel formants, falling.
   r.push_back(
       {"laugh",
@@ -245,15 +270,16 @@ std::vector<SoundRecipe> MakeRecipes() {
                             6, 0.02f),
                      5.5f, 0.6f, 1.0f),
               0, 0.01f, 0.6f),
-        Timed(Pulsed(Shaped(Tone(W::Saw, 290, 190, 1.0f, 0.5f, 0.5f), F::BandPass, 1300, 1200,
-                            2.0f),
-                     5.5f, 0.6f, 1.0f),
-              0, 0.01f, 0.6f),
-        Timed(Pulsed(Shaped(Tone(W::Noise, 0, 0, 1.0f, 0.5f, 0.15f), F::BandPass, 1500, 1500,
-                            0.8f),
+        Timed(
+            Pulsed(Shaped(Tone(W::Saw, 290, 190, 1.0f, 0.5f, 0.5f), F::BandPass, 1300, 1200, 2.0f),
+                   5.5f, 0.6f, 1.0f),
+            0, 0.01f, 0.6f),
+        Timed(Pulsed(Shaped(Tone(W::Noise, 0, 0, 1.0f, 0.5f, 0.15f), F::BandPass, 1500, 1500, 0.8f),
                      5.5f, 0.6f, 1.0f),
               0, 0.01f, 0.6f)},
-       0.8f, false, 17});
+       0.8f,
+       false,
+       17});
   // A running fan: dark noise swished by the blades twelve times a second over a motor drone.
   r.push_back(
       {"fan",
@@ -261,17 +287,22 @@ std::vector<SoundRecipe> MakeRecipes() {
         Tone(W::Sine, 60, 60, 1.0f, 0, 0.3f),
         Shaped(Tone(W::Saw, 120, 120, 1.0f, 0, 0.15f), F::LowPass, 400, 400),
         Shaped(Tone(W::Noise, 0, 0, 1.0f, 0, 0.15f), F::BandPass, 2000, 2000, 0.7f)},
-       0.6f, true, 18});
+       0.6f,
+       true,
+       18});
   // A door sliding or swinging: a rumble and rattle, then the thump as it stops.
   r.push_back(
       {"door",
-       {Timed(Shaped(Tone(W::Noise, 0, 0, 0.6f, 0.3f, 0.6f), F::LowPass, 500, 400), 0, 0.05f, 0.25f),
+       {Timed(Shaped(Tone(W::Noise, 0, 0, 0.6f, 0.3f, 0.6f), F::LowPass, 500, 400), 0, 0.05f,
+              0.25f),
         Timed(Shaped(Dense(Tone(W::Crackle, 0, 0, 0.5f, 0.2f, 0.3f), 30), F::LowPass, 1500, 1500),
               0, 0.05f, 0.2f),
         Timed(Tone(W::Sine, 90, 55, 0.3f, 0.25f, 0.9f), 0.45f, 0.001f),
         Timed(Shaped(Tone(W::Noise, 0, 0, 0.1f, 0.06f, 0.5f), F::LowPass, 1200, 1200), 0.45f,
               0.001f)},
-       0.85f, false, 19});
+       0.85f,
+       false,
+       19});
   // An explosion: a sharp crack, a roar whose brightness falls away, a sub drop and debris.
   r.push_back(
       {"blast",
@@ -281,15 +312,18 @@ std::vector<SoundRecipe> MakeRecipes() {
         Timed(Shaped(Dense(Tone(W::Crackle, 0, 0, 1.2f, 0.9f, 0.4f), 80), F::LowPass, 3000, 3000),
               0.05f, 0.01f),
         Shaped(Tone(W::Noise, 0, 0, 0.05f, 0.04f, 0.5f), F::HighPass, 3000, 3000)},
-       0.95f, false, 20});
+       0.95f,
+       false,
+       20});
   // An interface button: a short falling blip and a softer echo.
-  r.push_back(
-      {"button",
-       {Timed(Tone(W::Sine, 1400, 1000, 0.07f, 0.05f, 0.7f), 0, 0.001f, 0, 0.03f),
-        Tone(W::Sine, 2100, 2100, 0.03f, 0.02f, 0.3f),
-        Timed(Shaped(Tone(W::Square, 700, 700, 0.06f, 0.04f, 0.2f), F::LowPass, 2000, 2000), 0.045f,
-              0.001f)},
-       0.7f, false, 21});
+  r.push_back({"button",
+               {Timed(Tone(W::Sine, 1400, 1000, 0.07f, 0.05f, 0.7f), 0, 0.001f, 0, 0.03f),
+                Tone(W::Sine, 2100, 2100, 0.03f, 0.02f, 0.3f),
+                Timed(Shaped(Tone(W::Square, 700, 700, 0.06f, 0.04f, 0.2f), F::LowPass, 2000, 2000),
+                      0.045f, 0.001f)},
+               0.7f,
+               false,
+               21});
   // The super punch: a rising rush of air into a heavy impact.
   r.push_back(
       {"super",
@@ -297,7 +331,9 @@ std::vector<SoundRecipe> MakeRecipes() {
               0.35f, 0, 0.4f),
         Timed(Tone(W::Sine, 120, 40, 0.8f, 0.6f, 1.0f), 0.4f, 0.002f, 0, 0.3f),
         Timed(Shaped(Tone(W::Noise, 0, 0, 0.8f, 0.6f, 0.8f), F::LowPass, 3000, 200), 0.4f, 0.002f)},
-       0.95f, false, 22});
+       0.95f,
+       false,
+       22});
   // A chicken: nasal squawks, a few to the breath.
   r.push_back(
       {"cluck",
@@ -309,7 +345,9 @@ std::vector<SoundRecipe> MakeRecipes() {
         Timed(Pulsed(Shaped(Tone(W::Noise, 0, 0, 0.4f, 0.1f, 0.2f), F::BandPass, 2500, 2500, 1.0f),
                      9, 0.5f, 1.0f),
               0, 0.005f, 0.25f)},
-       0.8f, false, 23});
+       0.8f,
+       false,
+       23});
   // An electric catch: a falling zap in a burst of sparks.
   r.push_back(
       {"spark",
@@ -317,7 +355,9 @@ std::vector<SoundRecipe> MakeRecipes() {
               0, 0.15f),
         Shaped(Dense(Tone(W::Crackle, 0, 0, 0.3f, 0.25f, 0.7f), 400), F::HighPass, 1500, 1500),
         Shaped(Tone(W::Noise, 0, 0, 0.08f, 0.05f, 0.4f), F::HighPass, 4000, 4000)},
-       0.85f, false, 24});
+       0.85f,
+       false,
+       24});
   return r;
 }
 

@@ -1,21 +1,21 @@
 // Turning raw finger and mouse events into per-frame touches and pointer events.
 #include "engine/input/Input.h"
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <array>
+#include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
 
 namespace fw {
 namespace {
 
-constexpr std::array<const char*, 7> kKindNames = {"fingerDown", "fingerMove", "fingerUp",
-                                                   "fingerCancel", "mouseMove", "mouseDown",
-                                                   "mouseUp"};
+constexpr std::array<const char*, 7> kKindNames = {
+    "fingerDown", "fingerMove", "fingerUp", "fingerCancel", "mouseMove", "mouseDown", "mouseUp"};
 
-bool Live(const Touch& t) { return t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled; }
+bool Live(const Touch& t) {
+  return t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled;
+}
 
 }  // namespace
 
@@ -44,7 +44,9 @@ InputEvent InputEvent::FromJson(const nlohmann::json& j) {
   return e;
 }
 
-void InputState::Push(const InputEvent& e) { queue_.push_back(e); }
+void InputState::Push(const InputEvent& e) {
+  queue_.push_back(e);
+}
 
 void InputState::ReleaseAll() {
   for (size_t i = 0; i < touches_.size(); ++i)
@@ -97,7 +99,8 @@ void InputState::BeginFrame(long long frame) {
   for (size_t i = 0; i < touches_.size(); ++i) {
     Touch& t = touches_[i];
     t.deltaPosition = t.position - previous_[i];
-    if (t.phase == TouchPhase::Stationary && t.deltaPosition != Vec2(0)) t.phase = TouchPhase::Moved;
+    if (t.phase == TouchPhase::Stationary && t.deltaPosition != Vec2(0))
+      t.phase = TouchPhase::Moved;
   }
 }
 
@@ -130,10 +133,14 @@ void InputState::Apply(const InputEvent& e) {
     case K::FingerCancel:
       if (index < 0) break;
       touches_[size_t(index)].position = e.position;
-      touches_[size_t(index)].phase = e.kind == K::FingerUp ? TouchPhase::Ended : TouchPhase::Canceled;
-      pointerEvents_.push_back({PointerEvent::Kind::Up, touches_[size_t(index)].fingerId, e.position});
+      touches_[size_t(index)].phase =
+          e.kind == K::FingerUp ? TouchPhase::Ended : TouchPhase::Canceled;
+      pointerEvents_.push_back(
+          {PointerEvent::Kind::Up, touches_[size_t(index)].fingerId, e.position});
       break;
-    case K::MouseMove: mousePosition_ = e.position; break;
+    case K::MouseMove:
+      mousePosition_ = e.position;
+      break;
     case K::MouseDown:
     case K::MouseUp: {
       mousePosition_ = e.position;

@@ -4,9 +4,8 @@
 // three drive the game through the same path. Positions are screen pixels, origin bottom left.
 #pragma once
 
-#include <nlohmann/json_fwd.hpp>
-
 #include <functional>
+#include <nlohmann/json_fwd.hpp>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -59,11 +58,17 @@ class InputState {
  public:
   // ---- Feeding: the platform, the autopilot and replays ----
   void Push(const InputEvent& e);
-  void FingerDown(long long id, Vec2 position) { Push({InputEvent::Kind::FingerDown, id, position}); }
-  void FingerMove(long long id, Vec2 position) { Push({InputEvent::Kind::FingerMove, id, position}); }
+  void FingerDown(long long id, Vec2 position) {
+    Push({InputEvent::Kind::FingerDown, id, position});
+  }
+  void FingerMove(long long id, Vec2 position) {
+    Push({InputEvent::Kind::FingerMove, id, position});
+  }
   void FingerUp(long long id, Vec2 position) { Push({InputEvent::Kind::FingerUp, id, position}); }
   void MouseMove(Vec2 position) { Push({InputEvent::Kind::MouseMove, 0, position}); }
-  void MouseDown(int button, Vec2 position) { Push({InputEvent::Kind::MouseDown, button, position}); }
+  void MouseDown(int button, Vec2 position) {
+    Push({InputEvent::Kind::MouseDown, button, position});
+  }
   void MouseUp(int button, Vec2 position) { Push({InputEvent::Kind::MouseUp, button, position}); }
   /// Every event as it is applied at BeginFrame, with the number of the frame it belongs to
   /// (for --record). Null stops recording.

@@ -21,7 +21,9 @@ void SetVec(ALuint source, ALenum what, const Vec3& v) {
 
 }  // namespace
 
-void OpenAlDevice::DeviceCloser::operator()(ALCdevice* d) const { alcCloseDevice(d); }
+void OpenAlDevice::DeviceCloser::operator()(ALCdevice* d) const {
+  alcCloseDevice(d);
+}
 
 void OpenAlDevice::ContextCloser::operator()(ALCcontext* c) const {
   if (alcGetCurrentContext() == c) alcMakeContextCurrent(nullptr);
@@ -45,16 +47,21 @@ std::unique_ptr<OpenAlDevice> OpenAlDevice::OpenLoopback(int sampleRate) {
       alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
   auto supported = reinterpret_cast<LPALCISRENDERFORMATSUPPORTEDSOFT>(
       alcGetProcAddress(nullptr, "alcIsRenderFormatSupportedSOFT"));
-  auto render = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(
-      alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
+  auto render =
+      reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
   if (!open || !supported || !render) return nullptr;
   ALCdevice* d = open(nullptr);
   if (!d) return nullptr;
   std::unique_ptr<OpenAlDevice> out(new OpenAlDevice(d, true));
   if (!supported(d, sampleRate, ALC_STEREO_SOFT, ALC_FLOAT_SOFT)) return nullptr;
   out->renderSamples_ = render;
-  const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT,
-                               ALC_FLOAT_SOFT, ALC_FREQUENCY, sampleRate, 0};
+  const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT,
+                               ALC_STEREO_SOFT,
+                               ALC_FORMAT_TYPE_SOFT,
+                               ALC_FLOAT_SOFT,
+                               ALC_FREQUENCY,
+                               sampleRate,
+                               0};
   if (!out->Start(attributes)) return nullptr;
   return out;
 }
@@ -96,8 +103,8 @@ std::string OpenAlDevice::name() const {
 }
 
 unsigned OpenAlDevice::BufferFor(const AudioClip& clip) {
-  std::string key = clip.name + "@" + std::to_string(clip.sampleRate) + "#" +
-                    std::to_string(clip.samples.size());
+  std::string key =
+      clip.name + "@" + std::to_string(clip.sampleRate) + "#" + std::to_string(clip.samples.size());
   auto it = buffers_.find(key);
   if (it != buffers_.end()) return it->second;
   std::vector<int16_t> pcm(clip.samples.size());
@@ -167,7 +174,8 @@ VoiceId OpenAlDevice::Play(const AudioClip& clip, const VoiceSettings& settings)
     for (auto& v : voices_)
       if (!v.loop && (!chosen || v.startedAt < chosen->startedAt)) chosen = &v;
   if (!chosen) {
-    if (!warned_) Log::Warning("sound: every voice holds a looping sound; '" + clip.name + "' dropped");
+    if (!warned_)
+      Log::Warning("sound: every voice holds a looping sound; '" + clip.name + "' dropped");
     warned_ = true;
     return 0;
   }

@@ -3,12 +3,12 @@
 // loopback device instead of a speaker.
 #pragma once
 
+#include <AL/alc.h>
+
 #include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
-
-#include <AL/alc.h>
 
 #include "engine/audio/AudioDevice.h"
 

@@ -13,10 +13,14 @@ long long FingerKey(const SDL_TouchFingerEvent& f) {
 
 int Button(Uint8 sdlButton) {
   switch (sdlButton) {
-    case SDL_BUTTON_LEFT: return 0;
-    case SDL_BUTTON_RIGHT: return 1;
-    case SDL_BUTTON_MIDDLE: return 2;
-    default: return -1;
+    case SDL_BUTTON_LEFT:
+      return 0;
+    case SDL_BUTTON_RIGHT:
+      return 1;
+    case SDL_BUTTON_MIDDLE:
+      return 2;
+    default:
+      return -1;
   }
 }
 
@@ -106,7 +110,8 @@ bool SdlInput::Handle(const SDL_Event& e) {
         return true;
       }
       return false;
-    default: return false;
+    default:
+      return false;
   }
 }
 

@@ -199,13 +199,17 @@ TEST_F(AudioSystemTest, AnInactiveSourceOrAnEmptyClipPlaysNothing) {
   EXPECT_EQ(audio->played().total(), 0);
 }
 
-TEST_F(AudioSystemTest, DestroyingAPlayingSourceOrResettingTheSceneStopsItsVoice) {
+TEST_F(AudioSystemTest, DestroyingAPlayingSourceStopsItsVoiceButAKeptObjectPlaysOn) {
   AudioSource& a = Source("fan");
   a.loop = true;
   a.Play();
   AudioSource& b = Source("hum");
   b.loop = true;
   b.Play();
+  AudioSource& music = Source("hum");
+  music.loop = true;
+  music.Play();
+  world.KeepAcrossScenes(music.gameObject());
   VoiceId va = 0;
   for (int i = 1; i < 100 && !va; ++i)
     if (device->inner.IsPlaying(VoiceId(i))) va = VoiceId(i);
@@ -213,9 +217,12 @@ TEST_F(AudioSystemTest, DestroyingAPlayingSourceOrResettingTheSceneStopsItsVoice
   world.DestroyImmediate(a.gameObject());
   EXPECT_FALSE(device->inner.IsPlaying(va));
   EXPECT_TRUE(b.isPlaying());
-  audio->Reset();
-  EXPECT_FALSE(b.isPlaying());
+  world.KeepAcrossScenes(*camera);
+  world.ClearScene();
   world.Frame(1.0f / 60);  // nothing left dangling
+  EXPECT_TRUE(music.isPlaying());
+  for (int i = 1; i < 100; ++i)  // only the kept one still sounds
+    if (device->inner.IsPlaying(VoiceId(i))) EXPECT_EQ(VoiceId(i), music.voice());
 }
 
 TEST(AudioSourceWithoutSystem, KeepsTimeByItselfAndLogsNothing) {

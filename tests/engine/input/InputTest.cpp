@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
-
 #include <stdexcept>
 
 #include "engine/core/World.h"
@@ -156,9 +155,9 @@ TEST(Input, ARecordedRunReplaysToTheSameState) {
 }
 
 TEST(Input, AnEventFromDataWithAMissingOrWrongPartIsRefused) {
-  for (const char* text : {R"([1, 2])", R"({"id": 1, "x": 0, "y": 0})",
-                           R"({"kind": "wave", "id": 1, "x": 0, "y": 0})",
-                           R"({"kind": "fingerDown", "id": 1, "x": "left", "y": 0})"}) {
+  for (const char* text :
+       {R"([1, 2])", R"({"id": 1, "x": 0, "y": 0})", R"({"kind": "wave", "id": 1, "x": 0, "y": 0})",
+        R"({"kind": "fingerDown", "id": 1, "x": "left", "y": 0})"}) {
     SCOPED_TRACE(text);
     EXPECT_THROW(InputEvent::FromJson(nlohmann::json::parse(text)), std::invalid_argument);
   }
