@@ -24,21 +24,25 @@ inline constexpr std::string_view kLowerLegR = "lowerLegR";
 struct HumanoidBone {
   std::string_view name;
   std::string_view parent;  // empty for the root bone
+  /// Standing pose: the bone's local position under its parent (metres; the pelvis's under
+  /// the enemy's root, so its feet touch y = 0). Limbs hang straight down (-Y) at rest. The
+  /// clips key limb rotations only and the pelvis height from this pose.
+  float rest[3];
 };
 
 /// Every bone, parents before children.
 inline constexpr std::array<HumanoidBone, 11> kHumanoidBones{{
-    {kPelvis, {}},
-    {kSpine, kPelvis},
-    {kHead, kSpine},
-    {kUpperArmL, kSpine},
-    {kLowerArmL, kUpperArmL},
-    {kUpperArmR, kSpine},
-    {kLowerArmR, kUpperArmR},
-    {kUpperLegL, kPelvis},
-    {kLowerLegL, kUpperLegL},
-    {kUpperLegR, kPelvis},
-    {kLowerLegR, kUpperLegR},
+    {kPelvis, {}, {0, 0.95f, 0}},
+    {kSpine, kPelvis, {0, 0.15f, 0}},
+    {kHead, kSpine, {0, 0.5f, 0}},
+    {kUpperArmL, kSpine, {-0.2f, 0.45f, 0}},
+    {kLowerArmL, kUpperArmL, {0, -0.28f, 0}},
+    {kUpperArmR, kSpine, {0.2f, 0.45f, 0}},
+    {kLowerArmR, kUpperArmR, {0, -0.28f, 0}},
+    {kUpperLegL, kPelvis, {-0.1f, -0.05f, 0}},
+    {kLowerLegL, kUpperLegL, {0, -0.45f, 0}},
+    {kUpperLegR, kPelvis, {0.1f, -0.05f, 0}},
+    {kLowerLegR, kUpperLegR, {0, -0.45f, 0}},
 }};
 
 /// The first-person fists: a root object with these two children.

@@ -99,10 +99,11 @@ void PathFollower::Advance(float seconds) {
       size_t index = order[nextTrigger_].index;
       ++nextTrigger_;
       Place();
+      bool following = follow;
       p->Fire(index);
       if (!self) return;  // the call destroyed the follower
       p = ResolvePath();
-      if (!p || !follow) break;
+      if (!p || (following && !follow)) break;
       length = p->Length();
       continue;
     }
