@@ -30,6 +30,13 @@ UiPlacement ScreenOf(const GameObject& o, const Canvas* canvas) {
   UiPlacement p;
   p.layout = {Vec2(0), screen / f};
   p.scale = Vec2(f);
+  // A group on the canvas itself fades and locks the whole canvas; it cannot scale it, the
+  // canvas always covers the screen.
+  if (auto* g = o.GetComponent<CanvasGroup>(); canvas && g && g->enabled()) {
+    p.alpha = g->alpha;
+    p.interactable = g->interactable;
+    p.blocksRaycasts = g->blocksRaycasts;
+  }
   return p;
 }
 
