@@ -67,9 +67,12 @@ int InputState::FingerIndex(long long platformId) const {
 }
 
 int InputState::FreeFingerId() const {
+  // A finger that lifted earlier in this frame gives its number up at once: a quick lift and
+  // touch again leaves the new finger as touch 0 with id 0, so its id still indexes the touches.
   for (int id = 0;; ++id) {
-    bool taken = std::any_of(fingers_.begin(), fingers_.end(),
-                             [&](const Finger& f) { return f.fingerId == id; });
+    bool taken = false;
+    for (size_t i = 0; i < fingers_.size(); ++i)
+      if (fingers_[i].fingerId == id && Live(touches_[i])) taken = true;
     if (!taken) return id;
   }
 }

@@ -71,6 +71,22 @@ TEST(Input, FingerIdsAreTheLowestFreeNumbersAndTouchesKeepTheirOrder) {
   EXPECT_EQ(in.pointerEvents()[0].pointerId, 0);
 }
 
+TEST(Input, AFingerLiftedAndAnotherPutDownInOneFrameLeavesTouchZeroWithIdZero) {
+  InputState in;
+  in.FingerDown(1, {5, 5});
+  in.BeginFrame();
+  in.FingerUp(1, {5, 5});
+  in.FingerDown(2, {50, 50});
+  in.BeginFrame();
+  ASSERT_EQ(in.pointerEvents().size(), 2u);
+  EXPECT_EQ(in.pointerEvents()[0].kind, K::Up);
+  EXPECT_EQ(in.pointerEvents()[1].pointerId, 0);
+  in.BeginFrame();
+  ASSERT_EQ(in.touchCount(), 1);
+  EXPECT_EQ(in.GetTouch(0).fingerId, 0);  // the pointer id still indexes the touches
+  EXPECT_EQ(in.GetTouch(0).position, Vec2(50, 50));
+}
+
 TEST(Input, ADownAndUpInOneFrameGiveBothEventsInOrder) {
   InputState in;
   in.FingerDown(1, {5, 5});
