@@ -8,6 +8,12 @@
 
 namespace fw {
 
+AnimationSystem::AnimationSystem(World& world) : world_(world) {
+  for (Component* c : world.allComponents())
+    if (auto* p = dynamic_cast<AnimatedComponent*>(c))
+      if (!p->destroyed() && p->isActiveAndEnabled()) players_.emplace_back(p);
+}
+
 AnimationSystem& AnimationSystem::Install(World& world) {
   if (auto* s = world.GetSystem<AnimationSystem>()) return *s;
   return world.AddSystem<AnimationSystem>(world);

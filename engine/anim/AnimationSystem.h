@@ -17,12 +17,14 @@ class AnimatedComponent;
 
 class AnimationSystem final : public System {
  public:
-  explicit AnimationSystem(World& world) : world_(world) {}
+  /// Takes up the players already enabled in `world`.
+  explicit AnimationSystem(World& world);
   /// The world's animation system, added on first call.
   static AnimationSystem& Install(World& world);
 
+  /// Players of destroyed objects drop out by themselves; those of objects kept across scenes
+  /// (the interface's panels) stay, so a scene change needs no reset here.
   void Animate(float dt) override;
-  void Reset() override { players_.clear(); }
 
   void Add(AnimatedComponent& player);
   void Remove(AnimatedComponent& player);

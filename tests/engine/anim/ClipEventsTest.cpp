@@ -143,3 +143,26 @@ TEST(ClipEvents, PlayingAgainStartsANewPassWhoseEventsFireAgain) {
 
 }  // namespace
 }  // namespace fw::test
+
+namespace fw::test {
+namespace {
+
+TEST(AnimationPhase, PlayersEnabledBeforeItIsInstalledAndPlayersKeptAcrossScenesPlayOn) {
+  World world;
+  Log::SetQuiet(true);
+  GameObject& early = world.CreateObject("Early");
+  world.CreateObject("Bone", &early.transform());
+  auto& receiver = early.AddComponent<EventReceiver>();
+  early.AddComponent<ClipPlayer>().Play(LineClip(1, true, {{0.5f, "Tick"}}));
+  Log::SetQuiet(false);
+  AnimationSystem::Install(world);
+  world.KeepAcrossScenes(early);
+  world.CreateObject("Level");
+  world.Frame(0.25f);
+  world.ClearScene();
+  for (int i = 0; i < 4; ++i) world.Frame(0.25f);
+  EXPECT_EQ(receiver.Names(), (std::vector<std::string>{"Tick"}));
+}
+
+}  // namespace
+}  // namespace fw::test
