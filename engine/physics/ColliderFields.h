@@ -1,0 +1,17 @@
+// The data fields every collider shape shares. Included by the shapes' Describe.
+#pragma once
+
+#include "engine/core/Fields.h"
+#include "engine/physics/Collider.h"
+
+namespace fw {
+
+template <class D>
+void Collider::DescribeCommon(TypeBuilder<D>& t) {
+  t.template Field<bool>("isTrigger", static_cast<bool D::*>(&Collider::isTrigger_));
+  t.template Field<Vec3>("center", static_cast<Vec3 D::*>(&Collider::center_));
+  t.template Field<float>("friction", static_cast<float D::*>(&Collider::friction_));
+  t.template Field<float>("bounciness", static_cast<float D::*>(&Collider::bounciness_));
+}
+
+}  // namespace fw

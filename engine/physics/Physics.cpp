@@ -1,0 +1,51 @@
+// The physics queries of the current world.
+#include "engine/physics/Physics.h"
+
+#include "engine/core/World.h"
+#include "engine/physics/PhysicsSystem.h"
+
+namespace fw {
+
+namespace {
+PhysicsSystem* Current() {
+  return World::HasCurrent() ? PhysicsSystem::Of(World::Current()) : nullptr;
+}
+}  // namespace
+
+bool Physics::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit,
+                      float maxDistance, uint32_t layerMask) {
+  auto* s = Current();
+  return s && s->Raycast(origin, direction, hit, maxDistance, layerMask);
+}
+
+bool Physics::Raycast(const Vec3& origin, const Vec3& direction, float maxDistance,
+                      uint32_t layerMask) {
+  RaycastHit hit;
+  return Raycast(origin, direction, hit, maxDistance, layerMask);
+}
+
+std::vector<Collider*> Physics::OverlapSphere(const Vec3& center, float radius,
+                                              uint32_t layerMask) {
+  auto* s = Current();
+  return s ? s->OverlapSphere(center, radius, layerMask) : std::vector<Collider*>{};
+}
+
+void Physics::IgnoreCollision(Collider& a, Collider& b, bool ignore) {
+  if (auto* s = PhysicsSystem::Of(a.world())) s->IgnoreCollision(a, b, ignore);
+}
+
+bool Physics::GetIgnoreCollision(const Collider& a, const Collider& b) {
+  auto* s = PhysicsSystem::Of(a.world());
+  return s && s->GetIgnoreCollision(a, b);
+}
+
+Vec3 Physics::gravity() {
+  auto* s = Current();
+  return s ? s->gravity() : Vec3(0, -9.81f, 0);
+}
+
+void Physics::SetGravity(const Vec3& g) {
+  if (auto* s = Current()) s->SetGravity(g);
+}
+
+}  // namespace fw

@@ -1,0 +1,146 @@
+// The physics system: one Bullet dynamics world per level, stepped by the frame loop's physics
+// steps, with contact and trigger handlers delivered after each step.
+//
+// The app adds it once: `world.AddSystem<PhysicsSystem>(world)`. World::ClearScene (a new
+// level) calls Reset(), which builds a fresh Bullet world so every level starts from the same
+// state; objects kept across scenes re-enter it. Components (Rigidbody, the colliders,
+// RagdollJoint) register themselves as they are enabled; their Bullet objects are built in
+// creation order at the next step, query or body operation, which keeps runs reproducible.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/core/World.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+
+class btDiscreteDynamicsWorld;
+
+namespace fw {
+
+class Rigidbody;
+class RagdollJoint;
+
+class PhysicsSystem final : public System {
+ public:
+  explicit PhysicsSystem(World& world);
+  ~PhysicsSystem() override;
+  PhysicsSystem(const PhysicsSystem&) = delete;
+  PhysicsSystem& operator=(const PhysicsSystem&) = delete;
+
+  /// The physics system of `world`, or null when it has none.
+  static PhysicsSystem* Of(World& world);
+
+  World& world() const { return world_; }
+  Vec3 gravity() const { return gravity_; }
+  void SetGravity(const Vec3& g);
+  /// Whether ray tests and overlaps see trigger colliders (the project-wide kQueriesHitTriggers
+  /// unless a test changes it).
+  bool queriesHitTriggers = kQueriesHitTriggers;
+  /// Solver iterations per step: more is stiffer joints and stacks, and costs linearly.
+  void SetSolverIterations(int n);
+
+  // ---- Frame phases ----
+  void PhysicsStep(float step) override;
+  void ObjectDestroying(GameObject& object) override;
+  /// Builds a fresh Bullet world (a new level): every pair, contact and ignore pair is dropped
+  /// without handlers; live components re-enter at the next step.
+  void Reset() override;
+
+  // ---- Queries ----
+  bool Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit,
+               float maxDistance = std::numeric_limits<float>::infinity(),
+               uint32_t layerMask = kDefaultRaycastLayers);
+  std::vector<Collider*> OverlapSphere(const Vec3& center, float radius,
+                                       uint32_t layerMask = kAllLayers);
+  void IgnoreCollision(Collider& a, Collider& b, bool ignore = true);
+  bool GetIgnoreCollision(const Collider& a, const Collider& b) const;
+
+  /// Builds the Bullet objects of components enabled since the last call. Steps, queries and
+  /// body operations call it; game code need not.
+  void Flush();
+  /// Touching pairs (contacts and trigger overlaps) after the last step.
+  size_t touchingPairs() const;
+  long long stepCount() const { return steps_; }
+  /// The underlying Bullet world, for benchmarks and debugging views.
+  btDiscreteDynamicsWorld& bulletWorld();
+
+ private:
+  friend class Rigidbody;
+  friend class Collider;
+  friend class RagdollJoint;
+  struct Bullet;
+  struct Touch;
+  struct Event;
+  enum class Removal { Disable, Dying, Silent };
+  using ProxyInfo = physics_detail::ProxyInfo;
+
+  // Registration, from the components' enable and disable handlers.
+  void Add(Rigidbody& b);
+  void Add(Collider& c);
+  void Add(RagdollJoint& j);
+  void Remove(Rigidbody& b, Removal how);
+  void Remove(Collider& c, Removal how);
+  void Remove(RagdollJoint& j);
+
+  // Building.
+  void BuildBullet();
+  void BuildBody(Rigidbody& b);
+  void AttachCollider(Collider& c);
+  void DetachCollider(Collider& c);
+  void RebuildBody(Rigidbody& b);
+  void ApplyMotion(Rigidbody& b);
+  void RefreshBody(Rigidbody& b);
+  void RefreshCollider(Collider& c);
+  bool BuildJoint(RagdollJoint& j);
+  void DropJoint(RagdollJoint& j);
+  void Reattach(Collider& c);
+  Rigidbody* NearestBody(Collider& c) const;
+  void RemoveFromWorld(Rigidbody& b);
+
+  // Stepping.
+  void SyncIn();
+  void SyncOut();
+  void WritePose(Rigidbody& b);
+  void ScanPairs();
+  void Deliver();
+  void DeliverTouch(const Touch& t, int kind, const std::function<bool()>& gone,
+                    const Collider* skipSide, bool& unused);
+  void EndPairsOf(Collider& c, Removal how);
+
+ public:
+  /// The broadphase's pairing rule, public for the Bullet callbacks.
+  bool ShouldPair(const ProxyInfo& a, const ProxyInfo& b) const;
+  bool Ignored(const Collider& a, const Collider& b) const;
+  /// Whether any live system ignores the pair (for Bullet's global compound hook).
+  static bool IgnoredByAny(const Collider& a, const Collider& b);
+
+ private:
+  World& world_;
+  std::unique_ptr<Bullet> bt_;
+  Vec3 gravity_{0, -9.81f, 0};
+  int solverIterations_ = 10;
+  std::vector<Rigidbody*> bodies_;
+  std::vector<Collider*> colliders_;
+  std::vector<RagdollJoint*> joints_;
+  size_t nullBodies_ = 0, nullColliders_ = 0, nullJoints_ = 0;
+  std::vector<Rigidbody*> pendingBodies_;
+  std::vector<Collider*> pendingColliders_;
+  std::vector<RagdollJoint*> pendingJoints_;
+  std::vector<Rigidbody*> dirtyShapes_;
+  bool rebuildAll_ = false;
+  std::unordered_set<uint64_t> ignored_;
+  std::vector<Touch> touching_;   // after the last step, sorted by pair
+  std::vector<Touch> scanned_;    // scratch of the scan
+  std::vector<Event> events_;     // being delivered
+  size_t deliveryCursor_ = 0;
+  long long steps_ = 0;
+  bool flushing_ = false;
+};
+
+}  // namespace fw

@@ -1,0 +1,59 @@
+// Ragdoll joints: registration and limits; the constraint is built by the physics system.
+#include "engine/physics/RagdollJoint.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include "engine/core/Fields.h"
+#include "engine/core/World.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace fw {
+
+void RagdollJoint::Describe(TypeBuilder<RagdollJoint>& t) {
+  t.Field("connectedBody", &RagdollJoint::connectedBody_)
+      .Field("anchor", &RagdollJoint::anchor_)
+      .Field("axis", &RagdollJoint::axis_)
+      .Field("swingAxis", &RagdollJoint::swingAxis_)
+      .Field("twistLimit", &RagdollJoint::twistLimit_)
+      .Field("swing1Limit", &RagdollJoint::swing1Limit_)
+      .Field("swing2Limit", &RagdollJoint::swing2Limit_)
+      .Field("enableCollision", &RagdollJoint::enableCollision_);
+}
+
+RagdollJoint::RagdollJoint() = default;
+
+RagdollJoint::~RagdollJoint() {
+  if (system_ && registered_) system_->Remove(*this);
+}
+
+void RagdollJoint::OnEnable() {
+  system_ = PhysicsSystem::Of(world());
+  if (system_) system_->Add(*this);
+}
+
+void RagdollJoint::OnDisable() {
+  if (system_) system_->Remove(*this);
+}
+
+void RagdollJoint::SetConnectedBody(Rigidbody* body) {
+  connectedBody_ = Ref<Rigidbody>(body);
+  if (system_ && registered_) {
+    system_->Remove(*this);
+    system_->Add(*this);
+    system_->Flush();
+  }
+}
+
+void RagdollJoint::SetLimits(float twist, float swing1, float swing2) {
+  twistLimit_ = twist;
+  swing1Limit_ = swing1;
+  swing2Limit_ = swing2;
+  if (system_ && registered_) {
+    system_->Remove(*this);
+    system_->Add(*this);
+    system_->Flush();
+  }
+}
+
+}  // namespace fw
