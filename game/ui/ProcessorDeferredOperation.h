@@ -63,6 +63,8 @@ class ProcessorDeferredOperation final : public Component {
     int triggerPeriodFrames = 0;
     float curPeriodBuffer = 0;
     int curFramesBuffer = 0;
+    /// Taken out during a pass; leaves the list when the pass ends.
+    bool removed = false;
   };
 
   ProcessorDeferredOperation();
@@ -86,13 +88,14 @@ class ProcessorDeferredOperation final : public Component {
   /// Removes the earliest item with this action, if any.
   void Remove(const DeferredAction& action);
 
-  /// The pending operations, in the order they were added.
+  /// The pending operations, in the order they were added (outside a pass none is `removed`).
   const std::vector<Item>& items() const { return items_; }
   /// One pass as the frame runs it, with the given time steps (tests drive it directly).
   void Pass(float deltaTime, float unscaledDeltaTime);
 
  private:
   std::vector<Item> items_;
+  bool inPass_ = false;
 };
 
 }  // namespace fw::game

@@ -1,0 +1,10 @@
+// Progress panel registration.
+#include "game/ui/PanelProgress.h"
+
+namespace fw::game {
+
+void PanelProgress::Describe(TypeBuilder<PanelProgress>& t) {
+  t.Field("panel", &PanelProgress::panel);
+}
+
+}  // namespace fw::game

@@ -1,0 +1,33 @@
+// Start menu button wiring.
+#include "game/ui/PanelStartMenu.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "game/ui/PanelButtons.h"
+#include "game/ui/UIManager.h"
+
+namespace fw::game {
+
+void PanelStartMenu::Describe(TypeBuilder<PanelStartMenu>& t) {
+  t.Field("panel", &PanelStartMenu::panel)
+      .Field("buttonStart", &PanelStartMenu::buttonStart)
+      .Op("HandleButtonStartClick", &PanelStartMenu::HandleButtonStartClick);
+}
+
+void PanelStartMenu::OnStart() {
+  listener_ = SubscribeClick(*this, buttonStart, &PanelStartMenu::HandleButtonStartClick);
+  world().time.timeScale = 1;
+}
+
+void PanelStartMenu::OnDestroyed() {
+  UnsubscribeClick(buttonStart, listener_);
+}
+
+void PanelStartMenu::HandleButtonStartClick() {
+  if (UIManager* ui = UIManager::Default())
+    ui->SetCurState(UIManager::State::Play);
+  else
+    Log::Warning(DebugName() + ": no UIManager in the scene");
+}
+
+}  // namespace fw::game

@@ -1,0 +1,139 @@
+// The interface's state machine and the operations its controls call.
+#include "game/ui/UIManager.h"
+
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/ui/Canvas.h"
+#include "game/player/GamePlay.h"
+#include "game/ui/Functions.h"
+
+namespace fw::game {
+
+namespace {
+Ref<UIManager>& DefaultRef() {
+  static Ref<UIManager> ref;
+  return ref;
+}
+}  // namespace
+
+UIManager::UIManager() {
+  DefaultRef() = Ref(this);
+  Functions::AddState(statesMap_, int(State::None), &DoNothing, &DoNothingWith);
+  SetupStateMainMenu();
+  SetupStatePlay();
+  SetupStateFailed();
+  SetupStateWin();
+}
+
+UIManager::~UIManager() = default;
+
+UIManager* UIManager::Default() {
+  return DefaultRef().get();
+}
+
+void UIManager::Describe(TypeBuilder<UIManager>& t) {
+  t.Field("panelProgress", &UIManager::panelProgress)
+      .Field("panelLevelFailed", &UIManager::panelLevelFailed)
+      .Field("panelLevelWin", &UIManager::panelLevelWin)
+      .Field("panelMainMenu", &UIManager::panelMainMenu)
+      .Field("superBtn", &UIManager::superBtn)
+      .Field("mainCanvas", &UIManager::mainCanvas)
+      .Op("StartGame", &UIManager::StartGame)
+      .Op("Restart", &UIManager::Restart)
+      .Op("ExitGame", &UIManager::ExitGame);
+}
+
+// The copy that runs takes the place back from a template loaded after it.
+void UIManager::OnCreate() {
+  DefaultRef() = Ref(this);
+}
+
+void UIManager::DoNothing() {}
+void UIManager::DoNothingWith(int) {}
+
+void UIManager::OpenIfSet(const Ref<Panel>& p) {
+  if (Panel* panel = p.get())
+    panel->OpenPanel();
+  else
+    Log::Warning("UIManager: a panel reference is not set in the scene");
+}
+
+void UIManager::CloseIfSet(const Ref<Panel>& p) {
+  if (Panel* panel = p.get())
+    panel->ClosePanel();
+  else
+    Log::Warning("UIManager: a panel reference is not set in the scene");
+}
+
+void UIManager::SetupStateMainMenu() {
+  Functions::AddState(
+      statesMap_, int(State::MainMenu), [this] { OpenIfSet(panelMainMenu); },
+      [this](int) { CloseIfSet(panelMainMenu); });
+}
+
+void UIManager::SetupStatePlay() {
+  Functions::AddState(
+      statesMap_, int(State::Play), [this] { OpenIfSet(panelProgress); },
+      [this](int) { CloseIfSet(panelProgress); });
+}
+
+void UIManager::SetupStateFailed() {
+  Functions::AddState(
+      statesMap_, int(State::Failed), [this] { OpenIfSet(panelLevelFailed); },
+      [this](int) { CloseIfSet(panelLevelFailed); });
+}
+
+void UIManager::SetupStateWin() {
+  Functions::AddState(
+      statesMap_, int(State::Win), [this] { OpenIfSet(panelLevelWin); },
+      [this](int) { CloseIfSet(panelLevelWin); });
+}
+
+void UIManager::SetCurState(State value) {
+  if (value == curState_) return;
+  auto target = statesMap_.find(int(value));
+  if (target == statesMap_.end()) return;
+  if (!target->second.Condition(int(curState_))) return;
+  statesMap_.at(int(curState_)).OnEnd(int(value));
+  target->second.OnStart();
+  curState_ = value;
+}
+
+void UIManager::StartGame() {
+  // The run controller is part of each level copy, so it is looked up at the moment of use.
+  GameObject* gamePlayObject = world().FindWithTag("GamePlay");
+  GamePlay* gamePlay = gamePlayObject ? gamePlayObject->GetComponent<GamePlay>() : nullptr;
+  if (gamePlay)
+    gamePlay->start = true;
+  else
+    Log::Warning("UIManager.StartGame: no run controller (tag \"GamePlay\") in the scene");
+}
+
+void UIManager::Restart() {
+  Transform& t = transform();
+  for (int i = 0; i < t.childCount(); ++i) {
+    GameObject& child = t.GetChild(i).gameObject();
+    if (child.name.find("WarningEnemy") != std::string::npos) world().Destroy(child);
+  }
+}
+
+void UIManager::SetHighlightUIElement(GameObject* go, bool arg) {
+  if (!go) return;
+  Canvas* canvas = go->GetComponent<Canvas>();
+  if (arg) {
+    // One canvas per element: a second highlight raises the same one.
+    if (!canvas) canvas = &go->AddComponent<Canvas>();
+    canvas->overrideSorting = true;
+    canvas->sortingOrder = 1;
+  } else if (canvas) {
+    world().Destroy(*canvas);
+  }
+}
+
+void UIManager::ExitGame() {
+  world().Quit();
+}
+
+}  // namespace fw::game
