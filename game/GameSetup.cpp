@@ -4,6 +4,18 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/World.h"
+#include "engine/destruction/DestructionManager.h"
+#include "game/levels/LevelManagement.h"
+#include "game/player/CameraController.h"
+#include "game/player/FixedTouchField.h"
+#include "game/player/GamePlay.h"
+#include "game/player/ResolutionHandler.h"
+#include "game/player/SettingsProject.h"
+#include "game/services/ADS.h"
+#include "game/services/AnalyticsSdkManager.h"
+#include "game/services/AttributionManager.h"
+#include "game/services/ServicesSettings.h"
+#include "game/services/SocialSdkManager.h"
 #include "game/ui/Panel.h"
 #include "game/ui/PanelFailed.h"
 #include "game/ui/PanelProgress.h"
@@ -14,8 +26,28 @@
 
 namespace fw::game {
 
+namespace {
+// The run controller of the level copy being played: while a level is rebuilt the old copy
+// stays until the end of the frame, so the newest one that is not going away.
+GamePlay* CurrentRun(World& world) {
+  auto runs = world.FindAllWithTag("GamePlay");
+  for (auto it = runs.rbegin(); it != runs.rend(); ++it)
+    if (!(*it)->destroying())
+      if (auto* play = (*it)->GetComponent<GamePlay>()) return play;
+  return nullptr;
+}
+}  // namespace
+
 void RegisterTypes() {
   Registry& r = Registry::Default();
+  // The player's run and the level list.
+  r.Add<SettingsProject>();
+  r.Add<FixedTouchField>();
+  r.Add<CameraController>();
+  r.Add<ResolutionHandler>();
+  r.Add<GamePlay>();
+  r.Add<LevelManagement>();
+  r.Add<DestructionManager>();
   // Interface flow.
   r.Add<UIManager>();
   r.Add<Panel>();
@@ -24,13 +56,45 @@ void RegisterTypes() {
   r.Add<PanelProgress>();
   r.Add<PanelWin>();
   r.Add<PanelFailed>();
+  // Outside services.
+  r.Add<ServicesSettings>();
+  r.Add<ADS>();
+  r.Add<AttributionManager>();
+  r.Add<SocialSdkManager>();
+  r.Add<AnalyticsSdkManager>();
 }
 
 std::string StartScene() { return "scenes/App"; }
 
-void FillState(nlohmann::json&, World&) {}
+void FillState(nlohmann::json& state, World& world) {
+  // The level reached and built, and how the run in it went.
+  if (LevelManagement* levels = LevelManagement::Default()) {
+    state["level"] = levels->completedLevels;
+    state["index"] = levels->CurrentLevelIndex;
+  }
+  if (GamePlay* play = CurrentRun(world)) {
+    state["start"] = play->start;
+    state["finish"] = play->IsFinished();
+    state["death"] = play->death;
+    state["damage"] = play->damage;
+    Vec3 p = play->transPlayer ? play->transPlayer->position() : play->transform().position();
+    state["playerPosition"] = {p.x, p.y, p.z};
+  }
+}
 
-LevelStatus CurrentLevel(World&) { return {}; }
+LevelStatus CurrentLevel(World& world) {
+  LevelStatus status;
+  LevelManagement* levels = LevelManagement::Default();
+  GamePlay* play = CurrentRun(world);
+  if (!levels || !play) return status;
+  status.present = true;
+  status.id = play;
+  status.level = levels->completedLevels;
+  status.index = levels->CurrentLevelIndex;
+  status.won = play->IsFinished();
+  status.failed = play->death;
+  return status;
+}
 
 AimHint AutopilotAim(World&) { return {}; }
 

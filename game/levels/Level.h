@@ -1,0 +1,24 @@
+// One entry of the level list: a level template and the sky it is played under.
+#pragma once
+
+#include <memory>
+
+#include "engine/core/Fields.h"
+#include "engine/core/Object.h"
+#include "engine/render/Material.h"
+
+namespace fw::game {
+
+struct Level {
+  static constexpr const char* TypeName = "Level";
+  /// The level template ({"template": "levels/Level01"}); may be empty.
+  Ref<GameObject> LevelPrefab;
+  /// The sky while this level is built; empty keeps the sky of the level before.
+  std::shared_ptr<const SkyMaterial> SkyboxMaterial;
+
+  static void Describe(TypeBuilder<Level>& t) {
+    t.Field("LevelPrefab", &Level::LevelPrefab).Field("SkyboxMaterial", &Level::SkyboxMaterial);
+  }
+};
+
+}  // namespace fw::game

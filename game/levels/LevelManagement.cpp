@@ -1,0 +1,185 @@
+// Level progression: stored progress, building and rebuilding level copies.
+#include "game/levels/LevelManagement.h"
+
+#include <stdexcept>
+
+#include "engine/audio/AudioListener.h"
+#include "engine/core/Log.h"
+#include "engine/core/Prefs.h"
+#include "engine/core/Random.h"
+#include "engine/core/World.h"
+#include "engine/destruction/DestructionManager.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Lighting.h"
+
+namespace fw::game {
+
+namespace {
+LevelManagement* instance = nullptr;
+
+// The random picks draw from the first fifteen entries whatever the length of the list.
+constexpr int kRandomLevels = 15;
+}  // namespace
+
+LevelManagement::LevelManagement() { instance = this; }
+
+LevelManagement::~LevelManagement() {
+  if (instance == this) instance = nullptr;
+}
+
+LevelManagement* LevelManagement::Default() { return instance; }
+
+void LevelManagement::Describe(TypeBuilder<LevelManagement>& t) {
+  t.Field("editorMode", &LevelManagement::editorMode)
+      .Field("CurrentLevelIndex", &LevelManagement::CurrentLevelIndex)
+      .Field("completedLevels", &LevelManagement::completedLevels)
+      .Field("Levels", &LevelManagement::Levels)
+      .Op("StartGame", &LevelManagement::StartGame)
+      .Op("RestartLevel", &LevelManagement::RestartLevel)
+      .Op("RestLevel", &LevelManagement::RestLevel)
+      .Op("PressStartGame", &LevelManagement::PressStartGame)
+      .Op("clearListAtIndex", &LevelManagement::clearListAtIndex)
+      .Op("NextLevel", &LevelManagement::NextLevel)
+      .Op("PrevLevel", &LevelManagement::PrevLevel);
+}
+
+int LevelManagement::CurrentLevelCount() const {
+  return Prefs::Default().GetInt(PREFS_KEY_LEVEL_ID) + 1;
+}
+
+// ---------------------------------------------------------------- start and end
+
+void LevelManagement::OnStart() {
+  Prefs& prefs = Prefs::Default();
+  int stored = prefs.GetInt(PREFS_KEY_ALL_LEVELS);
+  if (stored != 0) {
+    completedLevels = stored;
+  } else {
+    completedLevels = 1;
+    prefs.SetInt(PREFS_KEY_ALL_LEVELS, 1);
+  }
+  // The first copy is built silently; RestartLevel switches the ears back on.
+  SetListenerEnabled(false);
+  editorMode = false;
+  CurrentLevelIndex = prefs.GetInt(PREFS_KEY_ALL_LEVELS) - 1;
+  SendRestart();
+  int index = completedLevels > 14 ? Random::Range(0, kRandomLevels) : CurrentLevelIndex;
+  SelectLevel(index, false);
+  Invoke(&LevelManagement::RestartLevel, 0.01f);
+}
+
+void LevelManagement::OnDestroyed() {
+  Prefs::Default().SetInt(PREFS_KEY_LAST_INDEX, CurrentLevelIndex);
+}
+
+void LevelManagement::SetListenerEnabled(bool value) {
+  Camera* cam = Camera::Main();
+  if (!cam) return;
+  if (auto* listener = cam->gameObject().GetComponent<AudioListener>()) listener->SetEnabled(value);
+}
+
+// ---------------------------------------------------------------- building
+
+Level& LevelManagement::Entry(int index) {
+  if (index < 0 || index >= int(Levels.size()))
+    throw std::out_of_range("level index " + std::to_string(index) + " is outside the list of " +
+                            std::to_string(Levels.size()) + " levels");
+  return Levels[size_t(index)];
+}
+
+void LevelManagement::SelectLevel(int levelIndex, bool indexCheck) {
+  if (indexCheck) levelIndex = GetCorrectedIndex(levelIndex);
+  const Level& entry = Entry(levelIndex);
+  if (!entry.LevelPrefab) {
+    Log::Info("<color=red>There is no prefab attached!</color>");
+    return;
+  }
+  SelLevelParams(entry);
+  CurrentLevelIndex = levelIndex;
+}
+
+void LevelManagement::SelLevelParams(const Level& level) {
+  if (GameObject* prefab = level.LevelPrefab.get()) {
+    ClearChilds();
+    world().Instantiate(*prefab, &transform());
+  }
+  if (level.SkyboxMaterial) RenderSettings::SetSkybox(level.SkyboxMaterial);
+}
+
+void LevelManagement::ClearChilds() {
+  Transform& self = transform();
+  for (int i = 0; i < self.childCount(); ++i) world().Destroy(self.GetChild(i).gameObject());
+  GameObject* kit = DestructionManager::Find(world());
+  if (!kit) return;
+  // Whatever the kit left during the level goes; its two pools stay.
+  Transform& pools = kit->transform();
+  for (int i = 0; i < pools.childCount(); ++i) {
+    GameObject& child = pools.GetChild(i).gameObject();
+    if (child.name != DestructionManager::kFragmentsPool &&
+        child.name != DestructionManager::kParticlesPool)
+      world().Destroy(child);
+  }
+}
+
+int LevelManagement::GetCorrectedIndex(int levelIndex) {
+  int count = int(Levels.size());
+  if (editorMode) return (levelIndex >= 1 && levelIndex <= count - 1) ? levelIndex : 0;
+  int c = Prefs::Default().GetInt(PREFS_KEY_LEVEL_ID);
+  if (c <= count - 1) return c;
+  if (count < 2) return Random::Range(0, count - 1);
+  // The draw skips the last entry and the current one. With two entries and the first one
+  // current nothing is left to draw, so the other entry, the last, is taken.
+  if (count == 2 && CurrentLevelIndex == 0) return 1;
+  int pick;
+  do {
+    pick = Random::Range(0, count - 1);
+  } while (pick == CurrentLevelIndex);
+  return pick;
+}
+
+// ---------------------------------------------------------------- controls
+
+void LevelManagement::StartGame() { SendStart(); }
+
+void LevelManagement::RestartLevel() {
+  SetListenerEnabled(true);
+  SendRestart();
+  SelectLevel(CurrentLevelIndex, false);
+}
+
+void LevelManagement::RestLevel() {
+  Log::Info("Restart level - " + std::to_string(completedLevels));
+}
+
+void LevelManagement::PressStartGame() {
+  Log::Info("Start level - " + std::to_string(completedLevels));
+}
+
+void LevelManagement::clearListAtIndex(int levelIndex) {
+  Entry(levelIndex).LevelPrefab = nullptr;
+}
+
+void LevelManagement::NextLevel() {
+  SendComplete();
+  Prefs& prefs = Prefs::Default();
+  if (!editorMode) prefs.SetInt(PREFS_KEY_LEVEL_ID, prefs.GetInt(PREFS_KEY_LEVEL_ID) + 1);
+  Log::Info("Complete level - " + std::to_string(completedLevels));
+  ++completedLevels;
+  prefs.SetInt(PREFS_KEY_ALL_LEVELS, completedLevels);
+  int index = completedLevels > 15 ? Random::Range(0, kRandomLevels) : CurrentLevelIndex + 1;
+  SelectLevel(index, false);
+}
+
+void LevelManagement::PrevLevel() { SelectLevel(CurrentLevelIndex - 1, true); }
+
+// ---------------------------------------------------------------- notification points
+
+std::string LevelManagement::NotifiedLevel() const { return std::to_string(CurrentLevelCount()); }
+
+void LevelManagement::SendStart() { (void)NotifiedLevel(); }
+
+void LevelManagement::SendRestart() { (void)NotifiedLevel(); }
+
+void LevelManagement::SendComplete() { (void)NotifiedLevel(); }
+
+}  // namespace fw::game

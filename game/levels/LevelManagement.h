@@ -1,0 +1,76 @@
+// The level list and the player's progress (the object tagged "LevelManagement"): builds the
+// stored level at start, the next one after a win, the same one after a failure, and random
+// ones once the player is past the fifteenth. Progress lives in the stored settings.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Fields.h"
+#include "game/levels/Level.h"
+
+namespace fw::game {
+
+class LevelManagement final : public Component {
+ public:
+  static constexpr const char* TypeName = "LevelManagement";
+
+  /// Development switch, cleared on start: with it on, PrevLevel takes the index it is given
+  /// and NextLevel leaves the completed-level count alone.
+  bool editorMode = false;
+  /// Index into Levels of the level built.
+  int CurrentLevelIndex = 0;
+  /// Number of the level the player is on, from 1 (stored as "ALL_LEVELS").
+  int completedLevels = 0;
+  std::vector<Level> Levels;
+
+  static constexpr const char* PREFS_KEY_ALL_LEVELS = "ALL_LEVELS";
+  static constexpr const char* PREFS_KEY_LEVEL_ID = "CurrentLevelCount";
+  static constexpr const char* PREFS_KEY_LAST_INDEX = "LastLevelIndex";
+
+  LevelManagement();
+  ~LevelManagement() override;
+  /// The instance constructed last, or null once it is gone.
+  static LevelManagement* Default();
+
+  static void Describe(TypeBuilder<LevelManagement>& t);
+
+  void OnStart() override;
+  void OnDestroyed() override;
+
+  /// Stored "CurrentLevelCount" + 1.
+  int CurrentLevelCount() const;
+
+  // ---- Operations the scene's controls are bound to ----
+  void StartGame();
+  /// Rebuilds the current level; no counter changes.
+  void RestartLevel();
+  void RestLevel();
+  void PressStartGame();
+  /// Empties that entry's template (the entry stays). Throws std::out_of_range outside the list.
+  void clearListAtIndex(int levelIndex);
+  /// Builds the level at `levelIndex` (corrected first if `indexCheck`). Throws
+  /// std::out_of_range outside the list, before anything changes.
+  void SelectLevel(int levelIndex, bool indexCheck);
+  /// Counts the level as completed and builds the next one.
+  void NextLevel();
+  void PrevLevel();
+
+  // ---- Level-progress notification points (no receiver yet) ----
+  void SendStart();
+  void SendRestart();
+  void SendComplete();
+
+ private:
+  /// The entry at `index`; throws std::out_of_range outside the list.
+  Level& Entry(int index);
+  int GetCorrectedIndex(int levelIndex);
+  void SelLevelParams(const Level& level);
+  void ClearChilds();
+  /// The level number the notification points report.
+  std::string NotifiedLevel() const;
+  void SetListenerEnabled(bool value);
+};
+
+}  // namespace fw::game

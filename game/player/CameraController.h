@@ -1,0 +1,39 @@
+// The touch look of the first-person camera: while it has the view, the touch panel's drag
+// turns the camera (right turns right, up pitches up) with no roll.
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Fields.h"
+#include "game/player/FixedTouchField.h"
+
+namespace fw::game {
+
+class CameraController final : public Component {
+ private:
+  /// This frame's horizontal and vertical drag divided by 20.
+  float xRot = 0;
+  float yRot = 0;
+
+ public:
+  static constexpr const char* TypeName = "CameraController";
+
+  /// Degrees of turn per unit of xRot / yRot; the run controller sets it from the settings.
+  float speedRotate = 1;
+  /// The touch panel's field (the object tagged "TouchPanel"), found on creation.
+  Ref<FixedTouchField> fixedTouchField;
+  /// The player's drag turns the camera. The automatic turns (look points, doors) clear it
+  /// while they own the view and set it again when they hand it back.
+  bool playerLook = true;
+
+ private:
+  Ref<Transform> trans;
+
+ public:
+  static void Describe(TypeBuilder<CameraController>& t);
+
+  void OnCreate() override;
+  void OnStart() override;
+  void OnFrame() override;
+};
+
+}  // namespace fw::game

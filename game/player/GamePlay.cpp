@@ -1,0 +1,263 @@
+// The run controller: run control, automatic looks, hits, death and finish.
+#include "game/player/GamePlay.h"
+
+#include "engine/core/World.h"
+#include "engine/ui/Image.h"
+#include "game/ui/Panel.h"
+#include "game/ui/UIManager.h"
+
+namespace fw::game {
+
+namespace {
+void SetPanelActive(const Ref<Panel>& panel, bool value) {
+  if (panel) panel->gameObject().SetActive(value);
+}
+}  // namespace
+
+void GamePlay::Describe(TypeBuilder<GamePlay>& t) {
+  t.Field("settingsProject", &GamePlay::settingsProject)
+      .Field("pathFollower", &GamePlay::pathFollower)
+      .Field("player", &GamePlay::player)
+      .Field("transPlayer", &GamePlay::transPlayer)
+      .Field("transCamera", &GamePlay::transCamera)
+      .Field("cameraController", &GamePlay::cameraController)
+      .Field("target", &GamePlay::target)
+      .Field("animHead", &GamePlay::animHead)
+      .Field("followPosition", &GamePlay::followPosition)
+      .Op("Damage", &GamePlay::Damage)
+      .Op("LookToward", &GamePlay::LookToward)
+      .Op("StopLook", &GamePlay::StopLook)
+      .Op("ChangeSpeed", &GamePlay::ChangeSpeed)
+      .Op("Finish", &GamePlay::Finish)
+      .Op("OffRotate", &GamePlay::OffRotate)
+      .Op("OffRotateToSpline", &GamePlay::OffRotateToSpline);
+}
+
+const SettingsProject& GamePlay::Settings() const {
+  // A level without its settings asset plays with the built-in values rather than not at all.
+  static const SettingsProject fallback;
+  return settingsProject ? *settingsProject : fallback;
+}
+
+UIManager* GamePlay::Interface() const {
+  GameObject* o = world().FindWithTag("UiManager");
+  return o ? o->GetComponent<UIManager>() : nullptr;
+}
+
+void GamePlay::SetFollow(bool value) {
+  if (pathFollower) pathFollower->follow = value;
+}
+
+// ---------------------------------------------------------------- creation
+
+// The player rig, the camera and the fists live in the app scene, outside every level copy, so a
+// level's data cannot point at them: what it leaves empty is found by tag. Each level takes
+// the camera as a fresh copy would have it: facing along the rig, with the view the player's.
+void GamePlay::TakeAppParts() {
+  World& w = world();
+  if (!transPlayer || !player)
+    if (GameObject* rig = w.FindWithTag("Player")) {
+      if (!player) player = Ref<GameObject>(rig);
+      if (!transPlayer) transPlayer = Ref<Transform>(&rig->transform());
+    }
+  if (!transCamera || !cameraController)
+    if (GameObject* cam = w.FindWithTag("MainCamera")) {
+      if (!transCamera) transCamera = Ref<Transform>(&cam->transform());
+      if (!cameraController) {
+        cameraController = Ref<CameraController>(cam->GetComponent<CameraController>());
+        if (cameraController) cameraController->playerLook = true;
+        cam->transform().SetLocalRotation(Quat{1, 0, 0, 0});
+      }
+    }
+  if (!animHead)
+    if (GameObject* fists = w.FindWithTag("Hand")) {
+      animHead = Ref<Animator>(fists->GetComponentInChildren<Animator>());
+      if (animHead) animHead->ResetToDefaults();
+    }
+}
+
+void GamePlay::OnCreate() {
+  TakeAppParts();
+  if (GameObject* panel = world().FindWithTag("TouchPanel"))
+    fixedTouchField = Ref<FixedTouchField>(panel->GetComponent<FixedTouchField>());
+  start = false;
+  if (UIManager* ui = Interface()) {
+    SetPanelActive(ui->panelMainMenu, true);
+    SetPanelActive(ui->panelLevelFailed, false);
+    SetPanelActive(ui->panelLevelWin, false);
+    SetPanelActive(ui->panelProgress, false);
+  }
+  const SettingsProject& s = Settings();
+  if (pathFollower) pathFollower->followSpeed = s.PlayerSpeed();
+  if (cameraController) cameraController->speedRotate = s.PlayerSpeedRotation();
+  speedRot = s.ToTargetSpeedRotation();
+  dropForce = s.DropForce();
+  upDropForce = s.UpDropForce();
+  playerAttackDistance = s.PlayerAttackDistance();
+  playerHealth = s.PlayerHealth();
+  death = false;
+  damage = 0;
+  forceForSuperPunch = s.ForceForSuperPunch();
+  Damage(0);
+  if (pathFollower) pathFollower->startPosition = 0;
+}
+
+// ---------------------------------------------------------------- every physics step
+
+void GamePlay::OnPhysicsStep() {
+  if (followPosition && transPlayer && target) transPlayer->SetPosition(target->position());
+  if (rotate) TurnToLookTarget();
+  if (rotateToSpline) TurnToSpline();
+}
+
+void GamePlay::TurnToLookTarget() {
+  if (cameraController && !cameraController->playerLook && transCamera && lookTarget) {
+    Transform& cam = *transCamera;
+    Quat old = cam.rotation();
+    Vec3 aim = lookTarget->position();
+    if (lookTarget->gameObject().name.find("Enemy") != std::string::npos) aim.y += 1.5f;
+    cam.LookAt(aim);
+    Quat goal = cam.rotation();
+    cam.SetRotation(math::RotateTowards(old, goal, speedRot * GameTime().fixedDeltaTime * 10));
+  }
+  // Scheduled again every step while the turn lasts: the first pending call that finds a
+  // finger on the screen hands the view back.
+  Invoke(&GamePlay::OffRotate, attack ? 0.25f : 1.5f);
+}
+
+void GamePlay::TurnToSpline() {
+  CancelInvoke(&GamePlay::OffRotate);
+  if (transCamera && target)
+    transCamera->SetRotation(math::Lerp(transCamera->rotation(), target->rotation(),
+                                        speedRot * GameTime().fixedDeltaTime * 0.5f));
+  Invoke(&GamePlay::OffRotateToSpline, 1.5f);
+}
+
+void GamePlay::OffRotate() {
+  if (fixedTouchField && fixedTouchField->Pressed) {
+    if (cameraController) cameraController->playerLook = true;
+    rotate = false;
+  }
+}
+
+void GamePlay::OffRotateToSpline() {
+  if (cameraController) cameraController->playerLook = true;
+  rotateToSpline = false;
+}
+
+// ---------------------------------------------------------------- every frame
+
+void GamePlay::OnFrame() {
+  if (RunControl() && !death) PunchAim();
+  CupStep();
+  SuperPunchPose();
+  DeathStep();
+}
+
+bool GamePlay::RunControl() {
+  if (countEnemiesGroup > 0) {
+    // A group holds the run: the follower stays as the engagement left it.
+    attack = true;
+    return true;
+  }
+  attack = false;
+  if (door && !electro) {
+    DoorLook();
+  } else if (!door && !electro && start && damage < playerHealth && !finish) {
+    SetFollow(true);
+  } else if (electro && !door && !doubleElectro) {
+    // One stop per electric hold until the next group engagement clears the mark.
+    doubleElectro = true;
+    SetFollow(false);
+  } else if (!start || finish) {
+    if (electro) doubleElectro = true;
+    SetFollow(false);
+  }
+  return forKillEnemies > 0;
+}
+
+void GamePlay::DoorLook() {
+  if (cameraController) cameraController->playerLook = false;
+  if (!transCamera || !doorTrans) return;
+  Transform& cam = *transCamera;
+  Quat old = cam.rotation();
+  cam.LookAt(*doorTrans);
+  Quat goal = cam.rotation();
+  cam.SetRotation(math::RotateTowards(old, goal, speedRot * GameTime().deltaTime * 20));
+}
+
+void GamePlay::PunchAim() {
+  // The ray from the centre of the view and the live-enemy test come with the enemies; until
+  // then there is nothing to punch.
+}
+
+void GamePlay::CupStep() {
+  if (attackCup && !minusCup && !death) {
+    if (animHead) animHead->SetInteger("IndexAnim", 1);
+    minusCup = true;
+  }
+}
+
+void GamePlay::SuperPunchPose() {
+  if (superPunch && !death && animHead) animHead->SetInteger("IndexAnim", 6);
+}
+
+void GamePlay::DeathStep() {
+  if (damage < playerHealth) return;
+  death = true;
+  if (UIManager* ui = Interface()) {
+    SetPanelActive(ui->panelLevelFailed, true);
+    if (ui->superBtn) ui->superBtn->SetActive(false);
+  }
+  if (cameraController) cameraController->playerLook = false;
+  SetFollow(false);
+}
+
+// ---------------------------------------------------------------- entry points
+
+void GamePlay::Damage(int count) {
+  damage += count;
+  if (damage >= playerHealth) death = true;
+  GameObject* o = world().FindWithTag("DamageIndicator");
+  Image* overlay = o ? o->GetComponent<Image>() : nullptr;
+  if (!overlay) return;
+  // Clear with no hits, opaque at death, beyond 1 for hits after death. Without any health
+  // the player is dead from the start and the overlay is opaque (1 / 0 would give no number).
+  float alpha = playerHealth > 0 ? (1.0f / float(playerHealth)) * float(damage) : 1.0f;
+  overlay->SetColor({1, 1, 1, alpha});
+}
+
+void GamePlay::LookToward(Transform* lookPoint) {
+  // During a fight the calls already pending stay, so a touch ends the new turn soon.
+  if (!attack) CancelInvoke(&GamePlay::OffRotate);
+  if (cameraController) cameraController->playerLook = false;
+  lookTarget = Ref<Transform>(lookPoint);
+  rotate = true;
+}
+
+void GamePlay::StopLook() {
+  CancelInvoke(&GamePlay::OffRotate);
+  if (cameraController) cameraController->playerLook = false;
+  rotate = false;
+  rotateToSpline = true;
+}
+
+void GamePlay::ChangeSpeed(float speed) {
+  if (pathFollower) pathFollower->followSpeed = speed;
+}
+
+void GamePlay::Finish() {
+  finish = true;
+  if (GameObject* meter = world().FindWithTag("SuperPunch")) meter->SetActive(false);
+  if (UIManager* ui = Interface()) SetPanelActive(ui->panelLevelWin, true);
+  GroupHandOff();
+}
+
+void GamePlay::GroupHandOff() {
+  if (!currentOG) return;
+  // Marks each enemy of the group engaged last as belonging to a finished engagement, so it no
+  // longer shows an off-screen marker. The enemy kinds arrive with the fights; each one's
+  // `otherOG` is set here by its tag.
+}
+
+}  // namespace fw::game

@@ -1,0 +1,165 @@
+// The player's run through one level (the object tagged "GamePlay"): carries the player along
+// the path, stops for fights, doors and electric traps, turns the camera to look points and
+// back, counts the hits taken and ends the level as failed or won. A fresh one comes with every
+// level copy, so nothing here is ever reset.
+#pragma once
+
+#include <array>
+#include <memory>
+
+#include "engine/anim/Animator.h"
+#include "engine/core/Component.h"
+#include "engine/core/Fields.h"
+#include "engine/core/Math.h"
+#include "engine/path/PathFollower.h"
+#include "game/player/CameraController.h"
+#include "game/player/FixedTouchField.h"
+#include "game/player/SettingsProject.h"
+
+namespace fw::game {
+
+class UIManager;
+
+class GamePlay final : public Component {
+ public:
+  static constexpr const char* TypeName = "GamePlay";
+
+  // ---- Scene data and the state other components read and write, in the order of the rules.
+  std::shared_ptr<const SettingsProject> settingsProject;
+  /// Carries `target` along the level's path; this controller owns its follow flag.
+  Ref<PathFollower> pathFollower;
+  /// The player's object (the punch sounds live on it).
+  Ref<GameObject> player;
+  /// Moved to the path position every physics step when `followPosition` is set.
+  Ref<Transform> transPlayer;
+  /// The first-person camera; every punch goes along its forward direction.
+  Ref<Transform> transCamera;
+  Ref<CameraController> cameraController;
+  /// The touch panel's field (object tagged "TouchPanel"), found on creation.
+  Ref<FixedTouchField> fixedTouchField;
+  /// What the follower moves: its position is the path position, its rotation the heading.
+  Ref<Transform> target;
+  /// Speed factor of the automatic turns, from the settings.
+  float speedRot = 0;
+  /// The fists, driven through "IndexAnim".
+  Ref<Animator> animHead;
+  /// A punch is under way; no new one starts meanwhile.
+  bool attackAnim = false;
+
+ private:
+  float dropForce = 0;
+  float upDropForce = 0;
+  float playerAttackDistance = 0;
+
+ public:
+  int playerHealth = 0;
+  /// Hits taken since the level began or the last group was cleared.
+  int damage = 0;
+
+ private:
+  bool punch = false;
+
+ public:
+  bool followPosition = false;
+
+ private:
+  bool rotate = false;
+  bool rotateToSpline = false;
+  Ref<Transform> lookTarget;
+  /// Enemy groups holding the run and not yet released.
+  int countEnemiesGroup = 0;
+
+ public:
+  /// Exactly while a group holds the run (recomputed at the start of every frame).
+  bool attack = false;
+
+ private:
+  bool finish = false;
+
+ public:
+  /// An electric trap holds an enemy.
+  bool electro = false;
+
+ private:
+  /// The run was already stopped for an electric hold since the last group engagement.
+  bool doubleElectro = false;
+
+ public:
+  /// A door kick is under way; `doorTrans` is the door.
+  bool door = false;
+  Ref<Transform> doorTrans;
+  /// A thrown cup waits in front of the camera to be punched back.
+  bool attackCup = false;
+
+ private:
+  bool minusCup = false;
+  int forKillEnemies = 0;
+
+ public:
+  Ref<Transform> attackCupObj;
+
+ private:
+  std::array<Plane, 6> planes{};
+
+ public:
+  /// A super punch was fired and has not landed yet.
+  bool superPunch = false;
+  float forceForSuperPunch = 0;
+  /// Play has begun (set by the interface's start).
+  bool start = false;
+  /// The player is dead; final for this level copy.
+  bool death = false;
+
+ private:
+  Ref<Transform> currentOG;
+
+ public:
+  /// The punch under way is aimed at a chicken.
+  bool attackChicken = false;
+
+  static void Describe(TypeBuilder<GamePlay>& t);
+
+  void OnCreate() override;
+  void OnPhysicsStep() override;
+  void OnFrame() override;
+
+  // ---- Entry points: path triggers, enemies, hazards ----
+  /// Adds hits, may kill the player, and tints the damage overlay.
+  void Damage(int count);
+  /// Starts an automatic turn towards `lookPoint` (aimed 1.5 higher at an "Enemy" object).
+  void LookToward(Transform* lookPoint);
+  /// Ends the turn to a look point and turns back to the path heading.
+  void StopLook();
+  void ChangeSpeed(float speed);
+  /// The end of the path: the level is won.
+  void Finish();
+
+  /// The end of the path was reached (never cleared).
+  bool IsFinished() const { return finish; }
+
+ private:
+  friend struct GamePlayProbe;  // tests drive the engagement counters the fights will own
+
+  // Frame steps, in the order they run.
+  /// Keeps the follower running or stopped; false when the punch aim is not needed.
+  bool RunControl();
+  void DoorLook();
+  void PunchAim();
+  void CupStep();
+  void SuperPunchPose();
+  void DeathStep();
+
+  // Physics-step turns and their named ends.
+  void TurnToLookTarget();
+  void TurnToSpline();
+  void OffRotate();
+  void OffRotateToSpline();
+
+  void TakeAppParts();
+  void GroupHandOff();
+  void SetFollow(bool value);
+  UIManager* Interface() const;
+  const SettingsProject& Settings() const;
+};
+
+}  // namespace fw::game
