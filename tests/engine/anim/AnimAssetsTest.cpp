@@ -114,9 +114,9 @@ TEST_F(AnimAssets, TheFistsPunchLandsAtItsAttackEventAndEndsWithOffAttackHim) {
   }
   EXPECT_EQ(witness.calls, (std::vector<std::string>{"Attack", "OffAttackHim"}));
   ASSERT_EQ(witness.handAt.size(), 1u);
-  EXPECT_GT(witness.handAt[0].z, 0.7f);  // at full stretch, near the centre of the view
+  EXPECT_GT(witness.handAt[0].z, 1.0f);  // at full stretch, near the centre of the view
   EXPECT_LT(std::abs(witness.handAt[0].x), 0.1f);
-  EXPECT_LT(right.transform().localPosition().z, 0.5f);  // back in guard
+  EXPECT_LT(right.transform().localPosition().z, 0.8f);  // back in guard
 
   animator.SetInteger("IndexAnim", 6);
   Frames(60);
@@ -136,9 +136,9 @@ TEST_F(AnimAssets, TheHumanoidPunchReachesForwardAtTheBlow) {
   }
   auto& witness = enemy.AddComponent<BlowWitness>();
   witness.hand = &bones[rig::kLowerArmR]->transform();
-  witness.handOffset = {0, -0.28f, 0};
+  witness.handOffset = {0, -rig::kHumanoidBones[6].length, 0};
   Vec3 restHand = witness.hand->TransformPoint(witness.handOffset);
-  EXPECT_NEAR(restHand.y, 0.95f + 0.15f + 0.45f - 0.28f - 0.28f, 1e-4);  // hanging at rest
+  EXPECT_NEAR(restHand.y, 0.93f + 0.12f + 0.41f - 0.3f - 0.34f, 1e-4);  // hanging at rest
 
   auto& player = enemy.AddComponent<ClipPlayer>();
   player.Play(Load<AnimationClip>("clips/humanoid_punch"));
@@ -146,7 +146,8 @@ TEST_F(AnimAssets, TheHumanoidPunchReachesForwardAtTheBlow) {
   ASSERT_EQ(witness.calls, (std::vector<std::string>{"Attack"}));
   EXPECT_GT(witness.handAt[0].z, 0.4f);
   EXPECT_GT(witness.handAt[0].y, 1.2f);  // at shoulder height
-  EXPECT_NEAR(bones[rig::kPelvis]->transform().localPosition().y, 0.95f, 1e-4);
+  EXPECT_NEAR(bones[rig::kPelvis]->transform().localPosition().y, rig::kHumanoidBones[0].rest[1],
+              1e-4);  // the clip's pelvis height is the rig's
 }
 
 struct PanelHook : Component, AnimatedProperties {
