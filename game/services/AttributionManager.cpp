@@ -1,0 +1,25 @@
+// The attribution connector: a connect on start and on each resume.
+#include "game/services/AttributionManager.h"
+
+#include "engine/attribution/Attribution.h"
+#include "game/services/ServicesSettings.h"
+
+namespace fw::game {
+
+void AttributionManager::Describe(TypeBuilder<AttributionManager>& t) {
+  t.Op("ConnectAttribution", &AttributionManager::ConnectAttribution);
+}
+
+void AttributionManager::OnStart() {
+  ConnectAttribution();
+}
+
+void AttributionManager::OnPause(bool pauseStatus) {
+  if (!pauseStatus) ConnectAttribution();
+}
+
+void AttributionManager::ConnectAttribution() {
+  attribution::Attribution::SharedInstance(ServicesSettings::Current().attributionKey).Connect();
+}
+
+}  // namespace fw::game

@@ -1,0 +1,16 @@
+// The social service hook: stops and restarts game time around an overlay.
+#include "game/services/SocialSdkManager.h"
+
+#include "engine/core/World.h"
+
+namespace fw::game {
+
+void SocialSdkManager::Describe(TypeBuilder<SocialSdkManager>& t) {
+  t.Op("OnHideGame", &SocialSdkManager::OnHideGame);
+}
+
+void SocialSdkManager::OnHideGame(bool isGameShown) {
+  world().time.timeScale = isGameShown ? 1.0f : 0.0f;
+}
+
+}  // namespace fw::game
