@@ -8,6 +8,8 @@
 #include "engine/input/InputSystem.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/TestInterface.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/UiTestScene.h"
 
@@ -216,6 +218,31 @@ TEST(UiSystem, APressWhoseObjectIsDestroyedEndsQuietly) {
   s.Move(0, {20, 20});
   s.Up(0, {20, 20});
   EXPECT_EQ(s.ui.PressedObject(0), nullptr);
+}
+
+}  // namespace
+}  // namespace fw
+
+namespace fw {
+namespace {
+
+TEST(UiSystem, TheTestInterfaceReactsToATapAndKeepsTheDragForTheTouchPanel) {
+  World world;
+  auto& ui = world.AddSystem<UiSystem>(world);
+  TestInterface t;
+  BuildTestInterface(world, t);
+  auto& touch = t.touchPanel->AddComponent<TouchRecorder>();
+  Vec2 centre = t.button->gameObject().GetComponent<RectTransform>()->screenRect().center();
+  ui.Dispatch({PointerSample::Phase::Down, 0, centre});
+  ui.Dispatch({PointerSample::Phase::Up, 0, centre});
+  ui.Dispatch({PointerSample::Phase::Down, 1, {270, 600}});
+  EXPECT_EQ(t.presses, 1);
+  EXPECT_FLOAT_EQ(t.meter->fillAmount, 0.25f);
+  EXPECT_EQ(t.caption->text, "PRESSED 1");
+  EXPECT_EQ(touch.got, (std::vector<std::string>{"down 1"}));
+  DrawList list;
+  ui.BuildDrawList(list);
+  EXPECT_GT(list.items.size(), 5u);
 }
 
 }  // namespace
