@@ -16,6 +16,7 @@ void Animator::Describe(TypeBuilder<Animator>& t) {
 void Animator::EnsureReady() const {
   if (controller.get() == readyFor_) return;
   readyFor_ = controller.get();
+  state_ = nullptr;  // it pointed into the controller given up
   params_.clear();
   if (!controller) return;
   for (auto& p : controller->parameters) params_.push_back({p.name, p.type, p.value});

@@ -59,7 +59,7 @@ class Animator final : public AnimatedComponent {
   mutable std::vector<Param> params_;
   mutable const AnimatorController* readyFor_ = nullptr;
   mutable bool needsDefault_ = false;
-  const AnimatorState* state_ = nullptr;
+  mutable const AnimatorState* state_ = nullptr;  // inside `controller`
   ClipPlayback playback_;
 };
 

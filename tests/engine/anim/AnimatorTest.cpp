@@ -173,5 +173,21 @@ TEST(Animator, ACrossFadeBlendsTheBoneFromTheOldStatesPose) {
   EXPECT_NEAR(s.bone->transform().localPosition().x, 0.2f, 1e-4);
 }
 
+TEST(Animator, ANewControllerStartsOverFromItsOwnDefaults) {
+  AnimScene s;
+  auto& animator = s.rig->AddComponent<Animator>();
+  animator.controller = FistsLike();
+  animator.SetInteger("IndexAnim", 1);
+  s.Frames(2);
+  EXPECT_EQ(animator.currentState(), "Punch");
+  auto other = FistsLike();
+  other->defaultState = "Rest";
+  other->parameters[0].value = 7;
+  animator.controller = other;  // the first one is released here
+  EXPECT_EQ(animator.GetInteger("IndexAnim"), 7);
+  s.Frames(2);
+  EXPECT_EQ(animator.currentState(), "Rest");
+}
+
 }  // namespace
 }  // namespace fw::test
