@@ -41,6 +41,8 @@ void MeshRenderer::SetModel(std::string name, const ModelParams& params) {
   model = std::move(name);
   modelParams = params;
   mesh = models::Get(model, modelParams);
+  if (!mesh) Log::Warning(DebugName() + ": unknown model '" + model + "'");
+  materials.clear();
   FillDefaultMaterials(materials, {mesh});
 }
 
@@ -77,6 +79,11 @@ void SkinnedMeshRenderer::OnCreate() {
     meshes_.push_back(m);
   }
   FillDefaultMaterials(materials, meshes_);
+}
+
+void SkinnedMeshRenderer::Rebuild() {
+  materials.clear();
+  OnCreate();
 }
 
 Bounds SkinnedMeshRenderer::bounds() const {

@@ -50,7 +50,7 @@ class MeshRenderer : public Component {
   MeshPtr mesh;
 
   void OnCreate() override;
-  /// Switches to another model at run time.
+  /// Switches to another model at run time; the materials reset to the model's looks.
   void SetModel(std::string name, const ModelParams& params = {});
   /// The world box around the mesh (a point at the object for no mesh).
   Bounds bounds() const;
@@ -85,6 +85,9 @@ class SkinnedMeshRenderer : public Component {
   std::vector<Material> materials;
 
   void OnCreate() override;
+  /// Builds the parts again from `modelParams` and resets the materials to their looks (after
+  /// code changed the fields of a renderer that was already created).
+  void Rebuild();
   /// The meshes drawn, by bone (null where a bone has none).
   const std::vector<MeshPtr>& meshes() const { return meshes_; }
   /// The world box around every part.

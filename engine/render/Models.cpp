@@ -208,20 +208,21 @@ std::shared_ptr<Mesh> Fist(const ModelParams& p, bool left, const char* name) {
   // The fist at the origin; the forearm runs back towards the camera (-Z) and a little down.
   MeshBuilder b(name);
   float side = left ? 1.0f : -1.0f;  // the thumb sits on the inner side
-  b.Part(kSkin);
+  // A touch warmer than the enemies' skin: the fists are seen against pale floors.
+  b.Part(Pick(p.accent, Color{0.97f, 0.72f, 0.54f}), 0);
   b.Box({0, 0, 0}, {0.17f, 0.15f, 0.17f}, 0.05f);
   for (int k = 0; k < 4; ++k)
     b.Box({-0.06f + 0.04f * float(k), 0.045f, 0.085f}, {0.036f, 0.04f, 0.03f}, 0.012f, kShade);
   b.At(Pose({side * 0.085f, -0.02f, 0.04f}, Rot(0, side * -20.0f, 0)));
   b.Box({0, 0, 0}, {0.05f, 0.06f, 0.12f}, 0.02f);  // thumb
-  b.At(Pose({0, -0.03f, -0.2f}, Rot(-6, 0, 0)));
-  b.Box({0, 0, 0}, {0.12f, 0.12f, 0.3f}, 0.04f);
-  b.Part(Pick(p.color, Color{0.25f, 0.55f, 0.95f}));
-  b.At(Pose({0, -0.055f, -0.48f}, Rot(-6, 0, 0)));
-  b.Box({0, 0, 0}, {0.18f, 0.18f, 0.28f}, 0.05f);
-  b.Part(Pick(p.accent, kWhite));
-  b.At(Pose({0, -0.04f, -0.33f}, Rot(-6, 0, 0)));
-  b.Box({0, 0, 0}, {0.19f, 0.19f, 0.05f}, 0.02f);  // cuff stripe
+  b.At(Pose({0, -0.02f, -0.15f}));
+  b.Box({0, 0, 0}, {0.12f, 0.12f, 0.2f}, 0.04f);
+  b.Part(Pick(p.color, Color{0.25f, 0.55f, 0.95f}), 1);
+  b.At(Pose({0, -0.02f, -0.4f}));
+  b.Box({0, 0, 0}, {0.18f, 0.18f, 0.32f}, 0.05f);
+  b.Part(kWhite, 2);
+  b.At(Pose({0, -0.02f, -0.255f}));
+  b.Box({0, 0, 0}, {0.19f, 0.19f, 0.04f}, 0.015f);  // cuff stripe
   return b.Finish();
 }
 
@@ -623,6 +624,22 @@ std::shared_ptr<Mesh> CylinderModel(const ModelParams& p) {
   return b.Finish();
 }
 
+std::shared_ptr<Mesh> BlobShadow(const ModelParams& p) {
+  // A soft dark patch on the floor under a body: rings of fading alpha.
+  MeshBuilder b("shadow.blob");
+  for (int ring = 0; ring < 3; ++ring) {
+    float r = 0.5f * float(3 - ring) / 3.0f;
+    b.Part(Material{Color{0.1f, 0.08f, 0.15f, 0.12f}, true, true, 0});
+    std::vector<Vec3> disc;
+    for (int i = 0; i < 16; ++i) {
+      float a = 2 * math::kPi * float(i) / 16;
+      disc.push_back({std::sin(a) * r * p.size.x, 0.002f * float(ring), std::cos(a) * r * p.size.z});
+    }
+    b.Polygon(disc, {0, 1, 0});
+  }
+  return b.Finish();
+}
+
 struct Library {
   std::map<std::string, ModelFactory, std::less<>> factories;
   struct Cached {
@@ -670,6 +687,7 @@ struct Library {
     f["room.wall"] = Wall;
     f["room.column"] = Column;
     f["room.ceiling"] = Ceiling;
+    f["shadow.blob"] = BlobShadow;
     f["cup"] = Cup;
     f["chicken"] = Chicken;
     f["cube"] = Cube;
