@@ -47,7 +47,8 @@ struct RaycastHit {
   float distance = 0;
 };
 
-/// Physics queries on the current world.
+/// Physics queries on the current world. They see colliders where the last physics step left
+/// them (and objects created since); a transform moved by game code is seen after the next step.
 class Physics {
  public:
   /// The first collider on a layer in `layerMask` along the ray, within `maxDistance`.

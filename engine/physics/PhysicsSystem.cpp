@@ -602,7 +602,9 @@ void PhysicsSystem::RebuildBody(Rigidbody& b) {
     // One collider on the body's own object: its shape is the body's, centred on it.
     com = rel[0].getOrigin();
     shape = solid[0]->shape_.get();
+    b.info_.collider = solid[0];
   } else {
+    b.info_.collider = nullptr;
     // Several parts: a compound about the volume-weighted centre of the parts.
     float total = 0;
     for (size_t i = 0; i < solid.size(); ++i) {
