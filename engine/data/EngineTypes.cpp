@@ -4,6 +4,7 @@
 #include "engine/anim/AnimationSystem.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/path/Path.h"
+#include "engine/render/RenderTypes.h"
 #include "engine/ui/UiSystem.h"
 
 namespace fw {
@@ -14,6 +15,7 @@ void RegisterEngineTypes() {
   RegisterAudioTypes(r);
   RegisterAnimTypes(r);
   RegisterPathTypes(r);
+  RegisterRenderTypes(r);
 }
 
 }  // namespace fw

@@ -113,24 +113,21 @@ float DesktopWindow::pixelScale() const {
 bool DesktopWindow::Present(const RenderFrame& frame, const std::string& screenshotPath) {
   IVec2 size = drawableSize();
   renderer_->Draw(frame, size.x, size.y);
+  lastFrame_ = &frame;
   bool ok = true;
   if (!screenshotPath.empty()) {
-    lastPixels_ = renderer_->ReadPixels(size.x, size.y);
-    lastSize_ = size;
-    ok = SaveScreenshot(screenshotPath);
+    ok = WritePngBottomUp(screenshotPath, size.x, size.y, renderer_->ReadPixels(size.x, size.y));
+    if (!ok) Log::Warning("screenshot: cannot write " + screenshotPath);
   }
   SDL_GL_SwapWindow(window_);
   return ok;
 }
 
 bool DesktopWindow::SaveScreenshot(const std::string& path) {
-  if (lastPixels_.empty()) {
-    // Nothing kept: read what is on the front now (after a swap this may be stale on some
-    // drivers, which is why Present takes the path).
-    lastSize_ = drawableSize();
-    lastPixels_ = renderer_->ReadPixels(lastSize_.x, lastSize_.y);
-  }
-  bool ok = WritePngBottomUp(path, lastSize_.x, lastSize_.y, lastPixels_);
+  // The back buffer is undefined after a swap, so the frame is drawn once more, unshown.
+  IVec2 size = drawableSize();
+  if (lastFrame_) renderer_->Draw(*lastFrame_, size.x, size.y);
+  bool ok = WritePngBottomUp(path, size.x, size.y, renderer_->ReadPixels(size.x, size.y));
   if (!ok) Log::Warning("screenshot: cannot write " + path);
   return ok;
 }

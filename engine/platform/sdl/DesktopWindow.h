@@ -53,7 +53,8 @@ class DesktopWindow {
   /// Draws `frame` and shows it. With a path, also writes the drawn pixels as a PNG first;
   /// returns false only if that file could not be written.
   bool Present(const RenderFrame& frame, const std::string& screenshotPath = "");
-  /// Writes what the last Present drew (before its swap) to a PNG.
+  /// Draws the frame last given to Present again and writes it to a PNG (that frame must still
+  /// exist: the render system's frame lives as long as its world).
   bool SaveScreenshot(const std::string& path);
 
   /// "OpenGL ES 3.2 Mesa ..." or the desktop version string.
@@ -72,8 +73,7 @@ class DesktopWindow {
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;
   std::unique_ptr<GlRenderer> renderer_;
-  std::vector<uint8_t> lastPixels_;
-  IVec2 lastSize_{0, 0};
+  const RenderFrame* lastFrame_ = nullptr;
   std::string glVersion_;
   bool gles_ = true;
   bool minimized_ = false;
