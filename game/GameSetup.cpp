@@ -3,8 +3,16 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/anim/AnimationSystem.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/World.h"
 #include "engine/destruction/DestructionManager.h"
+#include "engine/path/Path.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Lighting.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/ui/UiSystem.h"
 #include "game/levels/LevelManagement.h"
 #include "game/player/CameraController.h"
 #include "game/player/FixedTouchField.h"
@@ -40,6 +48,18 @@ GamePlay* CurrentRun(World& world) {
 
 void RegisterTypes() {
   Registry& r = Registry::Default();
+  // The engine's types the scenes and levels use.
+  RegisterUiTypes(r);
+  RegisterAudioTypes(r);
+  RegisterPhysicsTypes(r);
+  RegisterAnimTypes(r);
+  RegisterPathTypes(r);
+  r.Add<Camera>();
+  r.Add<MeshRenderer>();
+  r.Add<Light>();
+  r.Add<SceneLighting>();
+  r.Add<SkyMaterial>();
+  r.Add<MaterialAsset>();
   // The player's run and the level list.
   r.Add<SettingsProject>();
   r.Add<FixedTouchField>();
