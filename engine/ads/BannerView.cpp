@@ -16,7 +16,7 @@ BannerView::BannerView(AdService& service, std::string unitId, AdSize size, AdPo
 
 BannerView::~BannerView() {
   service_.Remove(this);
-  if (GameObject* s = strip_.get()) service_.world().Destroy(*s);
+  if (GameObject* s = view_.get()) service_.world().Destroy(*s);
 }
 
 void BannerView::LoadAd(const AdRequest&) {
@@ -27,8 +27,8 @@ void BannerView::LoadAd(const AdRequest&) {
 void BannerView::Advance(double now) {
   if (!loadDue_ || now + 1e-9 < *loadDue_) return;
   loadDue_.reset();
-  if (!strip_)
-    strip_ = Ref<GameObject>(&BuildBannerStrip(service_.world(), service_.settings(), position_));
+  if (!view_)
+    view_ = Ref<GameObject>(&BuildBannerStrip(service_.world(), service_.settings(), position_));
 }
 
 float SmartBannerHeight(float heightDp) {

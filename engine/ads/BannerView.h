@@ -25,9 +25,9 @@ class BannerView final : public AdObject {
 
   /// Loads the banner; it appears loadDelay real seconds later. Loading again keeps the strip.
   void LoadAd(const AdRequest& request);
-  bool loaded() const { return static_cast<bool>(strip_); }
-  /// The strip on screen, or null before it has loaded.
-  GameObject* strip() const { return strip_.get(); }
+  bool loaded() const { return static_cast<bool>(view_); }
+  /// The banner's canvas on screen (its "Strip" child is the strip), or null before it has loaded.
+  GameObject* view() const { return view_.get(); }
   const std::string& unitId() const { return unitId_; }
   AdPosition position() const { return position_; }
 
@@ -42,7 +42,7 @@ class BannerView final : public AdObject {
   AdSize size_;
   AdPosition position_;
   std::optional<double> loadDue_;
-  Ref<GameObject> strip_;
+  Ref<GameObject> view_;
 };
 
 /// Height of a smart banner for a screen `heightDp` density-independent units tall.
