@@ -16,7 +16,9 @@ Camera* Camera::Main() {
   return nullptr;
 }
 
-Vec2 Camera::pixelSize() const { return Vec2(world().screenSize); }
+Vec2 Camera::pixelSize() const {
+  return Vec2(world().screenSize);
+}
 
 CameraView Camera::View() const {
   CameraView v;

@@ -26,10 +26,14 @@ class Camera final : public Component {
   /// Pose, lens and the world's screen size.
   CameraView View() const;
   /// The ray through a screen pixel (origin bottom left).
-  Ray ScreenPointToRay(const Vec3& screenPoint) const { return View().ScreenPointToRay(screenPoint); }
+  Ray ScreenPointToRay(const Vec3& screenPoint) const {
+    return View().ScreenPointToRay(screenPoint);
+  }
   /// Pixel position of a world point; z is its depth in front of the camera.
   Vec3 WorldToScreenPoint(const Vec3& world) const { return View().WorldToScreenPoint(world); }
-  Vec3 ScreenToWorldPoint(const Vec3& screenPoint) const { return View().ScreenToWorldPoint(screenPoint); }
+  Vec3 ScreenToWorldPoint(const Vec3& screenPoint) const {
+    return View().ScreenToWorldPoint(screenPoint);
+  }
   /// Left, right, bottom, top, near, far; normals point inwards.
   std::array<Plane, 6> CalculateFrustumPlanes() const;
   /// Pixel size of the screen the camera draws to.

@@ -15,7 +15,9 @@ void RenderSettings::SetSkybox(std::shared_ptr<const SkyMaterial> sky) {
   s.fogColor = s.skybox->horizon;
 }
 
-void RenderSettings::Reset() { Current() = RenderSettings{}; }
+void RenderSettings::Reset() {
+  Current() = RenderSettings{};
+}
 
 void SceneLighting::OnEnable() {
   auto& s = RenderSettings::Current();

@@ -10,7 +10,9 @@ static uint64_t NextMeshId() {
 
 Mesh::Mesh() : id_(NextMeshId()) {}
 
-void Mesh::Touch() { id_ = NextMeshId(); }
+void Mesh::Touch() {
+  id_ = NextMeshId();
+}
 
 void Mesh::RecalculateBounds() {
   if (vertices.empty()) {

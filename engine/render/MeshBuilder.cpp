@@ -51,8 +51,8 @@ void MeshBuilder::Emit(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& 
   mesh_->subMeshes.back().indexCount += 3;
 }
 
-MeshBuilder& MeshBuilder::Triangle(const Vec3& a, const Vec3& b, const Vec3& c,
-                                   const Vec3& inside, const Color& tint) {
+MeshBuilder& MeshBuilder::Triangle(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& inside,
+                                   const Color& tint) {
   Emit(a, b, c, inside, tint);
   return *this;
 }
@@ -71,7 +71,8 @@ MeshBuilder& MeshBuilder::Polygon(const std::vector<Vec3>& points, const Vec3& o
   for (auto& p : points) centre += p;
   centre /= float(points.size());
   Vec3 inside = centre - outward;
-  for (size_t i = 1; i + 1 < points.size(); ++i) Emit(points[0], points[i], points[i + 1], inside, tint);
+  for (size_t i = 1; i + 1 < points.size(); ++i)
+    Emit(points[0], points[i], points[i + 1], inside, tint);
   return *this;
 }
 

@@ -42,8 +42,8 @@ class MeshBuilder {
   /// One triangle facing away from `inside` (a point behind it).
   MeshBuilder& Triangle(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& inside,
                         const Color& tint = Color::White());
-  MeshBuilder& Quad(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& d,
-                    const Vec3& inside, const Color& tint = Color::White());
+  MeshBuilder& Quad(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& d, const Vec3& inside,
+                    const Color& tint = Color::White());
 
   /// The mesh, with bounds computed. The builder is empty afterwards.
   std::shared_ptr<Mesh> Finish();

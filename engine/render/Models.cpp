@@ -34,8 +34,12 @@ constexpr Color kLight{1.12f, 1.12f, 1.12f};
 constexpr int kBuckleSlot = kHumanSlotCount, kMouthSlot = kHumanSlotCount + 1,
               kSoleSlot = kHumanSlotCount + 2;
 
-Color Pick(const Color& asked, const Color& fallback) { return asked.a > 0 ? asked : fallback; }
-Quat Rot(float x, float y, float z) { return math::Euler(Vec3{x, y, z}); }
+Color Pick(const Color& asked, const Color& fallback) {
+  return asked.a > 0 ? asked : fallback;
+}
+Quat Rot(float x, float y, float z) {
+  return math::Euler(Vec3{x, y, z});
+}
 Mat4 Pose(const Vec3& p, const Quat& r = Quat(1, 0, 0, 0), const Vec3& s = Vec3(1)) {
   return math::Compose(p, r, s);
 }
@@ -77,7 +81,7 @@ std::shared_ptr<Mesh> Head(const ModelParams& p) {
   MeshBuilder b("humanoid.head");
   b.Part(kSkin, int(HumanSlot::Skin));
   b.Box({0, 0.2f, 0}, {0.38f, 0.38f, 0.36f}, 0.09f);
-  b.Box({0, 0.16f, 0.19f}, {0.07f, 0.08f, 0.06f}, 0.02f, kShade);   // nose
+  b.Box({0, 0.16f, 0.19f}, {0.07f, 0.08f, 0.06f}, 0.02f, kShade);     // nose
   b.Box({-0.195f, 0.19f, 0}, {0.05f, 0.09f, 0.07f}, 0.015f, kShade);  // ears
   b.Box({0.195f, 0.19f, 0}, {0.05f, 0.09f, 0.07f}, 0.015f, kShade);
   b.Part(Pick(p.accent, kHair), int(HumanSlot::Hair));
@@ -127,7 +131,8 @@ std::shared_ptr<Mesh> Eyes(const ModelParams& p) {
   // In head space: the face is at z = 0.18.
   MeshBuilder b("eyes");
   b.Part(kWhite);
-  for (float s : {-1.0f, 1.0f}) b.Sphere({s * 0.085f, 0.225f, 0.175f}, {0.062f, 0.072f, 0.03f}, 8, 4);
+  for (float s : {-1.0f, 1.0f})
+    b.Sphere({s * 0.085f, 0.225f, 0.175f}, {0.062f, 0.072f, 0.03f}, 8, 4);
   b.Part(Pick(p.color, kInk));
   for (float s : {-1.0f, 1.0f}) {
     b.At(Mat4(1)).Sphere({s * 0.08f, 0.215f, 0.2f}, {0.032f, 0.038f, 0.014f}, 6, 3);
@@ -142,7 +147,8 @@ std::shared_ptr<Mesh> CrossedEyes(const ModelParams& p) {
   b.Part(Pick(p.color, kInk));
   for (float s : {-1.0f, 1.0f})
     for (float a : {45.0f, -45.0f})
-      b.At(Pose({s * 0.085f, 0.22f, 0.19f}, Rot(0, 0, a))).Box({0, 0, 0}, {0.13f, 0.032f, 0.02f}, 0.008f);
+      b.At(Pose({s * 0.085f, 0.22f, 0.19f}, Rot(0, 0, a)))
+          .Box({0, 0, 0}, {0.13f, 0.032f, 0.02f}, 0.008f);
   return b.Finish();
 }
 
@@ -254,11 +260,13 @@ std::shared_ptr<Mesh> FanBody(const ModelParams& p) {
   constexpr int kBars = 20;
   for (int i = 0; i < kBars; ++i) {
     float a = 2 * math::kPi * float(i) / kBars;
-    b.At(s * Pose({std::sin(a) * 0.45f, 1.15f + std::cos(a) * 0.45f, 0.04f}, Rot(0, 0, -a * math::kRad2Deg)));
+    b.At(s * Pose({std::sin(a) * 0.45f, 1.15f + std::cos(a) * 0.45f, 0.04f},
+                  Rot(0, 0, -a * math::kRad2Deg)));
     b.Box({0, 0, 0}, {0.15f, 0.04f, 0.06f}, 0.012f);
   }
   for (int i = 0; i < 4; ++i)
-    b.At(s * Pose({0, 1.15f, 0.07f}, Rot(0, 0, 45.0f * float(i)))).Box({0, 0, 0}, {0.9f, 0.015f, 0.015f});
+    b.At(s * Pose({0, 1.15f, 0.07f}, Rot(0, 0, 45.0f * float(i))))
+        .Box({0, 0, 0}, {0.9f, 0.015f, 0.015f});
   b.At(s).Sphere({0, 1.15f, 0.075f}, {0.05f, 0.05f, 0.02f}, 8, 3);
   return b.Finish();
 }
@@ -318,8 +326,10 @@ std::shared_ptr<Mesh> Extinguisher(const ModelParams& p) {
   b.Part(kInk);
   b.At(s * Pose({0, 0.55f, 0})).Cylinder(0.035f, 0.03f, 0.08f, 8);
   b.At(s).Box({0, 0.64f, -0.03f}, {0.04f, 0.03f, 0.2f}, 0.01f);  // lever
-  b.At(s * Pose({0, 0.6f, 0.04f}, Rot(60, 0, 0))).Box({0, 0, 0.06f}, {0.035f, 0.035f, 0.12f}, 0.01f);
-  b.At(s * Pose({0, 0.52f, 0.13f}, Rot(10, 0, 0))).Box({0, -0.13f, 0}, {0.035f, 0.26f, 0.035f}, 0.01f);
+  b.At(s * Pose({0, 0.6f, 0.04f}, Rot(60, 0, 0)))
+      .Box({0, 0, 0.06f}, {0.035f, 0.035f, 0.12f}, 0.01f);
+  b.At(s * Pose({0, 0.52f, 0.13f}, Rot(10, 0, 0)))
+      .Box({0, -0.13f, 0}, {0.035f, 0.26f, 0.035f}, 0.01f);
   b.At(s * Pose({0, 0.25f, 0.15f}, Rot(180, 0, 0))).Cylinder(0.02f, 0.045f, 0.08f, 8);
   return b.Finish();
 }
@@ -335,14 +345,19 @@ std::shared_ptr<Mesh> ElectricPanel(const ModelParams& p) {
   b.Part(Pick(p.accent, kYellow));
   float h = sz.y * 0.34f, z = sz.z + 0.012f;
   Vec3 c(0, sz.y * 0.1f, z);
-  b.Polygon({c + Vec3(-h * 0.58f, -h * 0.45f, 0), c + Vec3(h * 0.58f, -h * 0.45f, 0), c + Vec3(0, h * 0.55f, 0)},
+  b.Polygon({c + Vec3(-h * 0.58f, -h * 0.45f, 0), c + Vec3(h * 0.58f, -h * 0.45f, 0),
+             c + Vec3(0, h * 0.55f, 0)},
             {0, 0, 1});
   b.Part(kInk);
   float k = h * 0.5f;
   z += 0.004f;
   Vec3 d(0, sz.y * 0.1f, z);
-  b.Polygon({d + Vec3(0.05f * k, 0.6f * k, 0), d + Vec3(-0.28f * k, -0.05f * k, 0), d + Vec3(0.02f * k, -0.05f * k, 0)}, {0, 0, 1});
-  b.Polygon({d + Vec3(-0.02f * k, 0.05f * k, 0), d + Vec3(0.28f * k, 0.05f * k, 0), d + Vec3(-0.05f * k, -0.6f * k, 0)}, {0, 0, 1});
+  b.Polygon({d + Vec3(0.05f * k, 0.6f * k, 0), d + Vec3(-0.28f * k, -0.05f * k, 0),
+             d + Vec3(0.02f * k, -0.05f * k, 0)},
+            {0, 0, 1});
+  b.Polygon({d + Vec3(-0.02f * k, 0.05f * k, 0), d + Vec3(0.28f * k, 0.05f * k, 0),
+             d + Vec3(-0.05f * k, -0.6f * k, 0)},
+            {0, 0, 1});
   b.Part(Material{Color{0.4f, 1.0f, 0.5f}, false, true, 0});
   b.Sphere({-sz.x * 0.3f, -sz.y * 0.35f, sz.z + 0.01f}, {0.025f, 0.025f, 0.015f}, 6, 3);
   b.Part(Material{Color{1.0f, 0.3f, 0.25f}, false, true, 0});
@@ -401,12 +416,17 @@ std::shared_ptr<Mesh> Picture(const ModelParams& p) {
   std::vector<Vec3> sun;
   for (int i = 0; i < 10; ++i) {
     float a = 2 * math::kPi * float(i) / 10;
-    sun.push_back({w * 0.45f + std::cos(a) * h * 0.28f, h * 0.4f + std::sin(a) * h * 0.28f, z + 0.002f});
+    sun.push_back(
+        {w * 0.45f + std::cos(a) * h * 0.28f, h * 0.4f + std::sin(a) * h * 0.28f, z + 0.002f});
   }
   b.Polygon(sun, {0, 0, 1});
   b.Part(Color{0.35f, 0.72f, 0.4f});
-  b.Polygon({{-w, -h, z + 0.003f}, {w * 0.1f, -h, z + 0.003f}, {-w * 0.4f, h * 0.3f, z + 0.003f}}, {0, 0, 1});
-  b.Polygon({{-w * 0.3f, -h, z + 0.004f}, {w, -h, z + 0.004f}, {w, -h * 0.3f, z + 0.004f}, {w * 0.3f, h * 0.05f, z + 0.004f}},
+  b.Polygon({{-w, -h, z + 0.003f}, {w * 0.1f, -h, z + 0.003f}, {-w * 0.4f, h * 0.3f, z + 0.003f}},
+            {0, 0, 1});
+  b.Polygon({{-w * 0.3f, -h, z + 0.004f},
+             {w, -h, z + 0.004f},
+             {w, -h * 0.3f, z + 0.004f},
+             {w * 0.3f, h * 0.05f, z + 0.004f}},
             {0, 0, 1});
   return b.Finish();
 }
@@ -459,7 +479,8 @@ std::shared_ptr<Mesh> Piece(const ModelParams& p) {
   Lcg r{uint32_t(p.variant) * 747796405u + 7u};
   b.Part(Pick(p.color, kWhite));
   b.At(Pose({0, 0, 0}, Rot(r.Range(-20, 20), r.Range(0, 90), r.Range(-20, 20))));
-  b.Box({0, 0, 0}, p.size * Vec3(r.Range(0.6f, 1.0f), r.Range(0.4f, 0.8f), r.Range(0.6f, 1.0f)) * 0.3f, 0.02f);
+  b.Box({0, 0, 0},
+        p.size * Vec3(r.Range(0.6f, 1.0f), r.Range(0.4f, 0.8f), r.Range(0.6f, 1.0f)) * 0.3f, 0.02f);
   return b.Finish();
 }
 
@@ -483,7 +504,8 @@ std::shared_ptr<Mesh> Elevator(const ModelParams& p) {
   b.Part(Pick(p.accent, kInk));
   b.Box({0, sz.y * 0.92f, sz.z * 0.5f + t * 0.76f}, {0.42f, 0.26f, 0.02f}, 0.01f);  // floor display
   b.Part(Color{0.85f, 0.7f, 0.3f});
-  b.Box({-sz.x * 0.4f, sz.y * 0.42f, -sz.z * 0.5f + t}, {sz.x * 0.12f, 0.05f, 0.08f}, 0.02f);  // rail
+  b.Box({-sz.x * 0.4f, sz.y * 0.42f, -sz.z * 0.5f + t}, {sz.x * 0.12f, 0.05f, 0.08f},
+        0.02f);  // rail
   b.Box({sz.x * 0.4f, sz.y * 0.42f, -sz.z * 0.5f + t}, {sz.x * 0.12f, 0.05f, 0.08f}, 0.02f);
   b.Box({0, sz.y * 0.42f, -sz.z * 0.5f + t}, {sz.x * 0.9f, 0.04f, 0.04f}, 0.015f);
   return b.Finish();
@@ -512,7 +534,8 @@ std::shared_ptr<Mesh> Floor(const ModelParams& p) {
   b.Part(a);
   b.Box({0, -sz.y * 0.5f - 0.004f, 0}, {sz.x, sz.y, sz.z});
   Vec3 inside(0, -1, 0);
-  int nx = std::max(1, int(std::ceil(sz.x - 1e-3f))), nz = std::max(1, int(std::ceil(sz.z - 1e-3f)));
+  int nx = std::max(1, int(std::ceil(sz.x - 1e-3f))),
+      nz = std::max(1, int(std::ceil(sz.z - 1e-3f)));
   nx = std::min(nx, 200);
   nz = std::min(nz, 200);
   for (int pass = 0; pass < 2; ++pass) {
@@ -520,8 +543,10 @@ std::shared_ptr<Mesh> Floor(const ModelParams& p) {
     for (int i = 0; i < nx; ++i)
       for (int k = 0; k < nz; ++k) {
         if (((i + k) & 1) != pass) continue;
-        float x0 = -sz.x * 0.5f + sz.x * float(i) / float(nx), x1 = -sz.x * 0.5f + sz.x * float(i + 1) / float(nx);
-        float z0 = -sz.z * 0.5f + sz.z * float(k) / float(nz), z1 = -sz.z * 0.5f + sz.z * float(k + 1) / float(nz);
+        float x0 = -sz.x * 0.5f + sz.x * float(i) / float(nx),
+              x1 = -sz.x * 0.5f + sz.x * float(i + 1) / float(nx);
+        float z0 = -sz.z * 0.5f + sz.z * float(k) / float(nz),
+              z1 = -sz.z * 0.5f + sz.z * float(k + 1) / float(nz);
         b.Quad({x0, 0, z0}, {x1, 0, z0}, {x1, 0, z1}, {x0, 0, z1}, inside);
       }
   }
@@ -633,7 +658,8 @@ std::shared_ptr<Mesh> BlobShadow(const ModelParams& p) {
     std::vector<Vec3> disc;
     for (int i = 0; i < 16; ++i) {
       float a = 2 * math::kPi * float(i) / 16;
-      disc.push_back({std::sin(a) * r * p.size.x, 0.002f * float(ring), std::cos(a) * r * p.size.z});
+      disc.push_back(
+          {std::sin(a) * r * p.size.x, 0.002f * float(ring), std::cos(a) * r * p.size.z});
     }
     b.Polygon(disc, {0, 1, 0});
   }
@@ -717,7 +743,9 @@ MeshPtr Get(std::string_view name, const ModelParams& params) {
   return mesh;
 }
 
-bool Has(std::string_view name) { return Lib().factories.count(name) > 0; }
+bool Has(std::string_view name) {
+  return Lib().factories.count(name) > 0;
+}
 
 std::vector<std::string> Names() {
   std::vector<std::string> out;

@@ -36,16 +36,22 @@ void ParticleEmitter::OnEnable() {
   if (playOnEnable) Play();
 }
 
-void ParticleEmitter::OnFrame() { sim_.Step(world().time.deltaTime, transform().localToWorldMatrix()); }
+void ParticleEmitter::OnFrame() {
+  sim_.Step(world().time.deltaTime, transform().localToWorldMatrix());
+}
 
 void ParticleEmitter::OnDisable() {
   sim_.Stop();
   sim_.Clear();
 }
 
-void ParticleEmitter::Play() { sim_.Play(transform().localToWorldMatrix()); }
+void ParticleEmitter::Play() {
+  sim_.Play(transform().localToWorldMatrix());
+}
 
-void ParticleEmitter::Stop() { sim_.Stop(); }
+void ParticleEmitter::Stop() {
+  sim_.Stop();
+}
 
 void ParticleEmitter::Restart() {
   sim_.Clear();

@@ -106,7 +106,8 @@ void ParticleSimulation::Emit(int count, const Mat4& pose) {
     Vec3 jitter(Random01() * 2 - 1, Random01() * 2 - 1, Random01() * 2 - 1);
     p.position = origin + jitter * settings.radius;
     p.velocity = dir * math::Lerp(settings.speedMin, settings.speedMax, Random01());
-    p.lifetime = std::max(0.01f, math::Lerp(settings.lifetimeMin, settings.lifetimeMax, Random01()));
+    p.lifetime =
+        std::max(0.01f, math::Lerp(settings.lifetimeMin, settings.lifetimeMax, Random01()));
     p.rotation = Random01() * 360;
     p.spin = (Random01() * 2 - 1) * 360;
     p.sizeScale = 0.7f + 0.6f * Random01();

@@ -65,8 +65,8 @@ GameObject& BuildPlayerCamera(World& world, const Vec3& position) {
   c.nearClipPlane = 0.05f;
   GameObject& hands = world.CreateObject("Hands", &cam.transform());
   hands.SetTag("Hand");
-  Piece(world, "HandL", "fist.left", {-0.18f, -0.3f, 0.85f}, {-30, 8, 15}, {}, &hands.transform());
-  Piece(world, "HandR", "fist.right", {0.18f, -0.3f, 0.85f}, {-30, -8, -15}, {}, &hands.transform());
+  Piece(world, "HandL", "fist.left", {-0.2f, -0.36f, 1.0f}, {-30, 8, 15}, {}, &hands.transform());
+  Piece(world, "HandR", "fist.right", {0.2f, -0.36f, 1.0f}, {-30, -8, -15}, {}, &hands.transform());
   return cam;
 }
 
@@ -86,7 +86,8 @@ void BuildTestRoom(World& w) {
   Piece(w, "wall right", "room.wall", {4.5f, 0, 8}, {0, 90, 0}, rightWall, r);
   Piece(w, "wall back", "room.wall", {0, 0, 19}, Vec3(0), Sized({9, 3.4f, 0.25f}), r);
   for (float z : {3.0f, 9.0f, 15.0f})
-    for (float x : {-3.6f, 3.6f}) Piece(w, "column", "room.column", {x, 0, z}, Vec3(0), Sized({0.7f, 3.4f, 0.7f}), r);
+    for (float x : {-3.6f, 3.6f})
+      Piece(w, "column", "room.column", {x, 0, z}, Vec3(0), Sized({0.7f, 3.4f, 0.7f}), r);
 
   // Props.
   GameObject& fan = Piece(w, "Fan", "fan", {-3.1f, 0, 9.0f}, {0, 150, 0}, {}, r);
@@ -96,7 +97,8 @@ void BuildTestRoom(World& w) {
   air.AddComponent<ParticleEmitter>().look = ParticleLook::Airflow;
 
   Piece(w, "extinguisher", "extinguisher", {3.9f, 0, 5}, {0, -90, 0}, {}, r);
-  GameObject& panel = Piece(w, "Electro panel", "panel.electric", {4.37f, 1.5f, 8}, {0, -90, 0}, {}, r);
+  GameObject& panel =
+      Piece(w, "Electro panel", "panel.electric", {4.37f, 1.5f, 8}, {0, -90, 0}, {}, r);
   GameObject& sparks = w.CreateObject("sparks", &panel.transform());
   sparks.transform().SetLocalPosition({0, -0.2f, 0.3f});
   sparks.transform().SetLocalEulerAngles({-30, 0, 0});
@@ -107,7 +109,8 @@ void BuildTestRoom(World& w) {
     ModelParams shard;
     shard.size = Vec3(0.5f);
     shard.variant = i;
-    Piece(w, "piece glass", "glass.shard", {-1.8f + 0.35f * float(i), 0.03f, 10.2f}, {90, float(i) * 40, 0}, shard, r);
+    Piece(w, "piece glass", "glass.shard", {-1.8f + 0.35f * float(i), 0.03f, 10.2f},
+          {90, float(i) * 40, 0}, shard, r);
   }
   Piece(w, "wall picture", "wall.picture", {-4.37f, 1.8f, 10}, {0, 90, 0}, {}, r);
   Piece(w, "wall clock", "wall.clock", {4.37f, 2.4f, 12}, {0, -90, 0}, {}, r);
@@ -139,7 +142,8 @@ void BuildTestRoom(World& w) {
   int n = 0;
   for (auto& e : enemies) {
     GameObject& body = BuildHumanoid(w, "UsuallyEnemy " + std::to_string(++n), e.look);
-    Piece(w, "shadow", "shadow.blob", {0, 0.01f, 0}, Vec3(0), Sized({0.9f, 1, 0.7f}), &body.transform());
+    Piece(w, "shadow", "shadow.blob", {0, 0.01f, 0}, Vec3(0), Sized({0.9f, 1, 0.7f}),
+          &body.transform());
     body.transform().SetLocalPosition(e.pos);
     body.transform().SetLocalEulerAngles({0, 180 + (e.pos.x > 0 ? 20.0f : -15.0f), 0});
     // A fighting stance: fists up.

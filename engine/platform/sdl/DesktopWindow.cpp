@@ -22,11 +22,13 @@ std::unique_ptr<DesktopWindow> OpenWindow(const WindowOptions& o) {
   }
   std::unique_ptr<DesktopWindow> w(new DesktopWindow());
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI |
-                 (o.resizable ? SDL_WINDOW_RESIZABLE : 0) | (o.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
+                 (o.resizable ? SDL_WINDOW_RESIZABLE : 0) |
+                 (o.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
   struct Attempt {
     int profile, major, minor;
     bool gles;
-  } attempts[] = {{SDL_GL_CONTEXT_PROFILE_ES, 3, 0, true}, {SDL_GL_CONTEXT_PROFILE_CORE, 3, 3, false}};
+  } attempts[] = {{SDL_GL_CONTEXT_PROFILE_ES, 3, 0, true},
+                  {SDL_GL_CONTEXT_PROFILE_CORE, 3, 3, false}};
   for (auto& a : attempts) {
     SDL_GL_ResetAttributes();
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, a.profile);
@@ -78,14 +80,25 @@ bool DesktopWindow::PollEvents(const std::function<void(const SDL_Event&)>& hand
     if (e.type == SDL_QUIT) open = false;
     if (e.type == SDL_WINDOWEVENT) {
       switch (e.window.event) {
-        case SDL_WINDOWEVENT_CLOSE: open = false; break;
+        case SDL_WINDOWEVENT_CLOSE:
+          open = false;
+          break;
         case SDL_WINDOWEVENT_MINIMIZED:
-        case SDL_WINDOWEVENT_HIDDEN: minimized_ = true; break;
+        case SDL_WINDOWEVENT_HIDDEN:
+          minimized_ = true;
+          break;
         case SDL_WINDOWEVENT_RESTORED:
-        case SDL_WINDOWEVENT_SHOWN: minimized_ = false; break;
-        case SDL_WINDOWEVENT_FOCUS_LOST: focused_ = false; break;
-        case SDL_WINDOWEVENT_FOCUS_GAINED: focused_ = true; break;
-        default: break;
+        case SDL_WINDOWEVENT_SHOWN:
+          minimized_ = false;
+          break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          focused_ = false;
+          break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+          focused_ = true;
+          break;
+        default:
+          break;
       }
     }
     if (handler) handler(e);

@@ -293,7 +293,9 @@ struct Stream {
   GLuint vao = 0, vbo = 0, ebo = 0;
 };
 
-void SetColor3(GLint loc, const Color& c) { glUniform3f(loc, c.r, c.g, c.b); }
+void SetColor3(GLint loc, const Color& c) {
+  glUniform3f(loc, c.r, c.g, c.b);
+}
 
 }  // namespace
 
@@ -318,13 +320,17 @@ struct GlRenderer::Impl {
     glGenBuffers(1, &g.ebo);
     glBindVertexArray(g.vao);
     glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(m->vertices.size() * sizeof(Vertex)), m->vertices.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(m->vertices.size() * sizeof(Vertex)),
+                 m->vertices.data(), GL_STATIC_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ebo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(m->indices.size() * 4), m->indices.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(m->indices.size() * 4), m->indices.data(),
+                 GL_STATIC_DRAW);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), (void*)offsetof(Vertex, position));
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          (void*)offsetof(Vertex, position));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), (void*)offsetof(Vertex, normal));
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          (void*)offsetof(Vertex, normal));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), (void*)offsetof(Vertex, color));
     glBindVertexArray(0);
@@ -373,11 +379,14 @@ GlRenderer::GlRenderer(bool gles) : impl_(std::make_unique<Impl>()) {
   glBindBuffer(GL_ARRAY_BUFFER, m.particles.vbo);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.particles.ebo);
   glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(QuadVertex), (void*)offsetof(QuadVertex, position));
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(QuadVertex),
+                        (void*)offsetof(QuadVertex, position));
   glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(QuadVertex), (void*)offsetof(QuadVertex, uv));
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(QuadVertex),
+                        (void*)offsetof(QuadVertex, uv));
   glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(QuadVertex), (void*)offsetof(QuadVertex, color));
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(QuadVertex),
+                        (void*)offsetof(QuadVertex, color));
 
   Impl::MakeStream(m.uiStream);
   glBindVertexArray(m.uiStream.vao);
@@ -386,9 +395,9 @@ GlRenderer::GlRenderer(bool gles) : impl_(std::make_unique<Impl>()) {
   struct A {
     int n;
     size_t off;
-  } attrs[] = {{2, offsetof(UiVertex, pos)},   {2, offsetof(UiVertex, local)},
-               {2, offsetof(UiVertex, half)},  {4, offsetof(UiVertex, color)},
-               {4, offsetof(UiVertex, shape)}, {4, offsetof(UiVertex, fill)},
+  } attrs[] = {{2, offsetof(UiVertex, pos)},      {2, offsetof(UiVertex, local)},
+               {2, offsetof(UiVertex, half)},     {4, offsetof(UiVertex, color)},
+               {4, offsetof(UiVertex, shape)},    {4, offsetof(UiVertex, fill)},
                {4, offsetof(UiVertex, fillRect)}, {2, offsetof(UiVertex, uv)}};
   for (GLuint i = 0; i < 8; ++i) {
     glEnableVertexAttribArray(i);
@@ -450,7 +459,9 @@ void AppendItem(const DrawItem& item, std::vector<UiVertex>& v, std::vector<uint
   };
   if (item.shape == DrawShape::Glyphs) {
     for (auto& g : item.glyphs)
-      quad(g.screen.center(), g.screen.size() * 0.5f, 0, Vec4(5, 0, 0, method), g.uvMin, g.uvMax);
+      // Atlas rows run top down (v = 0 at the glyph's top), the screen bottom up.
+      quad(g.screen.center(), g.screen.size() * 0.5f, 0, Vec4(5, 0, 0, method),
+           {g.uvMin.x, g.uvMax.y}, {g.uvMax.x, g.uvMin.y});
     return;
   }
   quad(item.rect.center(), item.rect.size() * 0.5f, item.rotation,
@@ -499,14 +510,15 @@ void GlRenderer::Draw(const RenderFrame& f, int width, int height) {
     Vec3 ld = glm::normalize(env.lightDirection);
     glUniform3f(m.mesh.U("uLightDir"), ld.x, ld.y, ld.z);
     Color lc = env.lightColor;
-    glUniform3f(m.mesh.U("uLightColor"), lc.r * env.lightIntensity, lc.g * env.lightIntensity, lc.b * env.lightIntensity);
+    glUniform3f(m.mesh.U("uLightColor"), lc.r * env.lightIntensity, lc.g * env.lightIntensity,
+                lc.b * env.lightIntensity);
     SetColor3(m.mesh.U("uAmbSky"), env.ambientSky);
     SetColor3(m.mesh.U("uAmbGround"), env.ambientGround);
     glUniform3f(m.mesh.U("uCamPos"), cam.position.x, cam.position.y, cam.position.z);
     glUniform4f(m.mesh.U("uFog"), env.fogStart, env.fogEnd, env.fog ? 1.0f : 0.0f, 0);
     SetColor3(m.mesh.U("uFogColor"), env.fogColor);
-    GLint uModel = m.mesh.U("uModel"), uNormal = m.mesh.U("uNormalMat"), uColor = m.mesh.U("uColor"),
-          uSurface = m.mesh.U("uSurface");
+    GLint uModel = m.mesh.U("uModel"), uNormal = m.mesh.U("uNormalMat"),
+          uColor = m.mesh.U("uColor"), uSurface = m.mesh.U("uSurface");
     auto drawList = [&](const std::vector<MeshDraw>& list) {
       uint64_t bound = 0;
       for (auto& d : list) {
@@ -583,7 +595,8 @@ void GlRenderer::Draw(const RenderFrame& f, int width, int height) {
       }
       glBindVertexArray(m.uiStream.vao);
       glBindBuffer(GL_ARRAY_BUFFER, m.uiStream.vbo);
-      glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(v.size() * sizeof(UiVertex)), v.data(), GL_STREAM_DRAW);
+      glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(v.size() * sizeof(UiVertex)), v.data(),
+                   GL_STREAM_DRAW);
       glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.uiStream.ebo);
       glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(idx.size() * 4), idx.data(), GL_STREAM_DRAW);
       glDrawElements(GL_TRIANGLES, GLsizei(idx.size()), GL_UNSIGNED_INT, nullptr);
@@ -618,7 +631,8 @@ void GlRenderer::Draw(const RenderFrame& f, int width, int height) {
     }
     glBindVertexArray(m.uiStream.vao);
     glBindBuffer(GL_ARRAY_BUFFER, m.uiStream.vbo);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(v.size() * sizeof(UiVertex)), v.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(v.size() * sizeof(UiVertex)), v.data(),
+                 GL_STREAM_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.uiStream.ebo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(idx.size() * 4), idx.data(), GL_STREAM_DRAW);
     glDrawElements(GL_TRIANGLES, GLsizei(idx.size()), GL_UNSIGNED_INT, nullptr);

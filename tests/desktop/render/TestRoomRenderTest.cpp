@@ -12,6 +12,8 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/TestScene.h"
 #include "engine/render/gl/GlRenderer.h"
+#include "engine/ui/TestInterface.h"
+#include "engine/ui/UiSystem.h"
 
 namespace fw {
 namespace {
@@ -29,7 +31,12 @@ TEST(TestRoomRender, aFrameOfTheTestRoomFillsThePortraitWindowWithAPicture) {
   if (!window) GTEST_SKIP() << "no display to open a window on";
   World world;
   auto& render = world.AddSystem<RenderSystem>(world);
+  auto& ui = world.AddSystem<UiSystem>(world);
+  ui.renderer = [&render](const DrawList& list) { render.SetInterface(list); };
+  world.screenSize = window->drawableSize();
   BuildTestRoom(world);
+  TestInterface panel;
+  BuildTestInterface(world, panel);
   for (int i = 0; i < 30; ++i) {
     world.screenSize = window->drawableSize();
     world.Frame(1.0f / 60);
@@ -38,7 +45,8 @@ TEST(TestRoomRender, aFrameOfTheTestRoomFillsThePortraitWindowWithAPicture) {
   world.screenSize = window->drawableSize();
   world.Frame(1.0f / 60);
   const char* keep = std::getenv("FISTWAY_SCREENSHOT");
-  std::string path = keep ? keep : (std::filesystem::temp_directory_path() / "fistway_room.png").string();
+  std::string path =
+      keep ? keep : (std::filesystem::temp_directory_path() / "fistway_room.png").string();
   IVec2 size = window->drawableSize();
   window->renderer().Draw(render.frame(), size.x, size.y);
   auto pixels = window->renderer().ReadPixels(size.x, size.y);
@@ -51,6 +59,7 @@ TEST(TestRoomRender, aFrameOfTheTestRoomFillsThePortraitWindowWithAPicture) {
     colours.insert(uint32_t(pixels[i]) << 16 | uint32_t(pixels[i + 1]) << 8 | pixels[i + 2]);
   EXPECT_GT(colours.size(), 200u) << "the frame looks blank";
   EXPECT_GT(render.frame().opaque.size(), 50u);
+  EXPECT_FALSE(render.frame().interface.items.empty());
   if (!keep) std::filesystem::remove(path);
 }
 

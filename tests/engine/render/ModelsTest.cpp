@@ -99,8 +99,10 @@ TEST(Models, theHumanoidSkeletonIsTheAnimationRigAndStandsOnTheFloor) {
     at[i] = bones[i].restPosition + (bones[i].parent < 0 ? Vec3(0) : at[size_t(bones[i].parent)]);
     MeshPtr m = models::Get(bones[i].model);
     Bounds b{m->bounds.center + at[i], m->bounds.extents};
-    if (first) body = b;
-    else body.Encapsulate(b);
+    if (first)
+      body = b;
+    else
+      body.Encapsulate(b);
     first = false;
   }
   EXPECT_NEAR(body.Min().y, 0, 0.03f) << "the soles touch the floor";

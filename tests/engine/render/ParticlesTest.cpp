@@ -40,8 +40,7 @@ TEST(Particles, particlesLeaveAlongTheEmittersForwardWithinTheSpread) {
   sim.settings.spread = 10;
   Mat4 facingRight = math::Compose(Vec3(0), math::Euler(0, 90, 0), Vec3(1));
   sim.Emit(50, facingRight);
-  for (auto& p : sim.particles())
-    EXPECT_LE(math::Angle(p.velocity, Vec3(1, 0, 0)), 10.01f);
+  for (auto& p : sim.particles()) EXPECT_LE(math::Angle(p.velocity, Vec3(1, 0, 0)), 10.01f);
 }
 
 TEST(Particles, eachParticleBecomesOneQuadOrShard) {
