@@ -96,7 +96,7 @@ Vec3 Rigidbody::velocity() const {
 void Rigidbody::SetVelocity(const Vec3& v) {
   velocity_ = v;
   if (auto* rb = Live()) {
-    rb->setLinearVelocity(ToBt(v));
+    rb->setLinearVelocity(ToBt(v) * rb->getLinearFactor());  // frozen axes stay still
     if (!isKinematic_) rb->activate(true);
   }
 }
@@ -109,7 +109,7 @@ Vec3 Rigidbody::angularVelocity() const {
 void Rigidbody::SetAngularVelocity(const Vec3& w) {
   angularVelocity_ = w;
   if (auto* rb = Live()) {
-    rb->setAngularVelocity(ToBt(w));
+    rb->setAngularVelocity(ToBt(w) * rb->getAngularFactor());
     if (!isKinematic_) rb->activate(true);
   }
 }
