@@ -1,0 +1,246 @@
+// What every enemy kind shares: its look (tint, open or crossed-out eyes), its hat, the ragdoll
+// held under the clip player and let go at a knock-out, the warning marker while it is engaged
+// and off screen, and its answers to doors, debris, hats, chickens, other bodies, floors, walls.
+//
+// Written once here; each kind (common, double, cup-throwing, the bosses) derives and states its
+// differences through the small virtual steps in the "Kind differences" section. Other
+// components read and write the public fields directly, as the game's rules have them.
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "engine/anim/AnimationClip.h"
+#include "engine/anim/ClipPlayer.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Component.h"
+#include "engine/core/Fields.h"
+#include "engine/core/Math.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace fw {
+class BoxCollider;
+}
+
+namespace fw::game {
+
+class GamePlay;
+
+/// The five enemy tags; the tag of an enemy's main object is its component's class name.
+inline constexpr std::array<std::string_view, 5> kEnemyTags{"UsuallyEnemy", "DoubleEnemy",
+                                                            "CupEnemy", "UsuallyBoss",
+                                                            "ChickenBoss"};
+
+class EnemyBody : public Component {
+ public:
+  using ClipPtr = std::shared_ptr<const AnimationClip>;
+
+  /// The enemy body of `object` when its tag is one of the enemy tags, else null. Tag first,
+  /// then the component, as every caller in the game does it.
+  static EnemyBody* Of(GameObject& object);
+  static EnemyBody* Of(Transform& transform);
+
+  // ---- Fields, in the order the common enemy declares them (its walk-up fields lie between)
+  /// The enemy's group is engaged: the cycle may run and a marker may show. Group engagement
+  /// sets it; a fan clears it.
+  bool attack = false;
+  /// Knocked out (for the common and cup-throwing kinds: dead for good). Written by the punch,
+  /// the super punch, doors, other bodies, hazards and bosses; the next frame's ragdoll switch
+  /// answers it.
+  bool death = false;
+  /// Index of the tinted material in the skinned mesh's list on `skin` (0: the shirt).
+  int idSkin = 0;
+  ClipPtr animIdle;
+  /// Open eyes while alive, crossed-out eyes once dead.
+  Ref<GameObject> eyes;
+  Ref<GameObject> crossEyes;
+  /// The object with the enemy's SkinnedMeshRenderer.
+  Ref<GameObject> skin;
+  /// Walk-up target; may be empty (the enemy then walks at the player). The punch reads it.
+  Ref<Transform> targetPoint;
+  /// Hit sound; the punch sets its pitch and plays it.
+  Ref<AudioSource> audioDamage;
+
+ protected:
+  Vec3 targetPointPosition{0};
+
+ public:
+  /// Every rigid body on the main object and below, in hierarchy order, gathered on start:
+  /// entry 0 the main body, entry 1 the ragdoll's root (the pelvis).
+  std::vector<Ref<Rigidbody>> GetRigidbodies;
+
+ protected:
+  /// The ragdoll switch has run for the current knock-out.
+  bool rag = false;
+
+ public:
+  /// The bone the hat copy sits under.
+  Ref<Transform> headTrans;
+  /// Hat template (box collider and rigid body, kinematic and trigger as placed); may be empty.
+  Ref<GameObject> hat;
+
+ protected:
+  Ref<GameObject> hatObj;
+
+ public:
+  /// Limb bones, each with a rigid body; the electric trap shakes them.
+  Ref<Transform> leftArm;
+  Ref<Transform> rigthArm;
+  Ref<Transform> leftLeg;
+  Ref<Transform> rigthLeg;
+
+ protected:
+  Color oldColor;
+  Ref<ClipPlayer> anim;
+
+ public:
+  /// The main object's rigid body (taken on start). The punch pushes it; fans, bosses and
+  /// other bodies set its velocity.
+  Ref<Rigidbody> rb;
+
+ protected:
+  Ref<Transform> trans;
+  /// The player's position when the enemy last aimed at him.
+  Vec3 playerPosition{0};
+  Ref<GamePlay> gp;
+  /// The walk-up is running.
+  bool go = false;
+
+ public:
+  /// The dead body was caught by an electric trap; never cleared.
+  bool electro = false;
+  /// Caught by a running fan; never cleared.
+  bool vent = false;
+  /// Warning-marker template (a UI image).
+  Ref<GameObject> warning;
+
+ protected:
+  Ref<GameObject> warningObj;
+  bool createMsg = false;
+  std::array<Plane, 6> planes{};
+
+ public:
+  /// The player moved on to another group: no marker any more.
+  bool otherOG = false;
+  /// The dead body touches an object named with "Cube" (a floor): it knocks nobody down.
+  bool floor = false;
+
+  // ---- Operations other components call ----
+  /// Ragdoll hold: every bone body kinematic with a trigger collider (the main body untouched).
+  void RigidbodyIsKinematicOn();
+  /// Ragdoll release: the bones become dynamic with the main body's velocity. The punch calls
+  /// it at the hit; OnRag schedules it again 0.1 s later.
+  void RigidbodyIsKinematicOff();
+  /// Dead for its group (the double enemy: knocked out for good).
+  virtual bool CountsDead() const { return death; }
+
+  // ---- Handlers ----
+  void OnStart() override;
+  void OnFrame() override;
+  void OnContactBegin(const Contact& contact) override;
+  void OnContactStay(const Contact& contact) override;
+  void OnDestroyed() override;
+
+ protected:
+  // ---- Named steps, in the order the frame meets them ----
+  void BodySetUp();
+  void KnockOutLook();
+  void RagdollSwitch();
+  void MarkerUpkeep();
+  void MarkerRemoval();
+  /// Named delayed calls.
+  void OnRag();
+  virtual void VentDeath();
+
+  // Contact reactions (on contact begin) and contact upkeep (every step of a contact).
+  virtual void DoorContact(GameObject& other, Collider& otherCollider);
+  virtual void DebrisContact(GameObject& other);
+  virtual void BodyKnockOn(GameObject& other, Collider& otherCollider);
+  virtual void LimbKnockOn(GameObject& other);
+  virtual void WallStop(GameObject& other);
+  virtual void LoosePush(const Contact& contact);
+  virtual void PassThrough(GameObject& other);
+  virtual void FloorTracking(GameObject& other);
+
+  // ---- Kind differences: the common enemy's answers are the defaults ----
+  /// What the knock-out look keys on (the double enemy: `deathFull`).
+  virtual bool LooksDead() const { return death; }
+  /// The first frame seen dead, before the move onto the ragdoll root (the double enemy counts
+  /// its full death on the meter here).
+  virtual void OnDeadLook() {}
+  /// Whether the first dead frame brings the main object to the ragdoll root.
+  virtual bool MovesOntoRagdollRoot() const { return floor && !electro; }
+  /// Ragdoll switch: whether it adds to the super punch meter.
+  virtual bool CountsOnMeterAtKnockOut() const { return true; }
+  /// Ragdoll switch step 4: the walk-up stops (kinds without a walk-up: nothing).
+  virtual void StopWalkUp();
+  /// Ragdoll switch, just before the main body's rotation is unfrozen.
+  virtual void BeforeTumble() {}
+  /// Ragdoll switch: whether `VentDeath` is scheduled (the double enemy: always).
+  virtual bool SchedulesVentDeath() const { return vent; }
+  /// OnRag: whether the hat falls off this time.
+  virtual bool DropsHat() const { return true; }
+  /// OnRag after the bones are let go (the double enemy counts the knock-down here).
+  virtual void AfterRag() {}
+  /// Collider shrinks at the release and at OnRag (common: box / 3 and box * 0.5).
+  virtual void ShrinkOnRelease();
+  virtual void ShrinkOnRag();
+  /// The main collider: the frustum test, the ignore pairs.
+  virtual Collider* MainCollider() const;
+  /// Marker upkeep: whether a body out of view hands the player's electric hold back.
+  virtual bool HandsBackElectro() const { return true; }
+  /// Wall stop's dead test (the double enemy: `deathFull`).
+  virtual bool StopsAtWalls() const { return death && !electro; }
+
+  // ---- Shared helpers ----
+  /// Shows a clip: sets and plays it, letting it run on when it is the one already playing.
+  void Show(const ClipPtr& clip);
+  /// The box collider of the main object, if it has one.
+  BoxCollider* MainBox() const;
+  /// The bone release of one body (hat, main-collider ignores, dynamic, velocity, solid).
+  void ReleaseBone(Rigidbody& body);
+  GamePlay* FindGamePlay() const;
+
+  /// Registers the shared fields and operations on a kind's type record.
+  template <class K>
+  static void DescribeBody(TypeBuilder<K>& t);
+
+ private:
+  friend struct EnemyBodyProbe;  // tests read the working state
+  void ShrinkBox(float factor);
+  void SetSkinColor(const Color& c);
+  /// The joints that tie a bone to the main body act only while the bones are free: held
+  /// bones follow the main object as its children, and a live tie would drag it along.
+  void TieBonesToMainBody(bool tie);
+};
+
+template <class K>
+void EnemyBody::DescribeBody(TypeBuilder<K>& t) {
+  auto field = [&t](const char* name, auto EnemyBody::*member) {
+    using V = std::remove_reference_t<decltype(std::declval<EnemyBody&>().*member)>;
+    t.Field(name, static_cast<V K::*>(member));
+  };
+  field("attack", &EnemyBody::attack);
+  field("death", &EnemyBody::death);
+  field("idSkin", &EnemyBody::idSkin);
+  field("animIdle", &EnemyBody::animIdle);
+  field("eyes", &EnemyBody::eyes);
+  field("crossEyes", &EnemyBody::crossEyes);
+  field("skin", &EnemyBody::skin);
+  field("audioDamage", &EnemyBody::audioDamage);
+  field("headTrans", &EnemyBody::headTrans);
+  field("hat", &EnemyBody::hat);
+  field("warning", &EnemyBody::warning);
+  field("otherOG", &EnemyBody::otherOG);
+  field("vent", &EnemyBody::vent);
+  using Op = void (K::*)();
+  t.Op("RigidbodyIsKinematicOn", static_cast<Op>(&EnemyBody::RigidbodyIsKinematicOn))
+      .Op("RigidbodyIsKinematicOff", static_cast<Op>(&EnemyBody::RigidbodyIsKinematicOff))
+      .Op("OnRag", static_cast<Op>(&EnemyBody::OnRag))
+      .Op("VentDeath", static_cast<Op>(&EnemyBody::VentDeath));
+}
+
+}  // namespace fw::game

@@ -1,0 +1,96 @@
+// The walk-up and fight cycle of the enemies that come at the player on foot (the common and
+// double enemies; the bosses reuse its approach and punches): wait `timeAttack` after the group
+// is engaged, walk to the target point or straight at the player, and punch him at a fixed
+// rhythm once within reach. The punch clip deals the blow through `Attack`.
+#pragma once
+
+#include "game/enemies/EnemyBody.h"
+
+namespace fw::game {
+
+class WalkUpEnemy : public EnemyBody {
+ public:
+  /// Within this distance of the captured player position the enemy fights; also the distance
+  /// from the target point below which it stops turning towards it.
+  static constexpr float kReach = 2.225f;
+  /// Within this distance of the target point a walking enemy stands idle.
+  static constexpr float kArrival = 0.25f;
+  /// OffPunchAnim follows each punch start after this long.
+  static constexpr float kPunchClipTime = 1.0f;
+  /// Added to `timePunch` before the next Fight.
+  static constexpr float kExtraPunchPause = 1.0f;
+
+  /// Seconds from the group's engagement to the start of the walk-up (the wave boss reads it).
+  float timeAttack = 1;
+  /// Seconds from arriving within reach to the first punch; then one every timePunch + 1 s.
+  float timePunch = 0.5f;
+  /// Walking speed, world units per second.
+  float speed = 2.5f;
+  ClipPtr animRun;
+  /// Calls `Attack` at the blow (an event in the clip).
+  ClipPtr animPunch;
+
+  /// The blow, from the punch clip: one point of damage; the killing blow turns the player's
+  /// view to this enemy.
+  virtual void Attack();
+
+  void OnPhysicsStep() override;
+
+ protected:
+  /// A Fight is pending or a punch is under way.
+  bool punch = false;
+
+  /// Every physics step: schedule Go while engaged, then walk or fight.
+  void ApproachStep();
+  /// The approach from its target-point test on (the double enemy enters here).
+  void Approach();
+  void WalkTowards();
+  void FaceAndFight();
+  /// Level the heading: keep only the turn about the vertical.
+  void LevelHeading();
+
+  /// Named delayed calls.
+  void Go();
+  virtual void Fight();
+  virtual void OffPunchAnim();
+
+  /// Whether the approach step's Go scheduling may run this step (the double enemy ignores
+  /// `vent`).
+  virtual bool MayStartWalkUp() const { return attack && !death && !vent; }
+
+  template <class K>
+  static void DescribeWalkUp(TypeBuilder<K>& t);
+
+ private:
+  friend struct EnemyBodyProbe;
+};
+
+template <class K>
+void WalkUpEnemy::DescribeWalkUp(TypeBuilder<K>& t) {
+  DescribeBody(t);
+  auto field = [&t](const char* name, auto WalkUpEnemy::*member) {
+    using V = std::remove_reference_t<decltype(std::declval<WalkUpEnemy&>().*member)>;
+    t.Field(name, static_cast<V K::*>(member));
+  };
+  field("timeAttack", &WalkUpEnemy::timeAttack);
+  field("timePunch", &WalkUpEnemy::timePunch);
+  field("speed", &WalkUpEnemy::speed);
+  field("animRun", &WalkUpEnemy::animRun);
+  field("animPunch", &WalkUpEnemy::animPunch);
+  auto bodyField = [&t](const char* name, auto EnemyBody::*member) {
+    using V = std::remove_reference_t<decltype(std::declval<EnemyBody&>().*member)>;
+    t.Field(name, static_cast<V K::*>(member));
+  };
+  bodyField("targetPoint", &EnemyBody::targetPoint);
+  bodyField("leftArm", &EnemyBody::leftArm);
+  bodyField("rigthArm", &EnemyBody::rigthArm);
+  bodyField("leftLeg", &EnemyBody::leftLeg);
+  bodyField("rigthLeg", &EnemyBody::rigthLeg);
+  using Op = void (K::*)();
+  t.Op("Go", static_cast<Op>(&WalkUpEnemy::Go))
+      .Op("Fight", static_cast<Op>(&WalkUpEnemy::Fight))
+      .Op("OffPunchAnim", static_cast<Op>(&WalkUpEnemy::OffPunchAnim))
+      .Op("Attack", static_cast<Op>(&WalkUpEnemy::Attack));
+}
+
+}  // namespace fw::game

@@ -1,0 +1,43 @@
+// The off-screen enemy markers' manager, on the main camera: every frame it pins each marker
+// to the screen edge in the direction of its enemy. Enemies add and remove their own entries.
+#pragma once
+
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Fields.h"
+#include "engine/ui/Image.h"
+
+namespace fw::game {
+
+class EnemiesWaypoint final : public Component {
+ public:
+  static constexpr const char* TypeName = "EnemiesWaypoint";
+
+  /// The markers on screen; entry i stands for the enemy at entry i of `transEnemy`.
+  std::vector<Ref<Image>> imgEnemy;
+  std::vector<Ref<Transform>> transEnemy;
+
+  /// The manager on the main camera, or null.
+  static EnemiesWaypoint* OnMainCamera();
+
+  /// Adds a marker and its enemy together (image first, as the lists are parallel).
+  void Add(Image& marker, Transform& enemy);
+  /// Removes the entry of `marker`, both lists together.
+  void Remove(const Image* marker);
+
+  void OnFrame() override;
+
+  /// Where a marker of `markerSize` pixels goes for an enemy whose raised point projects to
+  /// `projected` on a screen of `screen` pixels; `behind` when the enemy is behind the camera.
+  static Vec2 Place(Vec3 projected, bool behind, Vec2 markerSize, IVec2 screen);
+
+  static void Describe(TypeBuilder<EnemiesWaypoint>&) {}
+
+ private:
+  /// Entries whose marker or enemy is gone (a rebuilt level, leftover markers cleared) are
+  /// dropped rather than placed.
+  void DropStale();
+};
+
+}  // namespace fw::game
