@@ -13,6 +13,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include <any>
+#include <concepts>
 #include <functional>
 #include <memory>
 #include <string>
@@ -90,6 +91,9 @@ struct TypeInfo {
   std::function<std::shared_ptr<void>()> createAsset;
   std::vector<FieldInfo> fields;
   std::vector<Operation> ops;
+  /// What is wrong with a loaded value beyond its field types ("triggers/2/target: no target"),
+  /// for types that have `std::vector<std::string> Problems()`. The loader reports each line.
+  std::function<std::vector<std::string>(void* owner)> problems;
   // Which handlers the type overrides, so the world calls only those.
   bool hasPhysicsStep = false, hasFrame = false, hasLateFrame = false, hasPause = false;
 
@@ -121,6 +125,10 @@ template <class T>
 concept HasTypeName = requires { T::TypeName; };
 template <class T>
 concept HasDescribe = requires(TypeBuilder<T>& b) { T::Describe(b); };
+template <class T>
+concept HasProblems = requires(T& t) {
+  { t.Problems() } -> std::same_as<std::vector<std::string>>;
+};
 
 template <class T>
 TypeInfo MakeTypeInfo() {
@@ -147,6 +155,9 @@ TypeInfo MakeTypeInfo() {
   if constexpr (HasDescribe<T>) {
     TypeBuilder<T> builder(info);
     T::Describe(builder);
+  }
+  if constexpr (HasProblems<T>) {
+    info.problems = [](void* owner) { return static_cast<T*>(owner)->Problems(); };
   }
   return info;
 }

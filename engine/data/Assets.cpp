@@ -172,6 +172,34 @@ class LoadContext final : public ReadContext {
     pending_.clear();
   }
 
+  /// Asks each value built from this file what is wrong with it beyond its field types.
+  struct Built {
+    void* owner;
+    const TypeInfo* type;
+    std::vector<std::string> path;  // of its "fields" object
+  };
+  void Built(void* owner, const TypeInfo& type) {
+    if (type.problems) built_.push_back({owner, &type, path_});
+  }
+  void CheckProblems() {
+    for (auto& b : built_) {
+      for (const std::string& line : b.type->problems(b.owner)) {
+        std::string where, message = line;
+        if (size_t colon = line.find(": "); colon != std::string::npos) {
+          where = line.substr(0, colon);
+          message = line.substr(colon + 2);
+        }
+        std::string pointer;
+        for (auto& k : b.path) pointer += "/" + k;
+        if (!where.empty()) pointer += "/" + where;
+        errors_.push_back({file_, pointer, message});
+        ++count_;
+      }
+    }
+    built_.clear();
+  }
+  std::vector<struct Built> built_;
+
   Assets& assets_;
   std::string file_;
   std::vector<DataError>& errors_;
@@ -340,11 +368,10 @@ class Builder {
       else c->SetEnabled(it->get<bool>());
       ctx_.Pop();
     }
-    if (auto it = j.find("fields"); it != j.end()) {
-      ctx_.Push("fields");
-      DeferFields(*it, c, *type);
-      ctx_.Pop();
-    }
+    ctx_.Push("fields");
+    ctx_.Built(c, *type);
+    if (auto it = j.find("fields"); it != j.end()) DeferFields(*it, c, *type);
+    ctx_.Pop();
   }
 
   void DeferFields(const json& fields, void* owner, const TypeInfo& type) {
@@ -504,6 +531,7 @@ GameObject* Assets::LoadTemplateFrom(const std::string& text, const std::string&
   GameObject* root = builder.Build(j["object"], &staging.transform(), 0);
   ctx.Pop();
   if (ctx.errorCount() == 0) ctx.RunDeferred();
+  if (ctx.errorCount() == 0) ctx.CheckProblems();
   if (ctx.errorCount() > 0 || !root) {
     world_.DestroyImmediate(staging);
     return nullptr;
@@ -562,11 +590,11 @@ std::shared_ptr<const void> Assets::LoadAssetFrom(const std::string& text, const
   }
   ctx.Pop();
   std::shared_ptr<void> asset = actual->createAsset();
-  if (j.contains("fields")) {
-    ctx.Push("fields");
-    ReadRecord(asset.get(), *actual, j["fields"], ctx);
-    ctx.Pop();
-  }
+  ctx.Push("fields");
+  ctx.Built(asset.get(), *actual);
+  if (j.contains("fields")) ReadRecord(asset.get(), *actual, j["fields"], ctx);
+  ctx.Pop();
+  if (ctx.errorCount() == 0) ctx.CheckProblems();
   if (ctx.errorCount() > 0) return nullptr;
   return asset;
 }

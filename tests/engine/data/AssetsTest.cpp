@@ -32,12 +32,23 @@ struct Holder : Component {
   }
 };
 
+struct Checked : Component {
+  static constexpr const char* TypeName = "Checked";
+  int count = 1;
+  static void Describe(TypeBuilder<Checked>& t) { t.Field("count", &Checked::count); }
+  std::vector<std::string> Problems() {
+    if (count > 0) return {};
+    return {"count: must be at least 1"};
+  }
+};
+
 class AssetsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     Registry::Default().Add<Probe>();
     Registry::Default().Add<Holder>();
     Registry::Default().Add<Tuning>();
+    Registry::Default().Add<Checked>();
     root = fs::temp_directory_path() /
            ("fistway-assets-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
             "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -201,6 +212,17 @@ TEST_F(AssetsTest, AssetsCheckTheirTypeAndFields) {
   ASSERT_EQ(errors.size(), 2u);
   EXPECT_EQ(errors[0].ToString(), "a/WrongType.json: /type: unknown asset type 'Probe'");
   EXPECT_EQ(errors[1].ToString(), "a/BadField.json: /fields/lives: expected a whole number");
+}
+
+TEST_F(AssetsTest, ValuesThatKnowTheirOwnProblemsAreCheckedAfterLoading) {
+  Write("c/Good", R"({"object": {"components": [{"type": "Checked", "fields": {"count": 2}}]}})");
+  Write("c/Bad", R"({"object": {"children": [{"components": [{"type": "Checked", "fields": {"count": 0}}]}]}})");
+  std::vector<DataError> errors;
+  EXPECT_NE(Store().LoadTemplate("c/Good", &errors), nullptr);
+  EXPECT_EQ(Store().LoadTemplate("c/Bad", &errors), nullptr);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0].ToString(),
+            "c/Bad.json: /object/children/0/components/0/fields/count: must be at least 1");
 }
 
 TEST(AssetNameTest, OnlyNamesBelowTheAssetFolderAreAccepted) {
