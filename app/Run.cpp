@@ -16,6 +16,8 @@
 #include "engine/core/World.h"
 #include "engine/data/Assets.h"
 #include "engine/input/InputSystem.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/ui/Font.h"
 #include "engine/ui/UiSystem.h"
 #include "game/GameSetup.h"
 
@@ -28,9 +30,11 @@ Session::Session(const Options& o, std::unique_ptr<AudioDevice> audio) : options
   // Input first, so the interface sees this frame's pointers; sound last, after animation.
   world->AddSystem<InputSystem>(*world);
   world->AddSystem<UiSystem>(*world);
+  world->AddSystem<PhysicsSystem>(*world);
   AnimationSystem::Install(*world);
   world->AddSystem<AudioSystem>(*world, std::move(audio));
   assets = std::make_unique<Assets>(*world, o.dataDir);
+  Font::AddSearchDir(o.dataDir + "/fonts");
   Assets::SetDefault(assets.get());
   if (o.autoplay)
     autopilot = std::make_unique<Autopilot>(
@@ -95,6 +99,7 @@ void Session::Finish() {
   nlohmann::json prefs = nlohmann::json::object();
   for (auto& [k, v] : Prefs::Default().values()) prefs[k] = v;
   s["prefs"] = prefs;
+  if (auto* audio = AudioSystem::Of(*world)) s["sounds"] = audio->played().Counts();
   game::FillState(s, *world);
   std::ofstream out(options.state);
   out << s.dump(2) << "\n";

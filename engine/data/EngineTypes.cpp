@@ -4,6 +4,7 @@
 #include "engine/anim/AnimationSystem.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/path/Path.h"
+#include "engine/physics/Collider.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/ui/UiSystem.h"
 
@@ -16,6 +17,7 @@ void RegisterEngineTypes() {
   RegisterAnimTypes(r);
   RegisterPathTypes(r);
   RegisterRenderTypes(r);
+  RegisterPhysicsTypes(r);
 }
 
 }  // namespace fw
