@@ -1,0 +1,329 @@
+// The run controller: creation, the run control rules, hits and the overlay, death, finish and
+// the automatic looks with their hand-back timing.
+#include <gtest/gtest.h>
+
+#include "engine/anim/AnimationSystem.h"
+#include "engine/anim/AnimatorController.h"
+#include "engine/data/Assets.h"
+#include "tests/game/player/PlayerScene.h"
+
+namespace fw::game::test {
+namespace {
+
+using P = GamePlayProbe;
+
+bool Active(const Component& c) { return c.gameObject().activeSelf(); }
+
+TEST(GamePlay, CreationShowsTheStartMenuOnlyAndTakesTheSettingsAndTheAppsCamera) {
+  PlayerScene s;
+  s.win.gameObject().SetActive(true);
+  s.menu.gameObject().SetActive(false);
+  s.look.playerLook = false;
+  GamePlay& g = s.Build();
+
+  EXPECT_TRUE(Active(s.menu));
+  EXPECT_FALSE(Active(s.failed));
+  EXPECT_FALSE(Active(s.win));
+  EXPECT_FALSE(Active(s.progress));
+  EXPECT_FALSE(g.start);
+  EXPECT_FLOAT_EQ(s.follower->followSpeed, 5);
+  EXPECT_FLOAT_EQ(s.follower->startPosition, 0);
+  EXPECT_FLOAT_EQ(s.look.speedRotate, 3);
+  EXPECT_FLOAT_EQ(g.speedRot, 8);
+  EXPECT_EQ(g.playerHealth, 4);
+  EXPECT_EQ(g.damage, 0);
+  EXPECT_FALSE(g.death);
+  EXPECT_FLOAT_EQ(s.overlay.color.a, 0);
+  // The level cannot point into the app scene: the rig, the camera and its look are found by
+  // tag, and the view starts as the player's.
+  EXPECT_EQ(g.transPlayer.get(), &s.rig.transform());
+  EXPECT_EQ(g.transCamera.get(), &s.cam.transform());
+  EXPECT_EQ(g.cameraController.get(), &s.look);
+  EXPECT_EQ(g.fixedTouchField.get(), &s.touch);
+  EXPECT_TRUE(s.look.playerLook);
+}
+
+TEST(GamePlay, BeforePlayBeginsTheFollowerStaysStoppedThenTheRunCarriesThePlayer) {
+  PlayerScene s;
+  GamePlay& g = s.Build();
+  s.Frames(60);
+  EXPECT_FALSE(s.follower->follow);
+  EXPECT_NEAR(s.rig.transform().position().z, 0, 1e-3);
+  g.start = true;
+  s.Frames(60);
+  EXPECT_TRUE(s.follower->follow);
+  // Five units per second for about a second, and the rig rides at the path position.
+  EXPECT_NEAR(s.rig.transform().position().z, 5, 0.25);
+}
+
+// One frame of the run control from a given state.
+struct RunCase {
+  const char* what;
+  bool start, finish, door, electro, doubleElectro;
+  int hits, groups, forKill;
+  bool followBefore;
+  // expected
+  bool follow, doubleElectroAfter, attack, aim;
+};
+
+TEST(GamePlay, TheRunControlFollowsItsRulesForEveryCombinationThatMatters) {
+  const RunCase cases[] = {
+      // what                         st  fin door el  dEl hit grp fk  before  follow dEl att aim
+      {"not started",                 0,  0,  0,  0,  0,  0,  0,  0,  1,      0,     0,  0,  0},
+      {"running",                     1,  0,  0,  0,  0,  0,  0,  0,  0,      1,     0,  0,  0},
+      {"finished",                    1,  1,  0,  0,  0,  0,  0,  0,  1,      0,     0,  0,  0},
+      {"dead, left to the death step",1,  0,  0,  0,  0,  4,  0,  0,  1,      1,     0,  0,  0},
+      {"dead and stopped",            1,  0,  0,  0,  0,  5,  0,  0,  0,      0,     0,  0,  0},
+      {"door look leaves follower",   1,  0,  1,  0,  0,  0,  0,  0,  1,      1,     0,  0,  0},
+      {"first electric hold stops",   1,  0,  0,  1,  0,  0,  0,  0,  1,      0,     1,  0,  0},
+      {"second hold does not",        1,  0,  0,  1,  1,  0,  0,  0,  1,      1,     1,  0,  0},
+      {"electric before start",       0,  0,  0,  1,  0,  0,  0,  0,  1,      0,     1,  0,  0},
+      {"door and electric: started",  1,  0,  1,  1,  0,  0,  0,  0,  1,      1,     0,  0,  0},
+      {"door and electric: finished", 1,  1,  1,  1,  0,  0,  0,  0,  1,      0,     1,  0,  0},
+      {"door and electric: unstarted",0,  0,  1,  1,  0,  0,  0,  0,  1,      0,     1,  0,  0},
+      {"a group holds the run",       1,  0,  0,  0,  0,  0,  1,  0,  0,      0,     0,  1,  1},
+      {"a group holds while moving",  1,  0,  0,  0,  0,  0,  2,  0,  1,      1,     0,  1,  1},
+      {"for-kill enemies: run on",    1,  0,  0,  0,  0,  0,  0,  2,  0,      1,     0,  0,  1},
+  };
+  for (const auto& c : cases) {
+    PlayerScene s;
+    GamePlay& g = s.Build();
+    g.start = c.start;
+    P::Finished(g) = c.finish;
+    g.door = c.door;
+    g.doorTrans = Ref<Transform>(&s.superPunch.transform());
+    g.electro = c.electro;
+    P::DoubleElectro(g) = c.doubleElectro;
+    g.damage = c.hits;
+    P::Groups(g) = c.groups;
+    P::ForKill(g) = c.forKill;
+    s.follower->follow = c.followBefore;
+    bool aim = P::RunControl(g);
+    EXPECT_EQ(s.follower->follow, c.follow) << c.what;
+    EXPECT_EQ(P::DoubleElectro(g), c.doubleElectroAfter) << c.what;
+    EXPECT_EQ(g.attack, c.attack) << c.what;
+    EXPECT_EQ(aim, c.aim) << c.what;
+  }
+}
+
+TEST(GamePlay, TheDoorLookTakesTheViewAndTurnsTheCameraTowardsTheDoor) {
+  PlayerScene s;
+  GamePlay& g = s.Build();
+  GameObject& door = s.world.CreateObject("Door");
+  door.transform().SetPosition({10, 1.6f, 0});  // straight to the right of the camera
+  g.start = true;
+  g.door = true;
+  g.doorTrans = Ref<Transform>(&door.transform());
+  s.Frames(1);
+  EXPECT_FALSE(s.look.playerLook);
+  float first = math::Angle(s.cam.transform().forward(), Vec3{0, 0, 1});
+  // At most speedRot x frame step x 20 degrees a frame.
+  EXPECT_NEAR(first, 8 * PlayerScene::kFrame * 20, 0.05);
+  s.Frames(120);
+  EXPECT_NEAR(math::Angle(s.cam.transform().forward(), Vec3{1, 0, 0}), 0, 0.1);
+}
+
+TEST(GamePlay, TheOverlayAlphaIsTheShareOfHealthTakenAndIsNotClamped) {
+  PlayerScene s;
+  GamePlay& g = s.Build();
+  const float expected[] = {0.25f, 0.5f, 0.75f, 1.0f, 1.25f};
+  for (float a : expected) {
+    g.Damage(1);
+    EXPECT_FLOAT_EQ(s.overlay.color.a, a);
+    EXPECT_EQ(s.overlay.color.r, 1);
+  }
+  g.Damage(0);
+  EXPECT_FLOAT_EQ(s.overlay.color.a, 1.25f);
+}
+
+TEST(GamePlay, WithoutHealthThePlayerIsDeadFromTheStartAndTheOverlayOpaque) {
+  PlayerScene s;
+  s.settings = MakeSettings({{"playerHealth", 0}});
+  s.level.GetComponentInChildren<GamePlay>(true)->settingsProject = s.settings;
+  GamePlay& g = s.Build();
+  EXPECT_TRUE(g.death);
+  EXPECT_FLOAT_EQ(s.overlay.color.a, 1);  // a number, not 0 / 0
+  g.start = true;
+  s.Frames(2);
+  EXPECT_TRUE(Active(s.failed));
+  EXPECT_FALSE(s.follower->follow);
+}
+
+TEST(GamePlay, TheHitThatReachesHealthKillsAtOnceAndTheNextFrameShowsTheFailedPanel) {
+  PlayerScene s;
+  GamePlay& g = s.Build();
+  g.start = true;
+  s.Frames(10);
+  ASSERT_TRUE(s.follower->follow);
+  g.Damage(3);
+  EXPECT_FALSE(g.death);
+  g.Damage(1);
+  EXPECT_TRUE(g.death);
+  EXPECT_FALSE(Active(s.failed)) << "the panel waits for the death step";
+  s.Frames(1);
+  EXPECT_TRUE(Active(s.failed));
+  EXPECT_FALSE(s.superBtn.activeSelf());
+  EXPECT_FALSE(s.look.playerLook);
+  EXPECT_FALSE(s.follower->follow);
+  // Death is final: healing the count does not bring the player back.
+  g.damage = 0;
+  s.Frames(1);
+  EXPECT_TRUE(g.death);
+}
+
+TEST(GamePlay, FinishShowsTheWinPanelHidesTheMeterAndStopsTheRun) {
+  PlayerScene s;
+  GamePlay& g = s.Build();
+  g.start = true;
+  s.Frames(10);
+  g.Finish();
+  EXPECT_TRUE(g.IsFinished());
+  EXPECT_TRUE(Active(s.win));
+  EXPECT_FALSE(s.superPunch.activeSelf());
+  s.Frames(1);
+  EXPECT_FALSE(s.follower->follow);
+}
+
+TEST(GamePlay, ChangeSpeedSetsTheFollowSpeed) {
+  PlayerScene s;
+  GamePlay& g = s.Build();
+  g.ChangeSpeed(7.5f);
+  EXPECT_FLOAT_EQ(s.follower->followSpeed, 7.5f);
+}
+
+// ---- Automatic looks
+
+struct LookScene : PlayerScene {
+  GameObject& point = world.CreateObject("LookPoint");
+  LookScene() { point.transform().SetPosition({10, 1.6f, 0}); }
+
+  /// Seconds from LookToward until the view is the player's again (or `limit`).
+  double HandBack(GamePlay& g, double limit) {
+    double begun = world.time.time;
+    g.LookToward(&point.transform());
+    EXPECT_FALSE(look.playerLook);
+    return RunUntil([&] { return look.playerLook; }, limit) - begun;
+  }
+  void FingerDown() {
+    input.FingerDown(9, {270, 480});
+    Frames(1);
+  }
+};
+
+TEST(GamePlay, ATurnToALookPointNeverEndsWhileNoFingerTouchesTheScreen) {
+  LookScene s;
+  GamePlay& g = s.Build();
+  double t = s.HandBack(g, 4);
+  EXPECT_GE(t, 4);
+  EXPECT_TRUE(P::Rotating(g));
+  EXPECT_NEAR(math::Angle(s.cam.transform().forward(), Vec3{1, 0, 0}), 0, 0.5)
+      << "the camera has turned to the look point";
+}
+
+TEST(GamePlay, OutsideAFightAFingerTakesTheViewBackAfterOneAndAHalfSeconds) {
+  LookScene s;
+  GamePlay& g = s.Build();
+  s.FingerDown();
+  double t = s.HandBack(g, 3);
+  EXPECT_GT(t, 1.45);
+  EXPECT_LT(t, 1.6);
+  EXPECT_FALSE(P::Rotating(g));
+}
+
+TEST(GamePlay, DuringAFightAFingerTakesTheViewBackAfterAQuarterSecond) {
+  LookScene s;
+  GamePlay& g = s.Build();
+  P::Groups(g) = 1;
+  s.FingerDown();  // also recomputes `attack`
+  ASSERT_TRUE(g.attack);
+  double t = s.HandBack(g, 3);
+  EXPECT_GT(t, 0.2);
+  EXPECT_LT(t, 0.35);
+}
+
+TEST(GamePlay, AFingerThatComesLateEndsTheTurnWithinAStep) {
+  LookScene s;
+  GamePlay& g = s.Build();
+  g.LookToward(&s.point.transform());
+  s.RunUntil([] { return false; }, 2.0);
+  EXPECT_FALSE(s.look.playerLook);
+  double pressed = s.world.time.time;
+  s.FingerDown();
+  double t = s.RunUntil([&] { return s.look.playerLook; }, 1) - pressed;
+  EXPECT_LT(t, 0.1) << "one call is pending for every step since the first 1.5 s";
+}
+
+TEST(GamePlay, ALookPointNamedEnemyIsAimedOneAndAHalfUnitsHigher) {
+  for (const char* name : {"Enemy Guard", "Lamp"}) {
+    LookScene s;
+    s.point.name = name;
+    s.point.transform().SetPosition({0, 1.6f, 10});
+    GamePlay& g = s.Build();
+    g.LookToward(&s.point.transform());
+    s.RunUntil([] { return false; }, 3);
+    Vec3 aim = std::string(name) == "Lamp" ? Vec3{0, 0, 10} : Vec3{0, 1.5f, 10};
+    EXPECT_NEAR(math::Angle(s.cam.transform().forward(), aim), 0, 0.2) << name;
+  }
+}
+
+TEST(GamePlay, StopLookTurnsBackToThePathHeadingAndThenHandsTheViewBack) {
+  LookScene s;
+  GamePlay& g = s.Build();
+  g.LookToward(&s.point.transform());
+  s.RunUntil([] { return false; }, 2);
+  ASSERT_GT(math::Angle(s.cam.transform().forward(), Vec3{0, 0, 1}), 80);
+  g.StopLook();
+  EXPECT_FALSE(P::Rotating(g));
+  EXPECT_TRUE(P::RotatingToSpline(g));
+  double begun = s.world.time.time;
+  double t = s.RunUntil([&] { return s.look.playerLook; }, 3) - begun;
+  EXPECT_NEAR(t, 1.5, 0.06);
+  EXPECT_FALSE(P::RotatingToSpline(g));
+  EXPECT_LT(math::Angle(s.cam.transform().forward(), Vec3{0, 0, 1}), 1);
+}
+
+// The fists with the game's own controller, found by their tag as the app scene has them.
+struct FistsScene : PlayerScene {
+  bool animInstalled = (AnimationSystem::Install(world), true);
+  Assets assets{world, FISTWAY_SOURCE_DIR "/assets"};
+  Animator& fists = MakeFists();
+  Animator& MakeFists() {
+    RegisterAnimTypes(Registry::Default());
+    GameObject& hands = world.CreateObject("Hands", &cam.transform());
+    hands.SetTag("Hand");
+    auto& a = hands.AddComponent<Animator>();
+    a.controller = assets.Load<AnimatorController>("anim/fists");
+    EXPECT_TRUE(a.controller);
+    return a;
+  }
+};
+
+TEST(GamePlay, AWaitingCupStartsOnePunchAndAFiredSuperPunchHoldsItsPose) {
+  FistsScene s;
+  GamePlay& g = s.Build();
+  EXPECT_EQ(g.animHead.get(), &s.fists);
+  g.attackCup = true;
+  s.Frames(1);
+  EXPECT_EQ(s.fists.GetInteger("IndexAnim"), 1);
+  s.fists.SetInteger("IndexAnim", 3);
+  s.Frames(1);
+  EXPECT_EQ(s.fists.GetInteger("IndexAnim"), 3) << "one punch per waiting cup";
+  EXPECT_FALSE(g.attackAnim) << "the cup punch is not a punch of the aim";
+  g.superPunch = true;
+  s.Frames(1);
+  EXPECT_EQ(s.fists.GetInteger("IndexAnim"), 6);
+}
+
+TEST(GamePlay, ADeadPlayerNeitherBatsACupNorStrikesTheSuperPunchPose) {
+  FistsScene s;
+  GamePlay& g = s.Build();
+  s.fists.SetInteger("IndexAnim", 3);
+  g.Damage(4);
+  g.attackCup = true;
+  g.superPunch = true;
+  s.Frames(1);
+  EXPECT_EQ(s.fists.GetInteger("IndexAnim"), 3);
+}
+
+}  // namespace
+}  // namespace fw::game::test
