@@ -84,7 +84,7 @@ GameObject& BuildBannerStrip(World& world, const HouseAdSettings& settings, AdPo
   Place(label, {0, 0}, {1, 1}, {0.5f, 0.5f}, {24, 0}, {-68, 0});
   auto& t = label.AddComponent<Text>();
   t.text = settings.bannerLabel;
-  t.fontSize = std::min(16.0f, h * 0.4f);
+  t.fontSize = std::min(14.0f, h * 0.4f);
   t.raycastTarget = false;
   return root;
 }
@@ -124,7 +124,7 @@ InterstitialPanel BuildInterstitialPanel(World& world, const HouseAdSettings& se
   Place(body, {0, 0}, {1, 0}, {0.5f, 0}, {0, 30}, {-40, 90});
   auto& bt = body.AddComponent<Text>();
   bt.text = settings.interstitialBody;
-  bt.fontSize = 18;
+  bt.fontSize = 16;
   bt.raycastTarget = false;
 
   GameObject& close = world.CreateObject("HouseAd Close", &root.transform());
