@@ -13,8 +13,10 @@
 #include "engine/render/Lighting.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/UiSystem.h"
+#include "game/enemies/UsuallyEnemy.h"
 #include "game/levels/LevelManagement.h"
 #include "game/player/CameraController.h"
+#include "game/player/EnemiesWaypoint.h"
 #include "game/player/FixedTouchField.h"
 #include "game/player/GamePlay.h"
 #include "game/player/ResolutionHandler.h"
@@ -66,6 +68,9 @@ void RegisterTypes() {
   r.Add<CameraController>();
   r.Add<ResolutionHandler>();
   r.Add<GamePlay>();
+  // Enemies and their off-screen markers.
+  r.Add<UsuallyEnemy>();
+  r.Add<EnemiesWaypoint>();
   r.Add<LevelManagement>();
   r.Add<DestructionManager>();
   // Interface flow.
@@ -100,6 +105,17 @@ void FillState(nlohmann::json& state, World& world) {
     Vec3 p = play->transPlayer ? play->transPlayer->position() : play->transform().position();
     state["playerPosition"] = {p.x, p.y, p.z};
   }
+  // The enemies of the level being played, alive and dead, in all and by kind.
+  nlohmann::json enemies = {{"alive", 0}, {"dead", 0}};
+  for (EnemyBody* enemy : world.FindComponents<EnemyBody>()) {
+    if (enemy->gameObject().destroying()) continue;
+    const char* status = enemy->CountsDead() ? "dead" : "alive";
+    nlohmann::json& kind = enemies[enemy->type().name];
+    if (kind.is_null()) kind = {{"alive", 0}, {"dead", 0}};
+    kind[status] = kind[status].get<int>() + 1;
+    enemies[status] = enemies[status].get<int>() + 1;
+  }
+  state["enemies"] = enemies;
 }
 
 LevelStatus CurrentLevel(World& world) {

@@ -1,0 +1,368 @@
+// The shared enemy body: set-up, the knock-out look, the ragdoll switch and release, markers,
+// and the contact answers every kind starts from.
+#include "game/enemies/EnemyBody.h"
+
+#include <algorithm>
+
+#include "engine/core/World.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/RagdollJoint.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/ui/Image.h"
+#include "game/player/EnemiesWaypoint.h"
+#include "game/player/GamePlay.h"
+#include "game/player/SuperPunch.h"
+#if __has_include("game/hazards/Door.h")
+#include "game/hazards/Door.h"
+#define FISTWAY_HAS_DOOR 1
+#endif
+
+namespace fw::game {
+
+namespace {
+constexpr Color kDeadGrey{0.5f, 0.5f, 0.5f, 1};
+
+bool Contains(const std::string& name, std::string_view part) {
+  return name.find(part) != std::string::npos;
+}
+
+void Ignore(Collider* a, Collider* b) {
+  if (a && b && a != b) Physics::IgnoreCollision(*a, *b);
+}
+
+Collider* ColliderOn(const Rigidbody& body) {
+  return body.gameObject().GetComponent<Collider>();
+}
+
+bool DoorIsDangerous([[maybe_unused]] GameObject& door) {
+#ifdef FISTWAY_HAS_DOOR
+  if (auto* d = door.GetComponent<Door>()) return d->danger;
+#endif
+  return false;
+}
+}  // namespace
+
+EnemyBody* EnemyBody::Of(GameObject& object) {
+  for (auto tag : kEnemyTags)
+    if (object.CompareTag(tag)) return object.GetComponent<EnemyBody>();
+  return nullptr;
+}
+
+EnemyBody* EnemyBody::Of(Transform& transform) { return Of(transform.gameObject()); }
+
+// ---------------------------------------------------------------- handlers
+
+void EnemyBody::OnStart() { BodySetUp(); }
+
+void EnemyBody::OnFrame() {
+  KnockOutLook();
+  if ((death || vent) && !rag) RagdollSwitch();
+  MarkerUpkeep();
+}
+
+void EnemyBody::OnContactBegin(const Contact& contact) {
+  if (!contact.gameObject || !contact.collider) return;
+  GameObject& other = *contact.gameObject;
+  DoorContact(other, *contact.collider);
+  DebrisContact(other);
+  BodyKnockOn(other, *contact.collider);
+  LimbKnockOn(other);
+  WallStop(other);
+}
+
+void EnemyBody::OnContactStay(const Contact& contact) {
+  if (!contact.gameObject) return;
+  LoosePush(contact);
+  PassThrough(*contact.gameObject);
+  FloorTracking(*contact.gameObject);
+}
+
+void EnemyBody::OnDestroyed() {
+  // The marker lives under the interface, outside the level: it goes with its enemy.
+  MarkerRemoval();
+}
+
+// ---------------------------------------------------------------- set-up, hold and release
+
+void EnemyBody::BodySetUp() {
+  if (targetPoint) targetPointPosition = targetPoint->position();
+  if (skin)
+    if (auto* mesh = skin->GetComponent<SkinnedMeshRenderer>())
+      oldColor = mesh->materials.at(size_t(idSkin)).color;
+  anim = Ref<ClipPlayer>(gameObject().GetComponent<ClipPlayer>());
+  rb = Ref<Rigidbody>(gameObject().GetComponent<Rigidbody>());
+  if (anim) {
+    anim->SetClip(animIdle);
+    anim->Play();
+  }
+  trans = Ref<Transform>(&transform());
+  gp = Ref<GamePlay>(FindGamePlay());
+  GetRigidbodies.clear();
+  for (Rigidbody* b : gameObject().GetComponentsInChildren<Rigidbody>())
+    GetRigidbodies.emplace_back(b);
+  RigidbodyIsKinematicOn();
+  if (hat && headTrans) {
+    GameObject& copy = world().Instantiate(*hat, headTrans.get(), false);
+    copy.transform().SetLocalPosition({0, 0, 0});
+    copy.transform().SetLocalEulerAngles({0, 0, 0});
+    copy.transform().SetLocalScale({1, 1, 1});
+    hatObj = Ref<GameObject>(&copy);
+    Ignore(copy.GetComponent<Collider>(), MainCollider());
+  }
+}
+
+void EnemyBody::RigidbodyIsKinematicOn() {
+  for (auto& body : GetRigidbodies) {
+    if (!body || &body->gameObject() == &gameObject()) continue;
+    body->SetKinematic(true);
+    if (Collider* c = ColliderOn(*body)) c->SetTrigger(true);
+  }
+  TieBonesToMainBody(false);
+}
+
+void EnemyBody::RigidbodyIsKinematicOff() {
+  ShrinkOnRelease();
+  for (auto& body : GetRigidbodies)
+    if (body && &body->gameObject() != &gameObject()) ReleaseBone(*body);
+  TieBonesToMainBody(true);
+}
+
+void EnemyBody::ReleaseBone(Rigidbody& body) {
+  Collider* bone = ColliderOn(body);
+  if (hatObj) Ignore(hatObj->GetComponent<Collider>(), bone);
+  Ignore(bone, MainCollider());
+  body.SetKinematic(false);
+  if (rb) body.SetVelocity(rb->velocity());
+  if (bone) bone->SetTrigger(false);
+}
+
+void EnemyBody::TieBonesToMainBody(bool tie) {
+  for (auto& body : GetRigidbodies) {
+    if (!body || &body->gameObject() == &gameObject()) continue;
+    if (auto* joint = body->gameObject().GetComponent<RagdollJoint>())
+      if (joint->connectedBody() == rb.get()) joint->SetEnabled(tie);
+  }
+}
+
+// ---------------------------------------------------------------- every frame
+
+void EnemyBody::KnockOutLook() {
+  if (LooksDead()) {
+    if (!crossEyes || crossEyes->activeSelf()) return;
+    if (eyes) eyes->SetActive(false);
+    crossEyes->SetActive(true);
+    SetSkinColor(kDeadGrey);
+    OnDeadLook();
+    if (MovesOntoRagdollRoot() && GetRigidbodies.size() > 1 && GetRigidbodies[1]) {
+      // The main object goes to where the body lies; its bones stay where they fell.
+      Transform& self = *trans;
+      std::vector<std::pair<Transform*, std::pair<Vec3, Quat>>> poses;
+      for (int i = 0; i < self.childCount(); ++i) {
+        Transform& c = self.GetChild(i);
+        poses.push_back({&c, {c.position(), c.rotation()}});
+      }
+      self.SetPosition(GetRigidbodies[1]->transform().position());
+      for (auto& [child, pose] : poses) child->SetPositionAndRotation(pose.first, pose.second);
+    }
+    return;
+  }
+  if (eyes) eyes->SetActive(true);
+  if (crossEyes) crossEyes->SetActive(false);
+  SetSkinColor(oldColor);
+}
+
+void EnemyBody::RagdollSwitch() {
+  MarkerRemoval();
+  if (world().time.timeScale >= 1 && audioDamage) audioDamage->Play();
+  if (CountsOnMeterAtKnockOut())
+    if (GameObject* meter = world().FindWithTag("SuperPunch"))
+      if (auto* s = meter->GetComponent<SuperPunch>()) s->currentDeath += 1.0f;
+  StopWalkUp();
+  if (anim) {
+    anim->SetClip(animIdle);
+    anim->Play();
+  }
+  BeforeTumble();
+  if (rb) rb->SetFreezeRotation(false);
+  rag = true;
+  if (anim) anim->SetEnabled(false);
+  Invoke("OnRag", 0);
+  if (SchedulesVentDeath()) {
+    float delay = gp && gp->settingsProject ? gp->settingsProject->TimeDeathVent() : 0;
+    Invoke("VentDeath", delay);
+  }
+}
+
+void EnemyBody::StopWalkUp() {
+  go = false;
+  CancelInvoke("Go");
+}
+
+void EnemyBody::OnRag() {
+  if (hatObj && DropsHat()) {
+    Ignore(hatObj->GetComponent<Collider>(), MainCollider());
+    if (auto* hatBody = hatObj->GetComponent<Rigidbody>()) {
+      hatBody->SetKinematic(false);
+      if (rb) hatBody->SetVelocity(rb->velocity());
+      hatBody->AddForce({0, 1, 0}, ForceMode::Impulse);
+    }
+    if (auto* box = hatObj->GetComponent<BoxCollider>()) box->SetTrigger(false);
+    if (GameObject* run = world().FindWithTag("GamePlay"))
+      hatObj->transform().SetParent(&run->transform(), true);
+  }
+  ShrinkOnRag();
+  for (auto& body : GetRigidbodies)
+    if (body && &body->gameObject() != &gameObject()) ReleaseBone(*body);
+  TieBonesToMainBody(true);
+  Invoke("RigidbodyIsKinematicOff", 0.1f);
+  AfterRag();
+}
+
+void EnemyBody::VentDeath() { death = true; }
+
+void EnemyBody::MarkerUpkeep() {
+  Camera* cam = Camera::Main();
+  Collider* main = MainCollider();
+  if (!cam || !main) return;
+  planes = cam->CalculateFrustumPlanes();
+  if (IsVisible(planes, main->bounds()) || otherOG) {
+    MarkerRemoval();
+    return;
+  }
+  if (!death && attack && !createMsg && warning) {
+    GameObject* ui = world().FindWithTag("UiManager");
+    EnemiesWaypoint* waypoint = EnemiesWaypoint::OnMainCamera();
+    if (ui && waypoint) {
+      GameObject& copy = world().Instantiate(*warning, &ui->transform(), false);
+      warningObj = Ref<GameObject>(&copy);
+      createMsg = true;
+      if (Image* image = copy.GetComponentInChildren<Image>(true))
+        waypoint->Add(*image, *trans);
+    }
+  }
+  if (electro && HandsBackElectro() && gp) gp->electro = false;
+}
+
+void EnemyBody::MarkerRemoval() {
+  if (!warningObj) return;
+  GameObject& copy = *warningObj;
+  if (EnemiesWaypoint* waypoint = EnemiesWaypoint::OnMainCamera())
+    waypoint->Remove(copy.GetComponentInChildren<Image>(true));
+  if (!copy.destroying()) world().Destroy(copy);
+  createMsg = false;
+  warningObj.reset();
+}
+
+// ---------------------------------------------------------------- contacts
+
+void EnemyBody::DoorContact(GameObject& other, Collider& otherCollider) {
+  if (!other.CompareTag("Door")) return;
+  if (DoorIsDangerous(other)) {
+    death = true;
+    Ignore(MainCollider(), &otherCollider);
+    if (rb) rb->SetVelocity({0, 0, 0});
+    return;
+  }
+  if (death) return;
+  Collider* doorBox = other.GetComponent<BoxCollider>();
+  Ignore(MainBox(), doorBox);
+  for (auto& body : GetRigidbodies)
+    if (body) Ignore(ColliderOn(*body), doorBox);
+  if (rb) rb->SetVelocity({0, 0, 0});
+}
+
+void EnemyBody::DebrisContact(GameObject& other) {
+  if (Contains(other.name, "piece")) Ignore(MainBox(), other.GetComponent<MeshCollider>());
+}
+
+void EnemyBody::BodyKnockOn(GameObject& other, Collider& otherCollider) {
+  if (!death || !Contains(other.name, "Enemy")) return;
+  Ignore(MainCollider(), &otherCollider);
+  if (floor) return;
+  // The chicken boss is not knocked down by flying bodies.
+  if (other.CompareTag("ChickenBoss")) return;
+  EnemyBody* hit = Of(other);
+  if (!hit) return;
+  hit->death = true;
+  if (hit->rb && rb) hit->rb->SetVelocity(rb->velocity());
+  if (other.CompareTag("DoubleEnemy")) Ignore(&otherCollider, MainCollider());
+}
+
+void EnemyBody::LimbKnockOn(GameObject& other) {
+  if (!other.GetComponent<RagdollJoint>()) return;
+  // The first common enemy above the limb, and likewise the first double enemy.
+  auto firstOfKind = [&other](std::string_view kind) -> EnemyBody* {
+    for (GameObject* o = &other; o; o = o->parent())
+      for (auto* body : o->GetComponents<EnemyBody>())
+        if (body->type().name == kind) return body;
+    return nullptr;
+  };
+  for (std::string_view kind : {"UsuallyEnemy", "DoubleEnemy"}) {
+    EnemyBody* flying = firstOfKind(kind);
+    if (flying && flying->death && !flying->floor) {
+      death = true;
+      if (rb && flying->rb) rb->SetVelocity(flying->rb->velocity());
+      return;
+    }
+  }
+}
+
+void EnemyBody::WallStop(GameObject& other) {
+  if (!Contains(other.name, "door") && !Contains(other.name, "wall")) return;
+  if (!StopsAtWalls() || !rb) return;
+  rb->SetVelocity({0, 0, 0});
+  trans->SetPosition(trans->position());
+}
+
+void EnemyBody::LoosePush(const Contact& contact) {
+  GameObject& other = *contact.gameObject;
+  Rigidbody* body = contact.rigidbody;
+  if (!body || !(other.layer == kIgnoreRaycastLayer || !Contains(other.name, "Enemy"))) return;
+  Vec3 from = transform().position() - Vec3(0, 0.3f, 0);
+  body->AddForce(0.6f * (body->position() - from), ForceMode::Impulse);
+  Ignore(contact.collider, MainCollider());
+}
+
+void EnemyBody::PassThrough(GameObject& other) {
+  if (other.CompareTag("Hats")) Ignore(MainBox(), other.GetComponent<BoxCollider>());
+  // Dead chickens ("Chicken") pass through as well, once chickens are in the game.
+}
+
+void EnemyBody::FloorTracking(GameObject& other) {
+  if (death) floor = Contains(other.name, "Cube");
+}
+
+// ---------------------------------------------------------------- kind defaults and helpers
+
+void EnemyBody::ShrinkOnRelease() { ShrinkBox(1.0f / 3.0f); }
+void EnemyBody::ShrinkOnRag() { ShrinkBox(0.5f); }
+
+void EnemyBody::ShrinkBox(float factor) {
+  if (BoxCollider* box = MainBox()) box->SetSize(box->size() * factor);
+}
+
+Collider* EnemyBody::MainCollider() const { return MainBox(); }
+
+BoxCollider* EnemyBody::MainBox() const { return gameObject().GetComponent<BoxCollider>(); }
+
+void EnemyBody::SetSkinColor(const Color& c) {
+  if (!skin) return;
+  if (auto* mesh = skin->GetComponent<SkinnedMeshRenderer>())
+    mesh->materials.at(size_t(idSkin)).color = c;
+}
+
+void EnemyBody::Show(const ClipPtr& clip) {
+  if (!anim) return;
+  if (anim->clip == clip && anim->isPlaying()) return;
+  anim->Play(clip);
+}
+
+GamePlay* EnemyBody::FindGamePlay() const {
+  GameObject* o = world().FindWithTag("GamePlay");
+  return o ? o->GetComponent<GamePlay>() : nullptr;
+}
+
+}  // namespace fw::game

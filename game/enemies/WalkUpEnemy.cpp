@@ -1,0 +1,91 @@
+// The walk-up and fight cycle: timed start, the walk, the stand at the target point and the
+// punches at the player's captured position.
+#include "game/enemies/WalkUpEnemy.h"
+
+#include "engine/core/World.h"
+#include "game/player/GamePlay.h"
+
+namespace fw::game {
+
+void WalkUpEnemy::OnPhysicsStep() { ApproachStep(); }
+
+void WalkUpEnemy::ApproachStep() {
+  // Scheduled again every step while engaged; only the first Go to arrive starts the walk.
+  if (MayStartWalkUp()) Invoke("Go", timeAttack);
+  if (!go) return;
+  Approach();
+}
+
+void WalkUpEnemy::Approach() {
+  Vec3 here = trans->position();
+  float toPlayer = glm::distance(here, playerPosition);
+  if (targetPoint) {
+    float toTarget = glm::distance(here, targetPointPosition);
+    if (toTarget <= kReach) {
+      if (toPlayer <= kReach) return FaceAndFight();
+      if (toTarget <= kArrival) return Show(animIdle);
+      Show(animRun);
+      trans->SetPosition(
+          math::MoveTowards(here, targetPointPosition, speed * world().time.fixedDeltaTime));
+      return;
+    }
+    Show(animRun);
+    return WalkTowards();
+  }
+  if (toPlayer <= kReach) return FaceAndFight();
+  Show(gp && gp->death ? animIdle : animRun);
+  WalkTowards();
+}
+
+void WalkUpEnemy::WalkTowards() {
+  Vec3 goal = targetPoint ? targetPointPosition : playerPosition;
+  trans->LookAt(targetPoint ? targetPoint->position() : playerPosition);
+  LevelHeading();
+  trans->SetPosition(math::MoveTowards(trans->position(), goal, speed * world().time.fixedDeltaTime));
+}
+
+void WalkUpEnemy::LevelHeading() {
+  trans->SetRotation(math::Euler(0, trans->localEulerAngles().y, 0));
+}
+
+void WalkUpEnemy::FaceAndFight() {
+  trans->LookAt(playerPosition);
+  LevelHeading();
+  if (punch) return;
+  Show(animIdle);
+  if (gp && !gp->death) Invoke("Fight", timePunch);
+  // Also without a Fight: an enemy that reaches a dead player only stands.
+  punch = true;
+}
+
+void WalkUpEnemy::Go() {
+  if (go) return;
+  gp = Ref<GamePlay>(FindGamePlay());
+  if (GameObject* player = world().FindWithTag("Player"))
+    playerPosition = player->transform().position();
+  anim = Ref<ClipPlayer>(gameObject().GetComponent<ClipPlayer>());
+  go = true;
+}
+
+void WalkUpEnemy::Fight() {
+  if (glm::distance(trans->position(), playerPosition) > kReach) return;
+  if (!gp || gp->damage >= gp->playerHealth) return;
+  CancelInvoke("Fight");
+  Show(animPunch);
+  Invoke("Fight", timePunch + kExtraPunchPause);
+  Invoke("OffPunchAnim", kPunchClipTime);
+}
+
+void WalkUpEnemy::OffPunchAnim() {
+  CancelInvoke("OffPunchAnim");
+  Show(animIdle);
+  punch = false;
+}
+
+void WalkUpEnemy::Attack() {
+  if (!gp) return;
+  gp->Damage(1);
+  if (gp->death) gp->LookToward(trans.get());
+}
+
+}  // namespace fw::game
