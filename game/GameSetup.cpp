@@ -12,13 +12,20 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Lighting.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
+#include "game/enemies/EnemyBody.h"
 #include "game/enemies/UsuallyEnemy.h"
 #include "game/levels/LevelManagement.h"
 #include "game/player/CameraController.h"
 #include "game/player/EnemiesWaypoint.h"
 #include "game/player/FixedTouchField.h"
 #include "game/player/GamePlay.h"
+#include "game/player/HandsController.h"
+#include "game/player/ObjectGroup.h"
+#include "game/player/PlayerLogic.h"
+#include "game/player/SuperPunch.h"
 #include "game/player/ResolutionHandler.h"
 #include "game/player/SettingsProject.h"
 #include "game/services/ADS.h"
@@ -46,6 +53,12 @@ GamePlay* CurrentRun(World& world) {
       if (auto* play = (*it)->GetComponent<GamePlay>()) return play;
   return nullptr;
 }
+
+SuperPunch* FindMeter(World& world) {
+  for (GameObject* root : world.Roots())
+    for (SuperPunch* meter : root->GetComponentsInChildren<SuperPunch>(true)) return meter;
+  return nullptr;
+}
 }  // namespace
 
 void RegisterTypes() {
@@ -68,6 +81,11 @@ void RegisterTypes() {
   r.Add<CameraController>();
   r.Add<ResolutionHandler>();
   r.Add<GamePlay>();
+  // The fight, player side: the fists' relay, the player's body, groups and the meter.
+  r.Add<HandsController>();
+  r.Add<PlayerLogic>();
+  r.Add<ObjectGroup>();
+  r.Add<SuperPunch>();
   // Enemies and their off-screen markers.
   r.Add<UsuallyEnemy>();
   r.Add<EnemiesWaypoint>();
@@ -116,6 +134,8 @@ void FillState(nlohmann::json& state, World& world) {
     enemies[status] = enemies[status].get<int>() + 1;
   }
   state["enemies"] = enemies;
+  // The meter's object is hidden at the finish, so it is looked for among inactive ones too.
+  if (SuperPunch* meter = FindMeter(world)) state["superPunchCharge"] = meter->Charge();
 }
 
 LevelStatus CurrentLevel(World& world) {
@@ -132,6 +152,51 @@ LevelStatus CurrentLevel(World& world) {
   return status;
 }
 
-AimHint AutopilotAim(World&) { return {}; }
+// What a player sees of the fight: the live enemies set on him and where they stand on the
+// screen, the meter and its button. Only looks; the autopilot acts through touches.
+AimHint AutopilotAim(World& world) {
+  AimHint hint;
+  GamePlay* play = CurrentRun(world);
+  Camera* cam = Camera::Main();
+  if (!play || !cam || play->death || !play->start || play->IsFinished()) return hint;
+  hint.engaged = play->attack || play->ForKillEnemies() > 0;
+  if (!hint.engaged) return hint;
+  Vec2 screen = Vec2(world.screenSize);
+  Vec2 centre = Vec2(world.screenSize / 2);
+  Vec3 eye = cam->transform().position();
+  float best = 1e30f;
+  bool anyOnScreen = false;
+  for (EnemyBody* enemy : world.FindComponents<EnemyBody>()) {
+    if (enemy->death || !enemy->attack || enemy->gameObject().destroying()) continue;
+    if (enemy->gameObject().CompareTag("CupEnemy")) continue;  // the fists cannot hit it
+    // Aim at the middle of the body's box, where the centre ray catches it.
+    Collider* box = enemy->gameObject().GetComponent<Collider>();
+    Vec3 at = box ? box->bounds().center : enemy->transform().position() + Vec3(0, 1, 0);
+    float dist = glm::length(at - eye);
+    if (dist >= best) continue;
+    best = dist;
+    Vec3 p = cam->WorldToScreenPoint(at);
+    if (p.z <= 0.05f) {
+      // Behind the view: turn towards its side.
+      Vec3 local = cam->transform().InverseTransformPoint(at);
+      p = Vec3(local.x >= 0 ? screen.x * 2 : -screen.x, centre.y, 1);
+    }
+    hint.target = Vec2(p.x, p.y);
+    hint.hasTarget = true;
+    if (p.x >= 0 && p.y >= 0 && p.x <= screen.x && p.y <= screen.y) anyOnScreen = true;
+  }
+  // A finger moving right turns the view right, which brings a target on the right in.
+  hint.dragSign = 1;
+  SuperPunch* meter = FindMeter(world);
+  if (meter && meter->gameObject().activeInHierarchy() && meter->Ready() && !meter->punch &&
+      anyOnScreen)
+    if (auto* button = meter->gameObject().GetComponentInChildren<Button>())
+      if (auto* rt = button->gameObject().GetComponent<RectTransform>()) {
+        Rect r = rt->screenRect();
+        hint.superButton = (r.min + r.max) * 0.5f;
+        hint.pressSuper = button->isActiveAndEnabled() && button->IsInteractable();
+      }
+  return hint;
+}
 
 }  // namespace fw::game

@@ -31,6 +31,7 @@ void GamePlay::Describe(TypeBuilder<GamePlay>& t) {
       .Op("Finish", &GamePlay::Finish)
       .Op("OffRotate", &GamePlay::OffRotate)
       .Op("OffRotateToSpline", &GamePlay::OffRotateToSpline);
+  DescribeFight(t);
 }
 
 const SettingsProject& GamePlay::Settings() const {
@@ -186,11 +187,6 @@ void GamePlay::DoorLook() {
   cam.SetRotation(math::RotateTowards(old, goal, speedRot * GameTime().deltaTime * 20));
 }
 
-void GamePlay::PunchAim() {
-  // The ray from the centre of the view and the live-enemy test come with the enemies; until
-  // then there is nothing to punch.
-}
-
 void GamePlay::CupStep() {
   if (attackCup && !minusCup && !death) {
     if (animHead) animHead->SetInteger("IndexAnim", 1);
@@ -251,13 +247,6 @@ void GamePlay::Finish() {
   if (GameObject* meter = world().FindWithTag("SuperPunch")) meter->SetActive(false);
   if (UIManager* ui = Interface()) SetPanelActive(ui->panelLevelWin, true);
   GroupHandOff();
-}
-
-void GamePlay::GroupHandOff() {
-  if (!currentOG) return;
-  // Marks each enemy of the group engaged last as belonging to a finished engagement, so it no
-  // longer shows an off-screen marker. The enemy kinds arrive with the fights; each one's
-  // `otherOG` is set here by its tag.
 }
 
 }  // namespace fw::game

@@ -160,6 +160,39 @@ class GamePlay final : public Component {
   void SetFollow(bool value);
   UIManager* Interface() const;
   const SettingsProject& Settings() const;
+
+  // ---- Fights: punch, group engagement, the super punch landing (GamePlayFight.cpp) ----
+ public:
+  /// Registers the fight's operations; called from Describe.
+  static void DescribeFight(TypeBuilder<GamePlay>& t);
+  /// The fists' impact: punches a waiting cup back, lands a fired super punch, or hits what
+  /// lies under the centre of the view within reach.
+  void Attack();
+  /// Back to guard after a punch (one of three poses after a hit) and allows the next one.
+  void OffAttackAnim();
+  /// Stops the run at `group` and sets its enemies on the player.
+  void WaitForKill(Transform* group);
+  /// Sets `group`'s enemies on the player without stopping the run.
+  void ForKill(Transform* group);
+  /// One held group was cleared: heals the player and counts the held groups down.
+  void AttackOff();
+  /// Read-only views for the autopilot, the run report and tests.
+  int HeldGroups() const { return countEnemiesGroup; }
+  int ForKillEnemies() const { return forKillEnemies; }
+  /// The super punch effect of the player's object: child 1 of its first child (or null).
+  static GameObject* SuperPunchEffect(GameObject& player);
+  /// The run controller of the level being played (the newest that is not going away).
+  static GamePlay* Current(World& world);
+
+ private:
+  friend struct GamePlayFightProbe;
+  /// What the ray from the centre of the screen meets within the fists' reach (layer 2 is
+  /// skipped): the hit body's transform, or the collider's for a static one; null for a miss.
+  Transform* CentreRay() const;
+  void PunchBackCup();
+  void NormalPunch();
+  void LandSuperPunch();
+  void Engage(Transform* group, bool holdRun);
 };
 
 }  // namespace fw::game

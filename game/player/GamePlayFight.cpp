@@ -1,0 +1,285 @@
+// The run controller's fights: the punch aim, the blow the fists' clip delivers (a cup punched
+// back, the super punch's area blow, the normal punch), and the enemy-group engagement.
+#include <string>
+
+#include "engine/anim/Animator.h"
+#include "engine/core/Random.h"
+#include "engine/core/World.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/RagdollJoint.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Camera.h"
+#include "game/enemies/EnemyBody.h"
+#include "game/player/GamePlay.h"
+#include "game/player/ObjectGroup.h"
+#include "game/player/PlayerLogic.h"
+#include "game/player/SuperPunch.h"
+
+namespace fw::game {
+
+namespace {
+
+/// Seconds after a hit before the fists may punch again (the clip's own end comes later).
+constexpr float kAfterHit = 0.18333f;
+/// The super punch's search sphere and explosion radius around the player.
+constexpr float kSuperPunchRadius = 100;
+/// The impulse every hit body gets straight up before the throw.
+const Vec3 kUpImpulse{0, 3, 0};
+
+bool Contains(const std::string& s, const char* part) { return s.find(part) != std::string::npos; }
+
+/// What the normal punch and the punch aim may hit: every enemy kind but the cup thrower, which
+/// falls only to the super punch or its own cup.
+bool PunchTarget(const GameObject& o) {
+  return o.CompareTag("UsuallyEnemy") || o.CompareTag("DoubleEnemy") ||
+         o.CompareTag("UsuallyBoss") || o.CompareTag("ChickenBoss");
+}
+
+/// Walls, doors, columns and electric traps hide a body from the super punch.
+bool Shields(const GameObject& o) {
+  const std::string& n = o.name;
+  return Contains(n, "wall") || Contains(n, ".") || Contains(n, "door") || Contains(n, "column") ||
+         Contains(n, "Electro") || n == "Door";
+}
+
+void SetIndexAnim(const Ref<Animator>& anim, int value) {
+  if (anim) anim->SetInteger("IndexAnim", value);
+}
+
+}  // namespace
+
+void GamePlay::DescribeFight(TypeBuilder<GamePlay>& t) {
+  t.Op("Attack", &GamePlay::Attack)
+      .Op("OffAttackAnim", &GamePlay::OffAttackAnim)
+      .Op("WaitForKill", &GamePlay::WaitForKill)
+      .Op("ForKill", &GamePlay::ForKill)
+      .Op("AttackOff", &GamePlay::AttackOff);
+}
+
+GameObject* GamePlay::SuperPunchEffect(GameObject& player) {
+  Transform& t = player.transform();
+  if (t.childCount() < 1 || t.GetChild(0).childCount() < 2) return nullptr;
+  return &t.GetChild(0).GetChild(1).gameObject();
+}
+
+GamePlay* GamePlay::Current(World& world) {
+  auto runs = world.FindAllWithTag("GamePlay");
+  for (auto it = runs.rbegin(); it != runs.rend(); ++it)
+    if (!(*it)->destroying())
+      if (auto* play = (*it)->GetComponent<GamePlay>()) return play;
+  return nullptr;
+}
+
+// ---------------------------------------------------------------- the punch aim
+
+Transform* GamePlay::CentreRay() const {
+  Camera* cam = Camera::Main();
+  if (!cam) return nullptr;
+  IVec2 screen = world().screenSize;
+  Ray ray = cam->ScreenPointToRay(Vec3(float(screen.x / 2), float(screen.y / 2), 0));
+  RaycastHit hit;
+  if (!Physics::Raycast(ray.origin, ray.direction, hit, playerAttackDistance)) return nullptr;
+  return hit.transform;
+}
+
+void GamePlay::PunchAim() {
+  Transform* hit = CentreRay();
+  if (!hit || attackAnim) return;
+  GameObject& o = hit->gameObject();
+  if (PunchTarget(o)) {
+    EnemyBody* enemy = EnemyBody::Of(o);
+    if (!enemy || enemy->death) return;
+  } else {
+    // Chickens join the punch aim with their own kind; every other tag is not a target.
+    return;
+  }
+  if (animHead && animHead->GetInteger("IndexAnim") != 1) SetIndexAnim(animHead, 1);
+  attackAnim = true;
+}
+
+// ---------------------------------------------------------------- the blow
+
+void GamePlay::Attack() {
+  if (death) {
+    OffAttackAnim();
+    return;
+  }
+  if (attackCup) PunchBackCup();
+  if (superPunch) {
+    LandSuperPunch();
+    return;
+  }
+  NormalPunch();
+}
+
+void GamePlay::PunchBackCup() {
+  // Sending the cup back at its thrower's head comes with the cup-throwing enemy and its cup;
+  // here the cup is only stopped where it waits.
+  if (attackCupObj)
+    if (auto* body = attackCupObj->gameObject().GetComponent<Rigidbody>())
+      body->SetVelocity({0, 0, 0});
+  if (player)
+    if (auto* logic = player->GetComponent<PlayerLogic>(); logic && logic->audioAttackCup)
+      logic->audioAttackCup->Play();
+  attackCup = false;
+  minusCup = false;
+  punch = true;
+  attackAnim = false;
+}
+
+void GamePlay::NormalPunch() {
+  Transform* hit = CentreRay();
+  if (!hit) return;
+  GameObject& o = hit->gameObject();
+  EnemyBody* enemy = PunchTarget(o) ? EnemyBody::Of(o) : nullptr;
+  if (!enemy) return;
+  Vec3 forward = transCamera ? transCamera->forward() : transform().forward();
+  float throwForward = dropForce;
+  if (o.CompareTag("ChickenBoss")) {
+    throwForward *= 1.5f;
+    attackChicken = false;
+  }
+  enemy->death = true;
+  if (enemy->audioDamage) {
+    enemy->audioDamage->pitch = Random::Range(0.8f, 1.21f);
+    enemy->audioDamage->Play();
+  }
+  if (enemy->rb) {
+    enemy->rb->AddForce(kUpImpulse, ForceMode::Impulse);
+    enemy->rb->AddForce(forward * throwForward + Vec3(0, 1, 0) * upDropForce, ForceMode::Impulse);
+  }
+  // The bosses keep their own ragdoll timing.
+  if (o.CompareTag("UsuallyEnemy") || o.CompareTag("DoubleEnemy")) enemy->RigidbodyIsKinematicOff();
+  // Only enemies with a target point were counted by ForKill. A double enemy counts once it is
+  // down for good (its own next frame decides that, so not on the knock-out blow).
+  if (enemy->targetPoint && enemy->CountsDead()) --forKillEnemies;
+  punch = true;
+  if (player)
+    if (auto* logic = player->GetComponent<PlayerLogic>(); logic && logic->audioAttack)
+      logic->audioAttack->Play();
+  Invoke(&GamePlay::OffAttackAnim, kAfterHit);
+}
+
+// The area blow: every visible body in a large sphere that no wall, door, column or trap hides
+// from the camera is knocked out and blown away from the player.
+void GamePlay::LandSuperPunch() {
+  World& w = world();
+  if (GameObject* rig = w.FindWithTag("Player"))
+    if (GameObject* effect = SuperPunchEffect(*rig)) effect->SetActive(false);
+  superPunch = false;
+  if (GameObject* meter = w.FindWithTag("SuperPunch"))
+    if (auto* sp = meter->GetComponent<SuperPunch>()) sp->punch = false;
+  w.time.timeScale = 1;
+  Camera* cam = Camera::Main();
+  if (!cam) return;
+  planes = cam->CalculateFrustumPlanes();
+  Vec3 eye = cam->transform().position();
+
+  std::vector<Collider*> found = Physics::OverlapSphere(transform().position(), kSuperPunchRadius);
+  const int n = int(found.size());
+  std::vector<Ref<Collider>> colliders(found.begin(), found.end());
+  std::vector<Rigidbody*> bodies;
+  for (Ref<Collider>& ref : colliders) {
+    Collider* c = ref.get();
+    if (!c) continue;
+    GameObject& o = c->gameObject();
+    Collider* first = o.GetComponent<Collider>();
+    if (!first || !IsVisible(planes, first->bounds()) || o.name == "Camera" || o.name == "Player")
+      continue;
+
+    // Line of sight from the camera.
+    Vec3 d = o.transform().position() - eye;
+    d = glm::length(d) > 0 ? glm::normalize(d) : Vec3(0, 0, 1);
+    RaycastHit sight;
+    if (Physics::Raycast(eye, d, sight, kMaxRayLength)) {
+      GameObject& seen = sight.transform->gameObject();
+      if (Shields(seen)) continue;
+      if (Contains(seen.name, "Enemy")) {
+        // Another body stands in front: look through the ones in the way until this one shows.
+        seen.layer = kIgnoreRaycastLayer;
+        for (int i = 0; i < std::max(n, 1); ++i) {
+          RaycastHit again;
+          if (!Physics::Raycast(eye, d, again, kMaxRayLength)) continue;
+          GameObject& next = again.transform->gameObject();
+          if (Contains(next.name, "Enemy") && &next == &o) {
+            next.layer = 0;
+            break;
+          }
+          next.layer = kIgnoreRaycastLayer;
+        }
+      }
+    }
+
+    if (EnemyBody* enemy = EnemyBody::Of(o)) {
+      // The double enemy's "down for good" arrives with its kind.
+      enemy->death = true;
+    }
+    if (Contains(o.tag(), "Enemy")) o.layer = 0;
+
+    Rigidbody* body = c->attachedRigidbody();
+    if (o.CompareTag("Door") || o.GetComponent<RagdollJoint>() || !body) continue;
+    if (std::find(bodies.begin(), bodies.end(), body) != bodies.end()) continue;
+    bodies.push_back(body);
+  }
+  Vec3 centre = transPlayer ? transPlayer->position() : transform().position();
+  for (Rigidbody* body : bodies)
+    body->AddExplosionForce(forceForSuperPunch, centre, kSuperPunchRadius, 1, ForceMode::Impulse);
+}
+
+void GamePlay::OffAttackAnim() {
+  if (punch) {
+    SetIndexAnim(animHead, Random::Range(3, 6));
+    punch = false;
+  } else {
+    SetIndexAnim(animHead, 3);
+  }
+  attackChicken = false;
+  attackAnim = false;
+}
+
+// ---------------------------------------------------------------- group engagement
+
+void GamePlay::WaitForKill(Transform* group) { Engage(group, true); }
+
+void GamePlay::ForKill(Transform* group) { Engage(group, false); }
+
+void GamePlay::Engage(Transform* group, bool holdRun) {
+  doubleElectro = false;
+  door = false;
+  GroupHandOff();
+  if (!group) return;
+  ObjectGroup* og = group->gameObject().GetComponent<ObjectGroup>();
+  if (!og || og->allEnemyIsDead) return;
+  if (holdRun) {
+    ++countEnemiesGroup;
+    SetFollow(false);
+    SetIndexAnim(animHead, 3);
+    og->gp = Ref<GamePlay>(this);
+  }
+  currentOG = Ref<Transform>(group);
+  for (int i = 0; i < group->childCount(); ++i) {
+    Transform& child = group->GetChild(i);
+    // Everything of an engaged group is in reach of the punch aim again.
+    child.gameObject().layer = 0;
+    EnemyBody* enemy = ObjectGroup::Member(child);
+    if (!enemy) continue;
+    enemy->attack = true;
+    // The punch never counts a cup thrower down, so for-kill groups do not wait for one.
+    if (!holdRun && !child.gameObject().CompareTag("CupEnemy")) ++forKillEnemies;
+  }
+}
+
+void GamePlay::AttackOff() {
+  damage = 0;
+  --countEnemiesGroup;
+  Damage(0);
+}
+
+void GamePlay::GroupHandOff() {
+  if (!currentOG) return;
+  for (int i = 0; i < currentOG->childCount(); ++i)
+    if (EnemyBody* enemy = ObjectGroup::Member(currentOG->GetChild(i))) enemy->otherOG = true;
+}
+
+}  // namespace fw::game

@@ -1,0 +1,70 @@
+// The super punch meter: fill, cap, drain, slow motion and firing.
+#include "game/player/SuperPunch.h"
+
+#include <algorithm>
+
+#include "engine/core/World.h"
+#include "game/player/GamePlay.h"
+#include "game/player/HandsController.h"
+
+namespace fw::game {
+
+void SuperPunch::Describe(TypeBuilder<SuperPunch>& t) {
+  t.Field("settingsProject", &SuperPunch::settingsProject)
+      .Field("currentDeath", &SuperPunch::currentDeath)
+      .Field("processing", &SuperPunch::processing)
+      .Field("sound", &SuperPunch::sound)
+      .Op("Punch", &SuperPunch::Punch)
+      .Op("Sound", &SuperPunch::Sound)
+      .Op("OffUse", &SuperPunch::OffUse);
+}
+
+void SuperPunch::OnStart() {
+  if (GameObject* fists = world().FindWithTag("Hand"))
+    hand = Ref<HandsController>(fists->GetComponentInChildren<HandsController>());
+  // Hidden until play begins; the start of play shows it again.
+  gameObject().SetActive(false);
+  check = 0;
+  static const SettingsProject fallback;
+  const SettingsProject& s = settingsProject ? *settingsProject : fallback;
+  needDeath = float(s.DeathForSuperPunch());
+  step = 1.0f / float(s.DeathForSuperPunch());
+}
+
+void SuperPunch::OnFrame() {
+  Time& time = world().time;
+  // The fill shows this frame's deaths before the cap, so a meter pushed over full by several
+  // deaths at once still reads full.
+  if (processing) processing->SetFillAmount(step * currentDeath);
+  if (currentDeath >= needDeath) currentDeath = needDeath;
+  if (check > 3) check = 0;
+  if (punch) {
+    currentDeath = std::clamp(currentDeath - time.deltaTime * kDrainPerSecond, 0.0f, needDeath);
+    time.timeScale = kSlowMotion;
+    time.fixedDeltaTime = time.deltaTime;
+  } else if (!boom) {
+    time.timeScale = 1;
+    time.fixedDeltaTime = time.deltaTime;
+  }
+  if (use && !punch) currentDeath = 0;
+}
+
+void SuperPunch::Punch() {
+  if (needDeath > currentDeath) return;
+  Invoke(&SuperPunch::OffUse, kHoldAfterFiring);
+  punch = true;
+  use = true;
+  if (GameObject* run = world().FindWithTag("GamePlay"))
+    if (auto* play = run->GetComponent<GamePlay>()) play->superPunch = true;
+  if (GameObject* player = world().FindWithTag("Player"))
+    if (GameObject* effect = GamePlay::SuperPunchEffect(*player)) effect->SetActive(true);
+  Invoke(&SuperPunch::Sound, 0);
+}
+
+void SuperPunch::Sound() {
+  if (sound) sound->Play();
+}
+
+void SuperPunch::OffUse() { use = false; }
+
+}  // namespace fw::game
