@@ -9,7 +9,11 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/BulletMath.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/physics/RagdollJoint.h"
 #include "engine/physics/Rigidbody.h"
 
@@ -103,6 +107,19 @@ float DistanceToShape(const btCollisionShape& shape, const btTransform& pose, co
 bool LayerIn(const Collider& c, uint32_t mask) {
   int layer = c.gameObject().layer;
   return layer >= 0 && layer < 32 && (mask & (1u << layer));
+}
+
+/// The engine's own physics and transform types never handle contacts; skipping them saves a
+/// guarded call per component per pair per step (most of the cost of delivering stays).
+bool HandlesNoContacts(const Component& c) {
+  static const TypeInfo* const kQuiet[] = {
+      &TypeInfoOf<Transform>(),       &TypeInfoOf<Rigidbody>(),      &TypeInfoOf<BoxCollider>(),
+      &TypeInfoOf<SphereCollider>(),  &TypeInfoOf<CapsuleCollider>(), &TypeInfoOf<MeshCollider>(),
+      &TypeInfoOf<RagdollJoint>()};
+  const TypeInfo* t = &c.type();
+  for (auto* q : kQuiet)
+    if (q == t) return true;
+  return false;
 }
 
 template <class T>
@@ -464,6 +481,7 @@ Rigidbody* PhysicsSystem::NearestBody(Collider& c) const {
 
 void PhysicsSystem::BuildBody(Rigidbody& b) {
   if (b.body_) return;
+  b.tf_ = &b.transform();
   btTransform pose = ObjectPose(b.transform());
   b.motion_ = std::make_unique<btDefaultMotionState>(pose);
   b.compound_ = std::make_unique<btCompoundShape>(false);
@@ -825,10 +843,10 @@ void PhysicsSystem::SyncIn() {
   // Game code moved these transforms since the last step: the bodies follow.
   for (auto* b : bodies_) {
     if (!b || !b->inWorld_) continue;
-    auto v = b->transform().version();
+    auto v = b->tf_->version();
     if (v != b->seenVersion_) {
       b->seenVersion_ = v;
-      btTransform w = ObjectPose(b->transform()) *
+      btTransform w = ObjectPose(*b->tf_) *
                       btTransform(btQuaternion::getIdentity(), ToBt(b->comOffset_));
       btRigidBody& rb = *b->body_;
       if (b->isKinematic_) {
@@ -846,7 +864,7 @@ void PhysicsSystem::SyncIn() {
       for (auto* c : b->colliders_)
         if (!c->isTrigger_ && c->transform().version() != c->seenVersion_) moved = true;
       if (moved) {
-        btTransform toBody = (ObjectPose(b->transform()) *
+        btTransform toBody = (ObjectPose(*b->tf_) *
                               btTransform(btQuaternion::getIdentity(), ToBt(b->comOffset_)))
                                  .inverse();
         auto* compound = static_cast<btCompoundShape*>(b->compound_.get());
@@ -873,8 +891,8 @@ void PhysicsSystem::SyncIn() {
 void PhysicsSystem::WritePose(Rigidbody& b) {
   btTransform w = b.body_->getWorldTransform() *
                   btTransform(btQuaternion::getIdentity(), -ToBt(b.comOffset_));
-  b.transform().SetPositionAndRotation(ToVec3(w.getOrigin()), ToQuat(w.getRotation()));
-  b.seenVersion_ = b.transform().version();
+  b.tf_->SetPositionAndRotation(ToVec3(w.getOrigin()), ToQuat(w.getRotation()));
+  b.seenVersion_ = b.tf_->version();
   if (b.movableParts_)
     for (auto* c : b.colliders_) c->seenVersion_ = c->transform().version();
 }
@@ -885,13 +903,13 @@ void PhysicsSystem::SyncOut() {
   // again until none changed.
   for (auto* b : bodies_) {
     if (!b || !b->inWorld_ || b->isKinematic_) continue;
-    if (b->body_->isActive() || b->transform().version() != b->seenVersion_) WritePose(*b);
+    if (b->body_->isActive() || b->tf_->version() != b->seenVersion_) WritePose(*b);
   }
   for (int pass = 0; pass < 16; ++pass) {
     bool again = false;
     for (auto* b : bodies_) {
       if (!b || !b->inWorld_ || b->isKinematic_) continue;
-      if (b->transform().version() != b->seenVersion_) {
+      if (b->tf_->version() != b->seenVersion_) {
         WritePose(*b);
         again = true;
       }
@@ -984,10 +1002,9 @@ void PhysicsSystem::Deliver() {
     if (e.dead) continue;
     size_t cursor = deliveryCursor_;
     if (e.kind == Event::End) {
-      bool unused = false;
       Touch t = e.ended;
       auto gone = [&] { return cursor >= events_.size() || events_[cursor].dead; };
-      DeliverTouch(t, Event::End, gone, nullptr, unused);
+      DeliverTouch(t, Event::End, gone, nullptr);
     } else {
       size_t idx = e.index;
       if (idx >= touching_.size() || touching_[idx].dead) continue;
@@ -997,16 +1014,16 @@ void PhysicsSystem::Deliver() {
         return cursor >= events_.size() || events_[cursor].dead || idx >= touching_.size() ||
                touching_[idx].dead;
       };
-      bool unused = false;
-      DeliverTouch(t, e.kind, gone, nullptr, unused);
+      DeliverTouch(t, e.kind, gone, nullptr);
     }
   }
   events_.clear();
   deliveryCursor_ = 0;
 }
 
-void PhysicsSystem::DeliverTouch(const Touch& t, int kind, const std::function<bool()>& gone,
-                                 const Collider* skipSide, bool&) {
+template <class Gone>
+void PhysicsSystem::DeliverTouch(const Touch& t, int kind, const Gone& gone,
+                                 const Collider* skipSide) {
   static const char* const kContactNames[] = {"OnContactBegin", "OnContactStay",
                                               "OnContactEnd"};
   static const char* const kTriggerNames[] = {"OnTriggerEnter", "OnTriggerStay",
@@ -1039,7 +1056,7 @@ void PhysicsSystem::DeliverTouch(const Touch& t, int kind, const std::function<b
       std::vector<Component*> comps = o->components();
       for (Component* c : comps) {
         if (!alive || gone()) break;
-        if (c->destroyed() || !c->isActiveAndEnabled()) continue;
+        if (HandlesNoContacts(*c) || c->destroyed() || !c->isActiveAndEnabled()) continue;
         const char* what = t.trigger ? kTriggerNames[kind] : kContactNames[kind];
         world_.Guard(what, c, [&] {
           if (t.trigger) {
@@ -1072,10 +1089,8 @@ void PhysicsSystem::EndPairsOf(Collider& c, Removal how) {
     t.dead = true;
     if (!t.announced || how == Removal::Silent) continue;
     Touch copy = t;
-    bool done = false;
-    auto gone = [&] { return done; };
-    bool unused = false;
-    DeliverTouch(copy, Event::End, gone, skip, unused);
+    auto gone = [] { return false; };
+    DeliverTouch(copy, Event::End, gone, skip);
   }
   for (size_t i = deliveryCursor_; i < events_.size(); ++i) {
     Event& e = events_[i];
@@ -1083,10 +1098,8 @@ void PhysicsSystem::EndPairsOf(Collider& c, Removal how) {
     e.dead = true;
     if (how == Removal::Silent) continue;
     Touch copy = e.ended;
-    bool done = false;
-    auto gone = [&] { return done; };
-    bool unused = false;
-    DeliverTouch(copy, Event::End, gone, skip, unused);
+    auto gone = [] { return false; };
+    DeliverTouch(copy, Event::End, gone, skip);
   }
 }
 

@@ -109,8 +109,9 @@ class PhysicsSystem final : public System {
   void WritePose(Rigidbody& b);
   void ScanPairs();
   void Deliver();
-  void DeliverTouch(const Touch& t, int kind, const std::function<bool()>& gone,
-                    const Collider* skipSide, bool& unused);
+  /// Calls the handlers of both sides (but `skipSide`) until `gone()` says the pair died.
+  template <class Gone>
+  void DeliverTouch(const Touch& t, int kind, const Gone& gone, const Collider* skipSide);
   void EndPairsOf(Collider& c, Removal how);
 
  public:

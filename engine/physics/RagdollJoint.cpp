@@ -38,6 +38,10 @@ void RagdollJoint::OnDisable() {
 
 void RagdollJoint::SetConnectedBody(Rigidbody* body) {
   connectedBody_ = Ref<Rigidbody>(body);
+  Rebuild();
+}
+
+void RagdollJoint::Rebuild() {
   if (system_ && registered_) {
     system_->Remove(*this);
     system_->Add(*this);
@@ -45,15 +49,18 @@ void RagdollJoint::SetConnectedBody(Rigidbody* body) {
   }
 }
 
+void RagdollJoint::SetFrame(const Vec3& anchor, const Vec3& axis, const Vec3& swingAxis) {
+  anchor_ = anchor;
+  axis_ = axis;
+  swingAxis_ = swingAxis;
+  Rebuild();
+}
+
 void RagdollJoint::SetLimits(float twist, float swing1, float swing2) {
   twistLimit_ = twist;
   swing1Limit_ = swing1;
   swing2Limit_ = swing2;
-  if (system_ && registered_) {
-    system_->Remove(*this);
-    system_->Add(*this);
-    system_->Flush();
-  }
+  Rebuild();
 }
 
 }  // namespace fw

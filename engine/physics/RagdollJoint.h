@@ -35,6 +35,9 @@ class RagdollJoint final : public Component {
   /// The joint's point and axes in the bone's local space.
   const Vec3& anchor() const { return anchor_; }
   const Vec3& axis() const { return axis_; }
+  const Vec3& swingAxis() const { return swingAxis_; }
+  /// Moves the joint's frame: the point, the twist axis and the axis the first swing is about.
+  void SetFrame(const Vec3& anchor, const Vec3& axis, const Vec3& swingAxis);
   /// Twist either way about the axis, and the cone's half angles, in degrees.
   float twistLimit() const { return twistLimit_; }
   float swing1Limit() const { return swing1Limit_; }
@@ -48,6 +51,7 @@ class RagdollJoint final : public Component {
 
  private:
   friend class PhysicsSystem;
+  void Rebuild();
 
   Ref<Rigidbody> connectedBody_;
   Vec3 anchor_{0};

@@ -146,6 +146,7 @@ class Rigidbody final : public Component {
   Vec3 comOffset_{0};        // centre of mass in the object's frame
   bool movableParts_ = false;  // some colliders sit on child objects
   unsigned long long seenVersion_ = 0;
+  Transform* tf_ = nullptr;  // its object's transform, read every step
   size_t index_ = 0;
   bool registered_ = false;
   bool pending_ = false;

@@ -59,7 +59,9 @@ TEST(Rigidbody, ExplosionFallsOffWithDistanceAndStopsAtTheRadius) {
     Vec3 v = rb.velocity();
     EXPECT_NEAR(glm::length(v), c.expectedSpeed, 1e-3f) << "at " << c.distance;
     EXPECT_NEAR(v.y, 0, 1e-4f);
-    if (c.expectedSpeed > 0) EXPECT_GT(v.x, 0);  // away from the centre
+    if (c.expectedSpeed > 0) {
+      EXPECT_GT(v.x, 0);  // away from the centre
+    }
   }
 }
 

@@ -1,0 +1,345 @@
+// Physics benchmark: a room of humanoid ragdolls (11 jointed bodies each) stepped at 1/60 s
+// through the physics layer and as the same scene in raw Bullet, plus per-call query costs.
+//
+// Each ragdoll case builds both scenes, lets them fall for a while, then alternates one layer
+// step and one raw step so both see the same machine load; the medians of the per-step times
+// are compared. Every body is kept awake so the scenes cost what a busy fight costs. Prints one
+// line per case, `ragdolls=N layer_us=... raw_us=... ratio=...`, after Google Benchmark's table.
+#include <benchmark/benchmark.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/core/World.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/physics/RagdollJoint.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace {
+
+using fw::Vec3;
+constexpr float kStep = 1.0f / 60.0f;
+
+// ---------------------------------------------------------------- the humanoid
+
+struct Bone {
+  const char* name;
+  int parent;
+  Vec3 origin;  // the joint with the parent, standing at the ragdoll's origin
+  Vec3 center;  // of the capsule, from the origin
+  int axis;     // 0 = x, 1 = y
+  float height, radius, mass;
+};
+
+const Bone kBones[11] = {
+    {"Pelvis", -1, {0, 1.0f, 0}, {0, 0, 0}, 0, 0.44f, 0.12f, 10},
+    {"Chest", 0, {0, 1.1f, 0}, {0, 0.2f, 0}, 1, 0.5f, 0.14f, 10},
+    {"Head", 1, {0, 1.55f, 0}, {0, 0.12f, 0}, 1, 0.3f, 0.11f, 4},
+    {"UpperArmL", 1, {-0.2f, 1.45f, 0}, {-0.15f, 0, 0}, 0, 0.34f, 0.06f, 2},
+    {"LowerArmL", 3, {-0.5f, 1.45f, 0}, {-0.15f, 0, 0}, 0, 0.32f, 0.05f, 1.5f},
+    {"UpperArmR", 1, {0.2f, 1.45f, 0}, {0.15f, 0, 0}, 0, 0.34f, 0.06f, 2},
+    {"LowerArmR", 5, {0.5f, 1.45f, 0}, {0.15f, 0, 0}, 0, 0.32f, 0.05f, 1.5f},
+    {"UpperLegL", 0, {-0.1f, 0.95f, 0}, {0, -0.22f, 0}, 1, 0.46f, 0.08f, 6},
+    {"LowerLegL", 7, {-0.1f, 0.5f, 0}, {0, -0.22f, 0}, 1, 0.46f, 0.06f, 4},
+    {"UpperLegR", 0, {0.1f, 0.95f, 0}, {0, -0.22f, 0}, 1, 0.46f, 0.08f, 6},
+    {"LowerLegR", 9, {0.1f, 0.5f, 0}, {0, -0.22f, 0}, 1, 0.46f, 0.06f, 4},
+};
+constexpr float kTwist = 20, kSwing = 40;
+
+/// Where ragdoll i of n stands: a tight grid, every other one raised so they fall on others.
+Vec3 Placement(int i, int n) {
+  int side = std::max(1, int(std::ceil(std::sqrt(float(n)))));
+  float spacing = 0.9f;
+  int row = i / side, col = i % side;
+  float lift = (i % 2) ? 1.2f : 0.05f;
+  return {(col - side * 0.5f) * spacing, lift + 0.3f * float(i % 3),
+          (row - side * 0.5f) * spacing};
+}
+float RoomHalf(int n) { return 0.9f * std::ceil(std::sqrt(float(n))) * 0.5f + 2; }
+
+Vec3 TwistAxis(const Bone& b) { return b.axis == 0 ? Vec3(b.center.x > 0 ? 1 : -1, 0, 0) : Vec3(0, b.center.y >= 0 ? 1 : -1, 0); }
+
+// ---------------------------------------------------------------- through the layer
+
+struct LayerScene {
+  fw::World world;
+  fw::PhysicsSystem& physics;
+  explicit LayerScene(int n) : physics(world.AddSystem<fw::PhysicsSystem>(world)) {
+    float half = RoomHalf(n);
+    Wall({0, -0.5f, 0}, {2 * half, 1, 2 * half});
+    Wall({half, 2, 0}, {0.5f, 4, 2 * half});
+    Wall({-half, 2, 0}, {0.5f, 4, 2 * half});
+    Wall({0, 2, half}, {2 * half, 4, 0.5f});
+    Wall({0, 2, -half}, {2 * half, 4, 0.5f});
+    for (int i = 0; i < n; ++i) Ragdoll(Placement(i, n));
+    physics.Flush();
+    KeepAwake(physics.bulletWorld());
+  }
+  void Wall(Vec3 at, Vec3 size) {
+    auto& o = world.CreateObject("Wall");
+    o.transform().SetPosition(at);
+    o.AddComponent<fw::BoxCollider>().SetSize(size);
+  }
+  void Ragdoll(Vec3 at) {
+    fw::Rigidbody* bodies[11] = {};
+    fw::GameObject* objects[11] = {};
+    for (int i = 0; i < 11; ++i) {
+      const Bone& b = kBones[i];
+      fw::Transform* parent = b.parent >= 0 ? &objects[b.parent]->transform() : nullptr;
+      auto& o = world.CreateObject(b.name, parent);
+      o.transform().SetPosition(at + b.origin);
+      auto& rb = o.AddComponent<fw::Rigidbody>();
+      rb.SetMass(b.mass);
+      auto& cap = o.AddComponent<fw::CapsuleCollider>();
+      cap.SetRadius(b.radius);
+      cap.SetHeight(b.height);
+      cap.SetDirection(b.axis);
+      cap.SetCenter(b.center);
+      if (b.parent >= 0) {
+        auto& j = o.AddComponent<fw::RagdollJoint>();
+        j.SetConnectedBody(bodies[b.parent]);
+        j.SetLimits(kTwist, kSwing, kSwing);
+        j.SetFrame({0, 0, 0}, TwistAxis(b), b.axis == 0 ? Vec3(0, 1, 0) : Vec3(0, 0, 1));
+      }
+      objects[i] = &o;
+      bodies[i] = &rb;
+    }
+  }
+  static void KeepAwake(btDiscreteDynamicsWorld& w) {
+    for (int i = 0; i < w.getNumCollisionObjects(); ++i) {
+      auto* o = w.getCollisionObjectArray()[i];
+      if (!o->isStaticObject()) o->forceActivationState(DISABLE_DEACTIVATION);
+    }
+  }
+  void Step() { physics.PhysicsStep(kStep); }
+};
+
+// ---------------------------------------------------------------- raw Bullet
+
+struct RawScene {
+  btDefaultCollisionConfiguration config;
+  btCollisionDispatcher dispatcher{&config};
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+  std::vector<std::unique_ptr<btCollisionShape>> shapes;
+  std::vector<std::unique_ptr<btMotionState>> motions;
+  std::vector<std::unique_ptr<btCollisionObject>> objects;
+  std::vector<std::unique_ptr<btTypedConstraint>> joints;
+
+  explicit RawScene(int n) {
+    world.setGravity(btVector3(0, -9.81f, 0));
+    float half = RoomHalf(n);
+    Wall({0, -0.5f, 0}, {2 * half, 1, 2 * half});
+    Wall({half, 2, 0}, {0.5f, 4, 2 * half});
+    Wall({-half, 2, 0}, {0.5f, 4, 2 * half});
+    Wall({0, 2, half}, {2 * half, 4, 0.5f});
+    Wall({0, 2, -half}, {2 * half, 4, 0.5f});
+    for (int i = 0; i < n; ++i) Ragdoll(Placement(i, n));
+    LayerScene::KeepAwake(world);
+  }
+  ~RawScene() {
+    for (auto& j : joints) world.removeConstraint(j.get());
+    for (auto& o : objects) world.removeCollisionObject(o.get());
+  }
+  static btVector3 Bt(Vec3 v) { return {v.x, v.y, v.z}; }
+  void Wall(Vec3 at, Vec3 size) {
+    auto shape = std::make_unique<btBoxShape>(Bt(size * 0.5f));
+    shape->setMargin(std::min(0.04f, std::min({size.x, size.y, size.z}) * 0.25f));
+    auto o = std::make_unique<btCollisionObject>();
+    o->setCollisionShape(shape.get());
+    o->setWorldTransform(btTransform(btQuaternion::getIdentity(), Bt(at)));
+    o->setFriction(0.6f);
+    world.addCollisionObject(o.get());
+    shapes.push_back(std::move(shape));
+    objects.push_back(std::move(o));
+  }
+  void Ragdoll(Vec3 at) {
+    btRigidBody* bodies[11] = {};
+    for (int i = 0; i < 11; ++i) {
+      const Bone& b = kBones[i];
+      float cylinder = std::max(0.0f, b.height - 2 * b.radius);
+      std::unique_ptr<btCollisionShape> shape;
+      if (b.axis == 0)
+        shape = std::make_unique<btCapsuleShapeX>(b.radius, cylinder);
+      else
+        shape = std::make_unique<btCapsuleShape>(b.radius, cylinder);
+      btVector3 inertia;
+      shape->calculateLocalInertia(b.mass, inertia);
+      btTransform pose(btQuaternion::getIdentity(), Bt(at + b.origin + b.center));
+      auto motion = std::make_unique<btDefaultMotionState>(pose);
+      btRigidBody::btRigidBodyConstructionInfo ci(b.mass, motion.get(), shape.get(), inertia);
+      auto body = std::make_unique<btRigidBody>(ci);
+      body->setFriction(0.6f);
+      body->setDamping(0, 0.05f);
+      world.addRigidBody(body.get());
+      bodies[i] = body.get();
+      if (b.parent >= 0) {
+        Vec3 x = TwistAxis(b), y(0, 0, 1);
+        if (b.axis == 0) y = Vec3(0, 1, 0);
+        y = glm::normalize(y - x * glm::dot(y, x));
+        Vec3 z = glm::cross(x, y);
+        btMatrix3x3 basis(x.x, y.x, z.x, x.y, y.y, z.y, x.z, y.z, z.z);
+        btTransform frame(basis, Bt(at + b.origin));
+        btRigidBody* parent = bodies[b.parent];
+        auto c = std::make_unique<btConeTwistConstraint>(
+            *body, *parent, body->getWorldTransform().inverse() * frame,
+            parent->getWorldTransform().inverse() * frame);
+        float d = fw::math::kDeg2Rad;
+        c->setLimit(kSwing * d, kSwing * d, kTwist * d);
+        world.addConstraint(c.get(), true);
+        joints.push_back(std::move(c));
+      }
+      shapes.push_back(std::move(shape));
+      motions.push_back(std::move(motion));
+      objects.push_back(std::move(body));
+    }
+  }
+  void Step() { world.stepSimulation(kStep, 0, kStep); }
+};
+
+// ---------------------------------------------------------------- cases
+
+struct Figures {
+  double layerUs = 0, rawUs = 0;
+};
+std::map<int, Figures> gFigures;
+double gRayUs = 0, gOverlapUs = 0;
+size_t gOverlapCount = 0;
+
+double Median(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
+  return v[v.size() / 2];
+}
+
+void BM_Ragdolls(benchmark::State& state) {
+  int n = int(state.range(0));
+  LayerScene layer(n);
+  RawScene raw(n);
+  for (int i = 0; i < 40; ++i) {  // the first fall, out of the figures
+    layer.Step();
+    raw.Step();
+  }
+  auto stats = [](btDiscreteDynamicsWorld& w, const char* what) {
+    int compounds = 0, contacts = 0, active = 0;
+    for (int i = 0; i < w.getNumCollisionObjects(); ++i) {
+      auto* o = w.getCollisionObjectArray()[i];
+      compounds += o->getCollisionShape()->isCompound();
+      active += o->isActive();
+    }
+    auto* d = w.getDispatcher();
+    for (int i = 0; i < d->getNumManifolds(); ++i) contacts += d->getManifoldByIndexInternal(i)->getNumContacts();
+    std::printf("%s objects=%d compounds=%d active=%d constraints=%d manifolds=%d contacts=%d pairs=%d\n", what,
+                w.getNumCollisionObjects(), compounds, active, w.getNumConstraints(), d->getNumManifolds(), contacts,
+                w.getPairCache()->getNumOverlappingPairs());
+  };
+  stats(layer.physics.bulletWorld(), "layer");
+  stats(raw.world, "raw");
+  std::vector<double> layerTimes, rawTimes;
+  using Clock = std::chrono::steady_clock;
+  for (auto _ : state) {
+    auto t0 = Clock::now();
+    layer.Step();
+    auto t1 = Clock::now();
+    raw.Step();
+    auto t2 = Clock::now();
+    double lu = std::chrono::duration<double, std::micro>(t1 - t0).count();
+    double ru = std::chrono::duration<double, std::micro>(t2 - t1).count();
+    layerTimes.push_back(lu);
+    rawTimes.push_back(ru);
+    state.SetIterationTime(lu * 1e-6);
+  }
+  Figures f{Median(layerTimes), Median(rawTimes)};
+  gFigures[n] = f;
+  state.counters["layer_us"] = f.layerUs;
+  state.counters["raw_us"] = f.rawUs;
+  state.counters["ratio"] = f.rawUs > 0 ? f.layerUs / f.rawUs : 0;
+}
+BENCHMARK(BM_Ragdolls)->Arg(10)->Iterations(600)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Ragdolls)->Arg(50)->Iterations(300)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Ragdolls)->Arg(200)->Iterations(80)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+/// A scene of 50 ragdolls lying in the room, for the query costs.
+LayerScene& QueryScene() {
+  static LayerScene* scene = [] {
+    auto* s = new LayerScene(50);
+    for (int i = 0; i < 60; ++i) s->Step();
+    return s;
+  }();
+  return *scene;
+}
+
+void BM_Raycast(benchmark::State& state) {
+  LayerScene& s = QueryScene();
+  std::mt19937 rng(7);
+  std::uniform_real_distribution<float> u(-4, 4);
+  std::vector<std::pair<Vec3, Vec3>> rays;
+  for (int i = 0; i < 256; ++i) rays.push_back({{u(rng), 1.7f, -8}, {u(rng) * 0.1f, -0.1f, 1}});
+  size_t i = 0, hits = 0;
+  for (auto _ : state) {
+    fw::RaycastHit hit;
+    auto& r = rays[i++ & 255];
+    hits += s.physics.Raycast(r.first, r.second, hit);
+  }
+  benchmark::DoNotOptimize(hits);
+  state.counters["hit_share"] = double(hits) / double(std::max<size_t>(1, i));
+}
+BENCHMARK(BM_Raycast)->Unit(benchmark::kMicrosecond)->MinTime(0.5);
+
+void BM_OverlapSphere100(benchmark::State& state) {
+  LayerScene& s = QueryScene();
+  size_t count = 0;
+  for (auto _ : state) {
+    auto found = s.physics.OverlapSphere({0, 0, 0}, 100);
+    count = found.size();
+    benchmark::DoNotOptimize(found.data());
+  }
+  gOverlapCount = count;
+  state.counters["colliders"] = double(count);
+}
+BENCHMARK(BM_OverlapSphere100)->Unit(benchmark::kMicrosecond)->MinTime(0.5);
+
+/// Collects the per-call figures of the query cases as they are reported.
+class LineReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (auto& r : runs) {
+      std::string name = r.benchmark_name();
+      double us = r.GetAdjustedRealTime();  // in the case's unit: microseconds
+      if (name.rfind("BM_Raycast", 0) == 0) gRayUs = us;
+      if (name.rfind("BM_OverlapSphere100", 0) == 0) gOverlapUs = us;
+    }
+  }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  LineReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  std::printf("\n# median microseconds per 1/60 s step, %u hardware threads, one used\n",
+              std::thread::hardware_concurrency());
+  for (auto& [n, f] : gFigures)
+    std::printf("ragdolls=%d layer_us=%.1f raw_us=%.1f ratio=%.3f\n", n, f.layerUs, f.rawUs,
+                f.rawUs > 0 ? f.layerUs / f.rawUs : 0.0);
+  if (gRayUs > 0) std::printf("raycast ragdolls=50 us_per_call=%.2f\n", gRayUs);
+  if (gOverlapUs > 0)
+    std::printf("overlap_sphere radius=100 ragdolls=50 us_per_call=%.2f colliders=%zu\n",
+                gOverlapUs, gOverlapCount);
+  benchmark::Shutdown();
+  return 0;
+}
