@@ -23,8 +23,10 @@ World::World() : previous_(gCurrent) {
 }
 
 World::~World() {
-  for (auto& s : systems_) s->Reset();
-  // Tear down without running handlers: the program is ending.
+  // Components leave their systems through their destruction handlers, so those run first,
+  // while every system still exists; only then do the systems go.
+  kept_.clear();
+  for (GameObject* r : Roots()) DestroyImmediate(*r);
   sceneRoot_.reset();
   templateRoot_.reset();
   systems_.clear();
