@@ -1,0 +1,178 @@
+// The app scene and the level templates as shipped: the stored level is built at start, a tap
+// on the start button begins the run, every level rides its path to the finish turning to its
+// look points and back, and the next button builds the next level; progress outlives the run.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/anim/AnimationSystem.h"
+#include "engine/core/Log.h"
+#include "engine/core/Prefs.h"
+#include "engine/core/Random.h"
+#include "engine/core/World.h"
+#include "engine/data/Assets.h"
+#include "engine/input/InputSystem.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
+#include "game/GameSetup.h"
+#include "game/levels/LevelManagement.h"
+#include "game/player/GamePlay.h"
+#include "game/ui/Panel.h"
+#include "game/ui/UIManager.h"
+
+namespace fw::game::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string AssetRoot() {
+  const char* env = std::getenv("FISTWAY_ASSETS");
+  return env ? env : FISTWAY_SOURCE_DIR "/assets";
+}
+
+/// One run of the program on a save folder, as the app builds it.
+struct AppRun {
+  static constexpr float kFrame = 1.0f / 60;
+  explicit AppRun(const fs::path& save) {
+    RegisterTypes();
+    Random::Seed(1);
+    Prefs::SetDefault(std::make_unique<Prefs>(FilePrefsBacking(save.string())));
+    world->AddSystem<InputSystem>(*world);
+    world->AddSystem<UiSystem>(*world);
+    world->AddSystem<PhysicsSystem>(*world);
+    AnimationSystem::Install(*world);
+    assets = std::make_unique<Assets>(*world, AssetRoot());
+    Panel::curShowedPanels().clear();
+    std::vector<DataError> errors;
+    GameObject* scene = assets->LoadTemplate("scenes/App", &errors);
+    for (auto& e : errors) ADD_FAILURE() << e.ToString();
+    if (scene) world->Instantiate(*scene);
+  }
+  ~AppRun() {
+    assets.reset();
+    world.reset();
+    Panel::curShowedPanels().clear();
+  }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) world->Frame(kFrame);
+  }
+  template <class F>
+  bool RunUntil(F done, double seconds) {
+    double end = world->time.time + seconds;
+    while (!done() && world->time.time < end) world->Frame(kFrame);
+    return done();
+  }
+  LevelManagement& levels() { return *LevelManagement::Default(); }
+  GamePlay* play() { return GamePlay::Current(*world); }
+  UIManager& ui() { return *world->FindWithTag("UiManager")->GetComponent<UIManager>(); }
+  /// A tap on a button through the input path, as a finger gives it.
+  void Tap(GameObject& button) {
+    Vec2 at = button.GetComponent<RectTransform>()->screenRect().center();
+    InputState& input = InputSystem::Of(*world)->state();
+    input.FingerDown(77, at);
+    Frames(1);
+    input.FingerUp(77, at);
+    Frames(1);
+  }
+
+  std::unique_ptr<World> world = std::make_unique<World>();
+  std::unique_ptr<Assets> assets;
+};
+
+class AppSceneTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    save = fs::temp_directory_path() /
+           ("fistway-app-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::remove_all(save);
+    Log::SetQuiet(true);
+  }
+  void TearDown() override {
+    fs::remove_all(save);
+    Log::SetQuiet(false);
+  }
+  fs::path save;
+};
+
+GameObject& ButtonIn(const Ref<Panel>& panel, const char* name) {
+  Transform* t = panel->transform().Find(name);
+  EXPECT_NE(t, nullptr) << name;
+  return t->gameObject();
+}
+
+TEST_F(AppSceneTest, TheStoredLevelIsBuiltTwiceAtStartAndTheStartMenuIsShown) {
+  AppRun run(save);
+  run.Frames(1);
+  GamePlay* first = run.play();
+  ASSERT_NE(first, nullptr);
+  run.Frames(2);
+  GamePlay* second = run.play();
+  EXPECT_NE(second, first) << "the second build replaces the first copy";
+  EXPECT_EQ(run.levels().transform().childCount(), 1);
+  EXPECT_EQ(run.levels().completedLevels, 1);
+  EXPECT_EQ(run.levels().CurrentLevelIndex, 0);
+  EXPECT_EQ(run.levels().Levels.size(), 15u);
+  EXPECT_TRUE(run.ui().panelMainMenu->gameObject().activeSelf());
+  EXPECT_FALSE(run.ui().panelLevelWin->gameObject().activeSelf());
+  EXPECT_FALSE(second->start);
+}
+
+TEST_F(AppSceneTest, EveryLevelTemplateRidesItsPathToTheFinishAndTurnsToItsLookPoints) {
+  for (int index = 0; index < 3; ++index) {
+    {
+      Prefs p(FilePrefsBacking(save.string()));
+      p.SetInt("ALL_LEVELS", index + 1);
+    }
+    AppRun run(save);
+    run.Frames(3);
+    ASSERT_EQ(run.levels().CurrentLevelIndex, index);
+    run.Tap(ButtonIn(run.ui().panelMainMenu, "StartButton"));
+    GamePlay* play = run.play();
+    ASSERT_TRUE(play && play->start) << "the start button's binding begins the run";
+    float widest = 0;
+
+    bool done = run.RunUntil(
+        [&] {
+          widest = std::max(widest, math::Angle(play->transCamera->forward(),
+                                                play->target->forward()));
+          return play->IsFinished();
+        },
+        40);
+    EXPECT_TRUE(done) << "level index " << index;
+    EXPECT_GT(widest, 20) << "the camera turned to a look point, level index " << index;
+    EXPECT_LT(math::Angle(play->transCamera->forward(), play->target->forward()), 5)
+        << "and back to the heading, level index " << index;
+    EXPECT_TRUE(run.ui().panelLevelWin->gameObject().activeSelf());
+    EXPECT_FALSE(play->pathFollower->follow);
+    EXPECT_EQ(play->damage, 0);
+  }
+}
+
+TEST_F(AppSceneTest, TheNextButtonBuildsTheNextLevelAndANewRunResumesThere) {
+  {
+    AppRun run(save);
+    run.Frames(3);
+    for (int won = 0; won < 2; ++won) {
+      run.Tap(ButtonIn(run.ui().panelMainMenu, "StartButton"));
+      GamePlay* play = run.play();
+      ASSERT_TRUE(run.RunUntil([&] { return play->IsFinished(); }, 40));
+      run.Tap(ButtonIn(run.ui().panelLevelWin, "NextButton"));
+      EXPECT_EQ(run.levels().CurrentLevelIndex, won + 1);
+      run.Frames(1);
+      EXPECT_NE(run.play(), play);
+      EXPECT_FALSE(run.play()->start);
+      EXPECT_TRUE(run.ui().panelMainMenu->gameObject().activeSelf());
+    }
+  }
+  AppRun again(save);
+  again.Frames(3);
+  EXPECT_EQ(again.levels().completedLevels, 3);
+  EXPECT_EQ(again.levels().CurrentLevelIndex, 2);
+}
+
+}  // namespace
+}  // namespace fw::game::test
