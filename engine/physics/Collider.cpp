@@ -40,7 +40,8 @@ void Collider::OnDisable() {
 }
 
 void Collider::ShapeChanged() {
-  if (system_ && registered_) system_->Reattach(*this);
+  // A collider still waiting to be attached reads its fields when it is.
+  if (system_ && registered_ && attached_) system_->Reattach(*this);
 }
 
 void Collider::SetTrigger(bool value) {

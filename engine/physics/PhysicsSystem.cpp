@@ -547,6 +547,8 @@ void PhysicsSystem::AttachCollider(Collider& c) {
 
 void PhysicsSystem::DetachCollider(Collider& c) {
   if (!c.attached_) return;
+  // Judged by how it is attached, not by its flags: a setter may have changed them already.
+  bool solidPart = !c.object_ && c.body_;
   if (c.object_) {
     bt_->world.removeCollisionObject(c.object_.get());
     c.object_.reset();
@@ -557,7 +559,7 @@ void PhysicsSystem::DetachCollider(Collider& c) {
   if (b) {
     EraseOne(b->colliders_, &c);
     // The body's shape still points at this collider's: rebuild it before the shape goes.
-    if (!c.isTrigger_ && b->body_) {
+    if (solidPart && b->body_) {
       if (b->inWorld_) {
         bt_->world.removeRigidBody(b->body_.get());
         b->inWorld_ = false;

@@ -42,7 +42,8 @@ void RagdollJoint::SetConnectedBody(Rigidbody* body) {
 }
 
 void RagdollJoint::Rebuild() {
-  if (system_ && registered_) {
+  // A joint still waiting for its bodies reads its fields when it is built.
+  if (system_ && registered_ && constraint_) {
     system_->Remove(*this);
     system_->Add(*this);
     system_->Flush();

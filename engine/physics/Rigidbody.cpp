@@ -49,38 +49,38 @@ bool Rigidbody::simulated() const { return Live() != nullptr; }
 
 void Rigidbody::SetMass(float m) {
   mass_ = std::max(m, 1e-4f);
-  if (Live()) system_->ApplyMotion(*this);
+  if (Built()) system_->ApplyMotion(*this);
 }
 
 void Rigidbody::SetDrag(float d) {
   drag_ = d;
-  if (Live()) system_->ApplyMotion(*this);
+  if (Built()) system_->ApplyMotion(*this);
 }
 
 void Rigidbody::SetAngularDrag(float d) {
   angularDrag_ = d;
-  if (Live()) system_->ApplyMotion(*this);
+  if (Built()) system_->ApplyMotion(*this);
 }
 
 void Rigidbody::SetUseGravity(bool value) {
   useGravity_ = value;
-  if (Live()) system_->ApplyMotion(*this);
+  if (Built()) system_->ApplyMotion(*this);
 }
 
 void Rigidbody::SetKinematic(bool value) {
   if (isKinematic_ == value) return;
   isKinematic_ = value;
-  if (Live()) system_->RefreshBody(*this);
+  if (Built()) system_->RefreshBody(*this);
 }
 
 void Rigidbody::SetFreezeRotation(bool value) {
   freezeRotation_ = value;
-  if (Live()) system_->ApplyMotion(*this);
+  if (Built()) system_->ApplyMotion(*this);
 }
 
 void Rigidbody::SetConstraints(RigidbodyConstraints c) {
   constraints_ = c;
-  if (auto* rb = Live()) {
+  if (auto* rb = Built()) {
     system_->ApplyMotion(*this);
     // A frozen axis stops moving at once, not only from the next push.
     rb->setLinearVelocity(rb->getLinearVelocity() * rb->getLinearFactor());

@@ -125,6 +125,8 @@ class Rigidbody final : public Component {
   friend class RagdollJoint;
   friend class Collider;
   btRigidBody* Live() const;  // the Bullet body after pending work, or null
+  // The Bullet body if already built; a body still waiting reads its fields when it is.
+  btRigidBody* Built() const { return inWorld_ ? body_.get() : nullptr; }
 
   float mass_ = 1;
   float drag_ = 0;
