@@ -1,0 +1,170 @@
+// The browser front end: the page's canvas with the GL renderer, OpenAL over Web Audio, touches
+// and the mouse as fingers, stored settings in local storage. The browser owns the loop: one
+// game frame per animation frame, and a hidden page pauses the game.
+#include <emscripten/emscripten.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "app/Run.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/openal/OpenAlDevice.h"
+#include "engine/core/Log.h"
+#include "engine/core/Prefs.h"
+#include "engine/core/World.h"
+#include "engine/input/InputSystem.h"
+#include "engine/platform/web/LocalStoragePrefs.h"
+#include "engine/platform/web/WebCanvas.h"
+#include "engine/platform/web/WebInput.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/ui/UiSystem.h"
+#include "game/GameSetup.h"
+
+namespace fw::app {
+namespace {
+
+/// Everything the page's frames use. It outlives RunDesktop: the browser calls back after
+/// main has returned.
+struct WebRun {
+  Options options;
+  std::unique_ptr<WebCanvas> canvas;
+  std::unique_ptr<Session> session;
+  RenderSystem* render = nullptr;
+  std::unique_ptr<WebInput> input;
+  double lastMs = 0;
+  bool firstFrameShown = false;
+  bool hidden = false;
+};
+
+std::unique_ptr<WebRun>& Current() {
+  static std::unique_ptr<WebRun> run;
+  return run;
+}
+
+void ResumeAudio() {
+  // Browsers start every audio context suspended until a person's gesture.
+  EM_ASM({
+    if (typeof AL !== 'undefined' && AL.contexts) {
+      for (var id in AL.contexts) {
+        var c = AL.contexts[id];
+        if (c && c.audioCtx && c.audioCtx.state === 'suspended') c.audioCtx.resume();
+      }
+    }
+  });
+}
+
+/// The --state report lives in the page's memory file system: print it as one console line.
+void PrintState(const std::string& path) {
+  std::ifstream in(path);
+  if (!in) return;
+  std::stringstream text;
+  text << in.rdbuf();
+  std::string oneLine;
+  for (char c : text.str())
+    if (c != '\n') oneLine += c;
+  std::cout << "state " << oneLine << std::endl;
+}
+
+void EndRun(WebRun& run) {
+  emscripten_cancel_main_loop();
+  run.session->Finish();
+  if (!run.options.state.empty()) PrintState(run.options.state);
+  std::cout << "fistway: run ended" << std::endl;
+  EM_ASM({
+    if (Module.onRunEnded) Module.onRunEnded();
+  });
+}
+
+void Frame(void*) {
+  WebRun& run = *Current();
+  try {
+    World& world = *run.session->world;
+    run.canvas->FitToPage();
+    world.screenSize = run.canvas->pixelSize();
+    world.Pause(run.hidden);
+    double now = emscripten_get_now();
+    float dt = float((now - run.lastMs) / 1000.0);
+    run.lastMs = now;
+    // A page in the background gets no frames; the first one back must not be a long jump.
+    dt = std::min(dt, 0.1f);
+    const Options& o = run.options;
+    if (o.autoplay || !o.replay.empty() || !o.record.empty()) dt = 1.0f / 60;
+    bool going = run.session->Frame(dt);
+    run.canvas->Present(run.render->frame());
+    if (!run.firstFrameShown) {
+      run.firstFrameShown = true;
+      // performance.now() counts from the start of the navigation.
+      std::printf("first frame after %.0f ms\n", emscripten_get_now());
+      std::fflush(stdout);
+      EM_ASM({
+        if (Module.onFirstFrame) Module.onFirstFrame();
+      });
+    }
+    if (!going) EndRun(run);
+  } catch (const std::exception& e) {
+    // Handlers' own failures are caught inside the frame; this is the loop itself failing.
+    std::cerr << "fistway: " << e.what() << std::endl;
+    emscripten_cancel_main_loop();
+  }
+}
+
+}  // namespace
+
+int RunDesktop(const Options& o) {
+  auto& run = Current();
+  run = std::make_unique<WebRun>();
+  run->options = o;
+  run->canvas = WebCanvas::Open();
+  if (!run->canvas) {
+    std::cerr << "fistway: this browser offers no WebGL2\n";
+    return 1;
+  }
+  // Web Audio starts suspended; the first touch that ends resumes it.
+  run->session = std::make_unique<Session>(run->options, OpenDesktopAudio());
+  Prefs::SetDefault(std::make_unique<Prefs>(LocalStoragePrefsBacking()));
+  World& world = *run->session->world;
+  run->render = &world.AddSystem<RenderSystem>(world);
+  if (auto* ui = world.GetSystem<UiSystem>())
+    ui->renderer = [render = run->render](const DrawList& list) { render->SetInterface(list); };
+  run->input = std::make_unique<WebInput>(InputSystem::Of(world)->state(), *run->canvas);
+  run->input->onFirstGesture = ResumeAudio;
+  run->input->onHidden = [r = run.get()](bool hidden) { r->hidden = hidden; };
+  world.screenSize = run->canvas->pixelSize();
+  if (!run->session->Open()) return 1;
+  run->lastMs = emscripten_get_now();
+  // 0 frames per second: the browser's animation frames. Not simulating an endless loop lets
+  // main return normally; the run lives on in Current().
+  emscripten_set_main_loop_arg(Frame, nullptr, 0, 0);
+  return 0;
+}
+
+}  // namespace fw::app
+
+/// The run as the page's checks see it: the --state report's fields, the stored keys and where
+/// the camera looks. JSON text, valid until the next call.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* fistway_web_state() {
+  static std::string text;
+  auto& run = fw::app::Current();
+  nlohmann::json s = nlohmann::json::object();
+  if (run && run->session) {
+    fw::World& world = *run->session->world;
+    s["frames"] = run->session->frames;
+    s["gameTime"] = world.time.time;
+    nlohmann::json prefs = nlohmann::json::object();
+    for (auto& [k, v] : fw::Prefs::Default().values()) prefs[k] = v;
+    s["prefs"] = prefs;
+    fw::game::FillState(s, world);
+    if (fw::Camera* cam = fw::Camera::Main()) {
+      fw::Vec3 f = cam->transform().forward();
+      s["viewForward"] = {f.x, f.y, f.z};
+    }
+    s["screen"] = {world.screenSize.x, world.screenSize.y};
+  }
+  text = s.dump();
+  return text.c_str();
+}
