@@ -12,6 +12,8 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Lighting.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleEmitter.h"
+#include "engine/render/TextMesh3D.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
@@ -71,6 +73,9 @@ void RegisterTypes() {
   RegisterPathTypes(r);
   r.Add<Camera>();
   r.Add<MeshRenderer>();
+  r.Add<SkinnedMeshRenderer>();
+  r.Add<ParticleEmitter>();
+  r.Add<TextMesh3D>();
   r.Add<Light>();
   r.Add<SceneLighting>();
   r.Add<SkyMaterial>();

@@ -21,13 +21,17 @@ LevelManagement* instance = nullptr;
 constexpr int kRandomLevels = 15;
 }  // namespace
 
-LevelManagement::LevelManagement() { instance = this; }
+LevelManagement::LevelManagement() {
+  instance = this;
+}
 
 LevelManagement::~LevelManagement() {
   if (instance == this) instance = nullptr;
 }
 
-LevelManagement* LevelManagement::Default() { return instance; }
+LevelManagement* LevelManagement::Default() {
+  return instance;
+}
 
 void LevelManagement::Describe(TypeBuilder<LevelManagement>& t) {
   t.Field("editorMode", &LevelManagement::editorMode)
@@ -139,7 +143,9 @@ int LevelManagement::GetCorrectedIndex(int levelIndex) {
 
 // ---------------------------------------------------------------- controls
 
-void LevelManagement::StartGame() { SendStart(); }
+void LevelManagement::StartGame() {
+  SendStart();
+}
 
 void LevelManagement::RestartLevel() {
   SetListenerEnabled(true);
@@ -170,16 +176,26 @@ void LevelManagement::NextLevel() {
   SelectLevel(index, false);
 }
 
-void LevelManagement::PrevLevel() { SelectLevel(CurrentLevelIndex - 1, true); }
+void LevelManagement::PrevLevel() {
+  SelectLevel(CurrentLevelIndex - 1, true);
+}
 
 // ---------------------------------------------------------------- notification points
 
-std::string LevelManagement::NotifiedLevel() const { return std::to_string(CurrentLevelCount()); }
+std::string LevelManagement::NotifiedLevel() const {
+  return std::to_string(CurrentLevelCount());
+}
 
-void LevelManagement::SendStart() { (void)NotifiedLevel(); }
+void LevelManagement::SendStart() {
+  (void)NotifiedLevel();
+}
 
-void LevelManagement::SendRestart() { (void)NotifiedLevel(); }
+void LevelManagement::SendRestart() {
+  (void)NotifiedLevel();
+}
 
-void LevelManagement::SendComplete() { (void)NotifiedLevel(); }
+void LevelManagement::SendComplete() {
+  (void)NotifiedLevel();
+}
 
 }  // namespace fw::game

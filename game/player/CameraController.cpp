@@ -16,7 +16,9 @@ void CameraController::OnCreate() {
     fixedTouchField = Ref<FixedTouchField>(panel->GetComponent<FixedTouchField>());
 }
 
-void CameraController::OnStart() { trans = Ref<Transform>(&transform()); }
+void CameraController::OnStart() {
+  trans = Ref<Transform>(&transform());
+}
 
 void CameraController::OnFrame() {
   if (!playerLook) return;

@@ -16,7 +16,9 @@ void FixedTouchField::OnPointerDown(const PointerEventData& e) {
   PointerOld = e.position;
 }
 
-void FixedTouchField::OnPointerUp(const PointerEventData&) { Pressed = false; }
+void FixedTouchField::OnPointerUp(const PointerEventData&) {
+  Pressed = false;
+}
 
 void FixedTouchField::OnFrame() {
   if (!Pressed) {
@@ -25,7 +27,7 @@ void FixedTouchField::OnFrame() {
   }
   const InputState& input = GameInput();
   Vec2 p = (PointerId >= 0 && PointerId < input.touchCount()) ? input.GetTouch(PointerId).position
-                                                                : input.mousePosition();
+                                                              : input.mousePosition();
   TouchDis = p - PointerOld;
   PointerOld = p;
 }
