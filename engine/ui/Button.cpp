@@ -150,7 +150,9 @@ void ClickEvent::Invoke(const Component& owner) const {
       if (target) r.op->call(*target, b.argument.value);
     });
   }
-  for (auto& [id, fn] : listenersNow) w.Guard("click listener", &owner, [&] { fn(); });
+  // Not a structured binding: the browser build's compiler cannot capture one in a lambda.
+  for (auto& listener : listenersNow)
+    w.Guard("click listener", &owner, [&] { listener.second(); });
 }
 
 // ---------------------------------------------------------------- the button

@@ -4,7 +4,10 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#if __has_include(<AL/alext.h>)
 #include <AL/alext.h>
+#define FISTWAY_AL_LOOPBACK 1
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -42,6 +45,11 @@ std::unique_ptr<OpenAlDevice> OpenAlDevice::Open() {
 }
 
 std::unique_ptr<OpenAlDevice> OpenAlDevice::OpenLoopback(int sampleRate) {
+#ifndef FISTWAY_AL_LOOPBACK
+  // The browser's OpenAL (over Web Audio) has no loopback device.
+  (void)sampleRate;
+  return nullptr;
+#else
   if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")) return nullptr;
   auto open = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(
       alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
@@ -64,6 +72,7 @@ std::unique_ptr<OpenAlDevice> OpenAlDevice::OpenLoopback(int sampleRate) {
                                0};
   if (!out->Start(attributes)) return nullptr;
   return out;
+#endif
 }
 
 bool OpenAlDevice::Start(const int* attributes) {
