@@ -51,11 +51,15 @@ EnemyBody* EnemyBody::Of(GameObject& object) {
   return nullptr;
 }
 
-EnemyBody* EnemyBody::Of(Transform& transform) { return Of(transform.gameObject()); }
+EnemyBody* EnemyBody::Of(Transform& transform) {
+  return Of(transform.gameObject());
+}
 
 // ---------------------------------------------------------------- handlers
 
-void EnemyBody::OnStart() { BodySetUp(); }
+void EnemyBody::OnStart() {
+  BodySetUp();
+}
 
 void EnemyBody::OnFrame() {
   KnockOutLook();
@@ -120,14 +124,12 @@ void EnemyBody::RigidbodyIsKinematicOn() {
     body->SetKinematic(true);
     if (Collider* c = ColliderOn(*body)) c->SetTrigger(true);
   }
-  TieBonesToMainBody(false);
 }
 
 void EnemyBody::RigidbodyIsKinematicOff() {
   ShrinkOnRelease();
   for (auto& body : GetRigidbodies)
     if (body && &body->gameObject() != &gameObject()) ReleaseBone(*body);
-  TieBonesToMainBody(true);
 }
 
 void EnemyBody::ReleaseBone(Rigidbody& body) {
@@ -137,14 +139,6 @@ void EnemyBody::ReleaseBone(Rigidbody& body) {
   body.SetKinematic(false);
   if (rb) body.SetVelocity(rb->velocity());
   if (bone) bone->SetTrigger(false);
-}
-
-void EnemyBody::TieBonesToMainBody(bool tie) {
-  for (auto& body : GetRigidbodies) {
-    if (!body || &body->gameObject() == &gameObject()) continue;
-    if (auto* joint = body->gameObject().GetComponent<RagdollJoint>())
-      if (joint->connectedBody() == rb.get()) joint->SetEnabled(tie);
-  }
 }
 
 // ---------------------------------------------------------------- every frame
@@ -216,12 +210,13 @@ void EnemyBody::OnRag() {
   ShrinkOnRag();
   for (auto& body : GetRigidbodies)
     if (body && &body->gameObject() != &gameObject()) ReleaseBone(*body);
-  TieBonesToMainBody(true);
   Invoke("RigidbodyIsKinematicOff", 0.1f);
   AfterRag();
 }
 
-void EnemyBody::VentDeath() { death = true; }
+void EnemyBody::VentDeath() {
+  death = true;
+}
 
 void EnemyBody::MarkerUpkeep() {
   Camera* cam = Camera::Main();
@@ -239,8 +234,7 @@ void EnemyBody::MarkerUpkeep() {
       GameObject& copy = world().Instantiate(*warning, &ui->transform(), false);
       warningObj = Ref<GameObject>(&copy);
       createMsg = true;
-      if (Image* image = copy.GetComponentInChildren<Image>(true))
-        waypoint->Add(*image, *trans);
+      if (Image* image = copy.GetComponentInChildren<Image>(true)) waypoint->Add(*image, *trans);
     }
   }
   if (electro && HandsBackElectro() && gp) gp->electro = false;
@@ -337,16 +331,24 @@ void EnemyBody::FloorTracking(GameObject& other) {
 
 // ---------------------------------------------------------------- kind defaults and helpers
 
-void EnemyBody::ShrinkOnRelease() { ShrinkBox(1.0f / 3.0f); }
-void EnemyBody::ShrinkOnRag() { ShrinkBox(0.5f); }
+void EnemyBody::ShrinkOnRelease() {
+  ShrinkBox(1.0f / 3.0f);
+}
+void EnemyBody::ShrinkOnRag() {
+  ShrinkBox(0.5f);
+}
 
 void EnemyBody::ShrinkBox(float factor) {
   if (BoxCollider* box = MainBox()) box->SetSize(box->size() * factor);
 }
 
-Collider* EnemyBody::MainCollider() const { return MainBox(); }
+Collider* EnemyBody::MainCollider() const {
+  return MainBox();
+}
 
-BoxCollider* EnemyBody::MainBox() const { return gameObject().GetComponent<BoxCollider>(); }
+BoxCollider* EnemyBody::MainBox() const {
+  return gameObject().GetComponent<BoxCollider>();
+}
 
 void EnemyBody::SetSkinColor(const Color& c) {
   if (!skin) return;

@@ -30,9 +30,8 @@ namespace fw::game {
 class GamePlay;
 
 /// The five enemy tags; the tag of an enemy's main object is its component's class name.
-inline constexpr std::array<std::string_view, 5> kEnemyTags{"UsuallyEnemy", "DoubleEnemy",
-                                                            "CupEnemy", "UsuallyBoss",
-                                                            "ChickenBoss"};
+inline constexpr std::array<std::string_view, 5> kEnemyTags{
+    "UsuallyEnemy", "DoubleEnemy", "CupEnemy", "UsuallyBoss", "ChickenBoss"};
 
 class EnemyBody : public Component {
  public:
@@ -212,9 +211,6 @@ class EnemyBody : public Component {
   friend struct EnemyBodyProbe;  // tests read the working state
   void ShrinkBox(float factor);
   void SetSkinColor(const Color& c);
-  /// The joints that tie a bone to the main body act only while the bones are free: held
-  /// bones follow the main object as its children, and a live tie would drag it along.
-  void TieBonesToMainBody(bool tie);
 };
 
 template <class K>

@@ -7,7 +7,9 @@
 
 namespace fw::game {
 
-void WalkUpEnemy::OnPhysicsStep() { ApproachStep(); }
+void WalkUpEnemy::OnPhysicsStep() {
+  ApproachStep();
+}
 
 void WalkUpEnemy::ApproachStep() {
   // Scheduled again every step while engaged; only the first Go to arrive starts the walk.
@@ -41,7 +43,8 @@ void WalkUpEnemy::WalkTowards() {
   Vec3 goal = targetPoint ? targetPointPosition : playerPosition;
   trans->LookAt(targetPoint ? targetPoint->position() : playerPosition);
   LevelHeading();
-  trans->SetPosition(math::MoveTowards(trans->position(), goal, speed * world().time.fixedDeltaTime));
+  trans->SetPosition(
+      math::MoveTowards(trans->position(), goal, speed * world().time.fixedDeltaTime));
 }
 
 void WalkUpEnemy::LevelHeading() {

@@ -41,7 +41,9 @@ Vec2 EnemiesWaypoint::Place(Vec3 projected, bool behind, Vec2 markerSize, IVec2 
   // Behind the camera the projection comes out mirrored: put the marker on the other side.
   if (behind) x = projected.x < float(screen.x / 2) ? maxX : minX;
   // std::clamp needs min <= max; a marker wider than the screen stays centred.
-  auto clampTo = [](float v, float lo, float hi) { return lo <= hi ? std::clamp(v, lo, hi) : (lo + hi) * 0.5f; };
+  auto clampTo = [](float v, float lo, float hi) {
+    return lo <= hi ? std::clamp(v, lo, hi) : (lo + hi) * 0.5f;
+  };
   return {clampTo(x, minX, maxX), clampTo(projected.y, minY, maxY)};
 }
 

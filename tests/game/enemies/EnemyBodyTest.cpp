@@ -1,0 +1,146 @@
+// The shared enemy body on the common enemy's template: the ragdoll switch, the markers as the
+// view changes, knock-on between bodies, floors and walls.
+#include <gtest/gtest.h>
+
+#include "engine/physics/RagdollJoint.h"
+#include "game/enemies/EnemyScene.h"
+
+namespace fw::game::test {
+namespace {
+
+TEST(EnemyBody, RunsTheRagdollSwitchOncePerKnockOut) {
+  EnemyScene s;
+  s.BuildRun();
+  auto& meter = s.superPunch.AddComponent<SuperPunch>();
+  meter.settingsProject = MakeSettings({{"deathForSuperPunch", 10}});
+  UsuallyEnemy& e = s.Enemy({0, 0, 6});
+  BoxCollider& box = *EnemyBodyProbe::Box(e);
+  Vec3 size = box.size();
+  s.Frames(2);
+  s.superPunch.SetActive(true);  // the meter hides itself until play begins
+  ASSERT_GE(e.GetRigidbodies.size(), 12u) << "main body and the eleven bones";
+  EXPECT_EQ(&e.GetRigidbodies[1]->gameObject(),
+            e.transform().Find("pelvis") ? &e.transform().Find("pelvis")->gameObject() : nullptr);
+  for (size_t i = 1; i < e.GetRigidbodies.size(); ++i)
+    EXPECT_TRUE(e.GetRigidbodies[i]->isKinematic()) << "bones are held while alive";
+  ASSERT_TRUE(e.crossEyes && e.eyes);
+  EXPECT_TRUE(e.eyes->activeSelf());
+
+  e.death = true;
+  s.Frames(1);
+  EXPECT_TRUE(EnemyBodyProbe::Rag(e));
+  EXPECT_FLOAT_EQ(meter.currentDeath, 1.0f);
+  EXPECT_TRUE(e.crossEyes->activeSelf());
+  EXPECT_FALSE(e.eyes->activeSelf());
+  e.death = true;  // a second write while down
+  s.Seconds(0.3);
+  EXPECT_FLOAT_EQ(meter.currentDeath, 1.0f) << "the switch ran once";
+  for (size_t i = 1; i < e.GetRigidbodies.size(); ++i)
+    EXPECT_FALSE(e.GetRigidbodies[i]->isKinematic()) << "bones released";
+  EXPECT_FALSE(e.rb->freezeRotation());
+  // Halved by OnRag and divided by three by the delayed release: a sixth of the set size.
+  EXPECT_NEAR(box.size().y, size.y / 6, 1e-4);
+  EXPECT_NEAR(box.size().x, size.x / 6, 1e-4);
+}
+
+TEST(EnemyBody, ShowsOneMarkerWhileEngagedAndOutOfView) {
+  EnemyScene s;
+  s.BuildRun();
+  UsuallyEnemy& e = s.Enemy({0, 0, -8});  // behind the camera, which looks along +Z
+  e.timeAttack = 100;                     // stays where it is
+  s.Frames(2);
+  EXPECT_TRUE(s.waypoint.imgEnemy.empty()) << "not engaged: no marker";
+
+  e.attack = true;
+  s.Frames(3);
+  ASSERT_EQ(s.waypoint.imgEnemy.size(), 1u);
+  EXPECT_EQ(s.waypoint.transEnemy[0].get(), &e.transform());
+  GameObject* marker = EnemyBodyProbe::Marker(e);
+  ASSERT_TRUE(marker);
+  EXPECT_NE(marker->name.find("WarningEnemy"), std::string::npos);
+  // Behind and straight back: the marker sits on a screen edge, never off screen.
+  Rect r = marker->GetComponent<RectTransform>()->screenRect();
+  EXPECT_GE(r.min.x, -0.5f);
+  EXPECT_LE(r.max.x, 540.5f);
+
+  s.cam.transform().SetRotation(math::Euler(0, 180, 0));  // turn round to face it
+  s.Frames(2);
+  EXPECT_TRUE(s.waypoint.imgEnemy.empty());
+  EXPECT_FALSE(EnemyBodyProbe::CreateMsg(e));
+
+  s.cam.transform().SetRotation(math::Euler(0, 0, 0));  // and away again
+  s.Frames(2);
+  EXPECT_EQ(s.waypoint.imgEnemy.size(), 1u) << "a new marker";
+
+  e.otherOG = true;  // the player moved on to another group
+  s.Frames(2);
+  EXPECT_TRUE(s.waypoint.imgEnemy.empty());
+}
+
+TEST(EnemyBody, LosesItsMarkerWhenKnockedOutOffScreenAndNeverGetsOneDead) {
+  EnemyScene s;
+  s.BuildRun();
+  UsuallyEnemy& shown = s.Enemy({3, 0, -8});
+  UsuallyEnemy& dead = s.Enemy({-3, 0, -8});
+  shown.timeAttack = dead.timeAttack = 100;
+  dead.death = true;
+  shown.attack = dead.attack = true;
+  s.Frames(3);
+  ASSERT_EQ(s.waypoint.imgEnemy.size(), 1u);
+  EXPECT_EQ(s.waypoint.transEnemy[0].get(), &shown.transform());
+  shown.death = true;
+  s.Frames(1);
+  EXPECT_TRUE(s.waypoint.imgEnemy.empty());
+  EXPECT_FALSE(EnemyBodyProbe::Marker(shown));
+}
+
+TEST(EnemyBody, AFlyingDeadBodyKnocksDownTheEnemyItStrikes) {
+  EnemyScene s;
+  s.BuildRun();
+  UsuallyEnemy& flying = s.Enemy({0, 0, 5});
+  UsuallyEnemy& struck = s.Enemy({0, 0, 8});
+  s.Frames(2);
+  flying.death = true;
+  flying.rb->AddForce({0, 3, 12}, ForceMode::VelocityChange);
+  flying.RigidbodyIsKinematicOff();  // as the punch does at the hit
+  double t = s.RunUntil([&] { return struck.death; }, 2.0);
+  EXPECT_TRUE(struck.death) << "knocked down after " << t << " s";
+  s.Seconds(3);
+  EXPECT_TRUE(EnemyBodyProbe::Rag(struck));
+}
+
+TEST(EnemyBody, ADeadBodyLyingOnAFloorKnocksNobodyDown) {
+  EnemyScene s;
+  s.BuildRun();
+  UsuallyEnemy& lying = s.Enemy({0, 0, 6});
+  s.Frames(2);
+  lying.death = true;
+  s.Seconds(3);
+  ASSERT_TRUE(lying.floor) << "the body rests on the floor named with Cube";
+  // A live enemy walks through the heap.
+  UsuallyEnemy& walker = s.Enemy({0, 0, 9});
+  walker.timeAttack = 0;
+  walker.speed = 3;
+  walker.attack = true;
+  s.Seconds(2.5);
+  EXPECT_FALSE(walker.death);
+}
+
+TEST(EnemyBody, ADeadBodyStopsAtAWall) {
+  EnemyScene s;
+  s.BuildRun();
+  GameObject& wall = s.world.CreateObject("Back wall");
+  wall.transform().SetPosition({0, 1.5f, 9});
+  wall.AddComponent<BoxCollider>().SetSize({10, 3, 0.4f});
+  UsuallyEnemy& e = s.Enemy({0, 0, 6});
+  s.Frames(2);
+  e.death = true;
+  e.rb->AddForce({0, 2, 14}, ForceMode::VelocityChange);
+  e.RigidbodyIsKinematicOff();
+  s.Seconds(1.0);
+  EXPECT_LT(e.rb->position().z, 9.0f) << "it never passes the wall";
+  EXPECT_LT(e.rb->velocity().z, 1.0f) << "stopped where it hit";
+}
+
+}  // namespace
+}  // namespace fw::game::test

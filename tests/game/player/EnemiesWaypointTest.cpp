@@ -1,0 +1,76 @@
+// The off-screen markers: where a marker goes for an enemy in front of or behind the camera, and
+// entries whose marker or enemy is gone.
+#include <gtest/gtest.h>
+
+#include "engine/core/World.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "game/player/EnemiesWaypoint.h"
+
+namespace fw::game {
+namespace {
+
+struct PlaceCase {
+  const char* what;
+  Vec3 projected;
+  bool behind;
+  Vec2 expected;
+};
+
+TEST(EnemiesWaypoint, PlacesMarkersInsideTheScreenTowardsTheirEnemy) {
+  const IVec2 screen{540, 960};
+  const Vec2 marker{60, 40};  // half sizes 30 and 20
+  const PlaceCase cases[] = {
+      {"in front, inside", {200, 300, 5}, false, {200, 300}},
+      {"in front, left of the screen", {-150, 300, 5}, false, {30, 300}},
+      {"in front, right and above", {900, 1500, 5}, false, {510, 940}},
+      {"in front, below", {100, -80, 5}, false, {100, 20}},
+      {"behind, projected left of centre", {100, 300, -5}, true, {510, 300}},
+      {"behind, projected right of centre", {400, 300, -5}, true, {30, 300}},
+      {"behind, exactly at the centre column", {270, 300, -5}, true, {30, 300}},
+      {"behind and far below", {100, -2000, -5}, true, {510, 20}},
+  };
+  for (const auto& c : cases) {
+    Vec2 p = EnemiesWaypoint::Place(c.projected, c.behind, marker, screen);
+    EXPECT_FLOAT_EQ(p.x, c.expected.x) << c.what;
+    EXPECT_FLOAT_EQ(p.y, c.expected.y) << c.what;
+  }
+}
+
+TEST(EnemiesWaypoint, DropsEntriesWhoseMarkerOrEnemyIsGone) {
+  World world;
+  GameObject& manager = world.CreateObject("Camera");
+  auto& waypoint = manager.AddComponent<EnemiesWaypoint>();
+  world.Frame(1.0f / 60);  // nothing to place: nothing happens
+  EXPECT_TRUE(waypoint.imgEnemy.empty());
+
+  auto marker = [&world](const char* name) -> Image& {
+    GameObject& o = world.CreateObject(name);
+    o.AddComponent<RectTransform>();
+    return o.AddComponent<Image>();
+  };
+  Image& keep = marker("WarningEnemy keep");
+  Image& lost = marker("WarningEnemy lost");
+  Image& orphan = marker("WarningEnemy orphan");
+  GameObject& a = world.CreateObject("Enemy a");
+  GameObject& b = world.CreateObject("Enemy b");
+  GameObject& c = world.CreateObject("Enemy c");
+  waypoint.Add(keep, a.transform());
+  waypoint.Add(lost, b.transform());
+  waypoint.Add(orphan, c.transform());
+
+  world.DestroyImmediate(lost.gameObject());  // leftover markers cleared by the interface
+  world.DestroyImmediate(c);                  // the level was rebuilt under this one
+  Ref<GameObject> orphanObject(&orphan.gameObject());
+  world.Frame(1.0f / 60);
+  world.Frame(1.0f / 60);
+
+  ASSERT_EQ(waypoint.imgEnemy.size(), 1u);
+  ASSERT_EQ(waypoint.transEnemy.size(), 1u);
+  EXPECT_EQ(waypoint.imgEnemy[0].get(), &keep);
+  EXPECT_EQ(waypoint.transEnemy[0].get(), &a.transform());
+  EXPECT_FALSE(orphanObject) << "a marker whose enemy is gone is taken down";
+}
+
+}  // namespace
+}  // namespace fw::game
