@@ -14,6 +14,7 @@
 #include "engine/core/World.h"
 #include "engine/data/Assets.h"
 #include "engine/input/InputSystem.h"
+#include "engine/path/Path.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
@@ -66,6 +67,19 @@ struct AppRun {
     while (!done() && world->time.time < end) world->Frame(kFrame);
     return done();
   }
+  /// The level being played without its fights (those have their own tests): its enemy
+  /// groups and the path triggers that engage them are taken out.
+  GamePlay& WithoutFights() {
+    GamePlay& g = *play();
+    Transform& level = *g.transform().parent();  // the run controller sits on the copy's top
+    if (Transform* groups = level.Find("Enemy Groups"))
+      world->DestroyImmediate(groups->gameObject());
+    Path* path = g.pathFollower->ResolvePath();
+    std::erase_if(path->triggers, [](const PathTrigger& t) {
+      return t.operation == "WaitForKill" || t.operation == "ForKill";
+    });
+    return g;
+  }
   LevelManagement& levels() { return *LevelManagement::Default(); }
   GamePlay* play() { return GamePlay::Current(*world); }
   UIManager& ui() { return *world->FindWithTag("UiManager")->GetComponent<UIManager>(); }
@@ -87,7 +101,8 @@ class AppSceneTest : public ::testing::Test {
  protected:
   void SetUp() override {
     save = fs::temp_directory_path() /
-           ("fistway-app-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+           ("fistway-app-" +
+            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::remove_all(save);
     Log::SetQuiet(true);
   }
@@ -130,6 +145,7 @@ TEST_F(AppSceneTest, EveryLevelTemplateRidesItsPathToTheFinishAndTurnsToItsLookP
     AppRun run(save);
     run.Frames(3);
     ASSERT_EQ(run.levels().CurrentLevelIndex, index);
+    run.WithoutFights();
     run.Tap(ButtonIn(run.ui().panelMainMenu, "StartButton"));
     GamePlay* play = run.play();
     ASSERT_TRUE(play && play->start) << "the start button's binding begins the run";
@@ -137,8 +153,8 @@ TEST_F(AppSceneTest, EveryLevelTemplateRidesItsPathToTheFinishAndTurnsToItsLookP
 
     bool done = run.RunUntil(
         [&] {
-          widest = std::max(widest, math::Angle(play->transCamera->forward(),
-                                                play->target->forward()));
+          widest =
+              std::max(widest, math::Angle(play->transCamera->forward(), play->target->forward()));
           return play->IsFinished();
         },
         40);
@@ -157,6 +173,7 @@ TEST_F(AppSceneTest, TheNextButtonBuildsTheNextLevelAndANewRunResumesThere) {
     AppRun run(save);
     run.Frames(3);
     for (int won = 0; won < 2; ++won) {
+      run.WithoutFights();
       run.Tap(ButtonIn(run.ui().panelMainMenu, "StartButton"));
       GamePlay* play = run.play();
       ASSERT_TRUE(run.RunUntil([&] { return play->IsFinished(); }, 40));

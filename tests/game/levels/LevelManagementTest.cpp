@@ -98,10 +98,9 @@ TEST_F(LevelsTest, AFreshStoreStartsLevelOneAtIndexZeroAndBuildsItTwice) {
   Frames(2);
   // The first copy is built with the ears off, created and started, and only then replaced by
   // a second copy built with them on.
-  EXPECT_EQ(LevelProbe::journal,
-            (std::vector<std::string>{"create Level 0 silent", "start Level 0",
-                                      "create Level 0 heard", "destroyed Level 0",
-                                      "start Level 0"}));
+  EXPECT_EQ(LevelProbe::journal, (std::vector<std::string>{"create Level 0 silent", "start Level 0",
+                                                           "create Level 0 heard",
+                                                           "destroyed Level 0", "start Level 0"}));
   EXPECT_EQ(Built(lm), (std::vector<std::string>{"Level 0"}));
   EXPECT_FALSE(Store().HasKey("CurrentLevelCount"));
 }
@@ -243,7 +242,8 @@ TEST_F(LevelsTest, AnEmptiedEntryIsReportedAndLeavesTheCurrentLevelInPlace) {
   EXPECT_EQ(lm.Levels.size(), 15u);
   log.Clear();
   lm.SelectLevel(1, false);
-  EXPECT_EQ(log.texts(), (std::vector<std::string>{"<color=red>There is no prefab attached!</color>"}));
+  EXPECT_EQ(log.texts(),
+            (std::vector<std::string>{"<color=red>There is no prefab attached!</color>"}));
   EXPECT_EQ(lm.CurrentLevelIndex, 0);
   Frames(1);
   ASSERT_EQ(lm.transform().childCount(), 1);

@@ -12,7 +12,9 @@ namespace {
 
 using P = GamePlayProbe;
 
-bool Active(const Component& c) { return c.gameObject().activeSelf(); }
+bool Active(const Component& c) {
+  return c.gameObject().activeSelf();
+}
 
 TEST(GamePlay, CreationShowsTheStartMenuOnlyAndTakesTheSettingsAndTheAppsCamera) {
   PlayerScene s;
@@ -67,6 +69,7 @@ struct RunCase {
 };
 
 TEST(GamePlay, TheRunControlFollowsItsRulesForEveryCombinationThatMatters) {
+  // clang-format off
   const RunCase cases[] = {
       // what                         st  fin door el  dEl hit grp fk  before  follow dEl att aim
       {"not started",                 0,  0,  0,  0,  0,  0,  0,  0,  1,      0,     0,  0,  0},
@@ -85,6 +88,7 @@ TEST(GamePlay, TheRunControlFollowsItsRulesForEveryCombinationThatMatters) {
       {"a group holds while moving",  1,  0,  0,  0,  0,  0,  2,  0,  1,      1,     0,  1,  1},
       {"for-kill enemies: run on",    1,  0,  0,  0,  0,  0,  0,  2,  0,      1,     0,  0,  1},
   };
+  // clang-format on
   for (const auto& c : cases) {
     PlayerScene s;
     GamePlay& g = s.Build();

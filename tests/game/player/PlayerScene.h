@@ -7,9 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "engine/core/Fields.h"
 #include "engine/core/World.h"
@@ -88,9 +87,10 @@ struct PlayerScene {
   GameObject& cam = MakeCamera();
   CameraController& look = *cam.GetComponent<CameraController>();
 
-  std::shared_ptr<const SettingsProject> settings = MakeSettings(
-      {{"playerSpeed", 5}, {"playerSpeedRotation", 3}, {"toTargetSpeedRotation", 8},
-       {"playerHealth", 4}});
+  std::shared_ptr<const SettingsProject> settings = MakeSettings({{"playerSpeed", 5},
+                                                                  {"playerSpeedRotation", 3},
+                                                                  {"toTargetSpeedRotation", 8},
+                                                                  {"playerHealth", 4}});
   GameObject& level = world.CreateTemplateObject("Level");
   GamePlay* play = nullptr;
   PathFollower* follower = nullptr;

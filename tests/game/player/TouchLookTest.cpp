@@ -64,11 +64,11 @@ struct LookCase {
 
 TEST(CameraController, ADragTurnsTheCameraByItsSpeedPerTwentyPixelsWithoutRoll) {
   const LookCase cases[] = {
-      {{40, 0}, 5, {0, 10, 0}},     // right turns right
-      {{-40, 0}, 5, {0, 350, 0}},   // left turns left
-      {{0, 40}, 5, {350, 0, 0}},    // up pitches the view up
-      {{0, -20}, 3, {3, 0, 0}},     // down pitches down
-      {{60, 60}, 2, {354, 6, 0}},   // both at once, still no roll
+      {{40, 0}, 5, {0, 10, 0}},    // right turns right
+      {{-40, 0}, 5, {0, 350, 0}},  // left turns left
+      {{0, 40}, 5, {350, 0, 0}},   // up pitches the view up
+      {{0, -20}, 3, {3, 0, 0}},    // down pitches down
+      {{60, 60}, 2, {354, 6, 0}},  // both at once, still no roll
   };
   for (const auto& c : cases) {
     PlayerScene s;
