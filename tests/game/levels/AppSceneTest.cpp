@@ -17,6 +17,7 @@
 #include "engine/path/Path.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
 #include "game/GameSetup.h"
@@ -149,6 +150,7 @@ TEST_F(AppSceneTest, EveryLevelTemplateRidesItsPathToTheFinishAndTurnsToItsLookP
     run.Tap(ButtonIn(run.ui().panelMainMenu, "StartButton"));
     GamePlay* play = run.play();
     ASSERT_TRUE(play && play->start) << "the start button's binding begins the run";
+    EXPECT_TRUE(run.ui().panelProgress->gameObject().activeSelf());
     float widest = 0;
 
     bool done = run.RunUntil(
@@ -163,6 +165,10 @@ TEST_F(AppSceneTest, EveryLevelTemplateRidesItsPathToTheFinishAndTurnsToItsLookP
     EXPECT_LT(math::Angle(play->transCamera->forward(), play->target->forward()), 5)
         << "and back to the heading, level index " << index;
     EXPECT_TRUE(run.ui().panelLevelWin->gameObject().activeSelf());
+    run.Frames(30);
+    EXPECT_GT(run.ui().panelLevelWin->gameObject().GetComponent<CanvasGroup>()->alpha, 0.9f)
+        << "and seen";
+    EXPECT_FALSE(run.ui().panelMainMenu->gameObject().activeSelf()) << "the start menu went";
     EXPECT_FALSE(play->pathFollower->follow);
     EXPECT_EQ(play->damage, 0);
   }
@@ -176,6 +182,8 @@ TEST_F(AppSceneTest, TheNextButtonBuildsTheNextLevelAndANewRunResumesThere) {
       run.WithoutFights();
       run.Tap(ButtonIn(run.ui().panelMainMenu, "StartButton"));
       GamePlay* play = run.play();
+      EXPECT_TRUE(play->start);
+      EXPECT_TRUE(run.ui().panelProgress->gameObject().activeSelf()) << "also in a later level";
       ASSERT_TRUE(run.RunUntil([&] { return play->IsFinished(); }, 40));
       run.Tap(ButtonIn(run.ui().panelLevelWin, "NextButton"));
       EXPECT_EQ(run.levels().CurrentLevelIndex, won + 1);
