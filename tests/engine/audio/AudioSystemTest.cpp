@@ -221,8 +221,11 @@ TEST_F(AudioSystemTest, DestroyingAPlayingSourceStopsItsVoiceButAKeptObjectPlays
   world.ClearScene();
   world.Frame(1.0f / 60);  // nothing left dangling
   EXPECT_TRUE(music.isPlaying());
-  for (int i = 1; i < 100; ++i)  // only the kept one still sounds
-    if (device->inner.IsPlaying(VoiceId(i))) EXPECT_EQ(VoiceId(i), music.voice());
+  for (int i = 1; i < 100; ++i) {  // only the kept one still sounds
+    if (device->inner.IsPlaying(VoiceId(i))) {
+      EXPECT_EQ(VoiceId(i), music.voice());
+    }
+  }
 }
 
 TEST(AudioSourceWithoutSystem, KeepsTimeByItselfAndLogsNothing) {

@@ -113,9 +113,11 @@ TEST(RenderSystem, skinnedPartsFollowTheirBonesAndShareOneMaterialList) {
   EXPECT_GT(seen, 0);
   // The knocked-out tint reaches every shirt part.
   skin->materials[int(HumanSlot::Shirt)].color = {0.5f, 0.5f, 0.5f, 1};
-  for (auto& d : s.Frame().opaque)
-    if (d.mesh->subMeshes[size_t(d.subMesh)].slot == int(HumanSlot::Shirt))
+  for (auto& d : s.Frame().opaque) {
+    if (d.mesh->subMeshes[size_t(d.subMesh)].slot == int(HumanSlot::Shirt)) {
       EXPECT_EQ(d.material.color, Color(0.5f, 0.5f, 0.5f, 1));
+    }
+  }
   EXPECT_TRUE(body.transform().Find("pelvis/spine/head/crossEyes"));
 }
 
