@@ -62,12 +62,15 @@ Vec3 Placement(int i, int n) {
   float spacing = 0.9f;
   int row = i / side, col = i % side;
   float lift = (i % 2) ? 1.2f : 0.05f;
-  return {(col - side * 0.5f) * spacing, lift + 0.3f * float(i % 3),
-          (row - side * 0.5f) * spacing};
+  return {(col - side * 0.5f) * spacing, lift + 0.3f * float(i % 3), (row - side * 0.5f) * spacing};
 }
-float RoomHalf(int n) { return 0.9f * std::ceil(std::sqrt(float(n))) * 0.5f + 2; }
+float RoomHalf(int n) {
+  return 0.9f * std::ceil(std::sqrt(float(n))) * 0.5f + 2;
+}
 
-Vec3 TwistAxis(const Bone& b) { return b.axis == 0 ? Vec3(b.center.x > 0 ? 1 : -1, 0, 0) : Vec3(0, b.center.y >= 0 ? 1 : -1, 0); }
+Vec3 TwistAxis(const Bone& b) {
+  return b.axis == 0 ? Vec3(b.center.x > 0 ? 1 : -1, 0, 0) : Vec3(0, b.center.y >= 0 ? 1 : -1, 0);
+}
 
 // ---------------------------------------------------------------- through the layer
 
@@ -239,10 +242,12 @@ void BM_Ragdolls(benchmark::State& state) {
       active += o->isActive();
     }
     auto* d = w.getDispatcher();
-    for (int i = 0; i < d->getNumManifolds(); ++i) contacts += d->getManifoldByIndexInternal(i)->getNumContacts();
-    std::printf("%s objects=%d compounds=%d active=%d constraints=%d manifolds=%d contacts=%d pairs=%d\n", what,
-                w.getNumCollisionObjects(), compounds, active, w.getNumConstraints(), d->getNumManifolds(), contacts,
-                w.getPairCache()->getNumOverlappingPairs());
+    for (int i = 0; i < d->getNumManifolds(); ++i)
+      contacts += d->getManifoldByIndexInternal(i)->getNumContacts();
+    std::printf(
+        "%s objects=%d compounds=%d active=%d constraints=%d manifolds=%d contacts=%d pairs=%d\n",
+        what, w.getNumCollisionObjects(), compounds, active, w.getNumConstraints(),
+        d->getNumManifolds(), contacts, w.getPairCache()->getNumOverlappingPairs());
   };
   stats(layer.physics.bulletWorld(), "layer");
   stats(raw.world, "raw");

@@ -84,8 +84,9 @@ bool Collider::simulated() const {
 
 Bounds Collider::bounds() const {
   Vec3 scale = glm::abs(transform().lossyScale());
-  btTransform pose = ToBt(transform().position(), transform().rotation()) *
-                     btTransform(btQuaternion::getIdentity(), ToBt(center_ * transform().lossyScale()));
+  btTransform pose =
+      ToBt(transform().position(), transform().rotation()) *
+      btTransform(btQuaternion::getIdentity(), ToBt(center_ * transform().lossyScale()));
   std::unique_ptr<btCollisionShape> temp;
   const btCollisionShape* shape = shape_.get();
   if (!shape) {
@@ -147,9 +148,12 @@ std::unique_ptr<btCollisionShape> CapsuleCollider::MakeShape(const Vec3& scale, 
   float h = std::abs(height_) * scale[axis];
   float cylinder = std::max(0.0f, h - 2 * r);
   switch (axis) {
-    case 0: return std::make_unique<btCapsuleShapeX>(r, cylinder);
-    case 2: return std::make_unique<btCapsuleShapeZ>(r, cylinder);
-    default: return std::make_unique<btCapsuleShape>(r, cylinder);
+    case 0:
+      return std::make_unique<btCapsuleShapeX>(r, cylinder);
+    case 2:
+      return std::make_unique<btCapsuleShapeZ>(r, cylinder);
+    default:
+      return std::make_unique<btCapsuleShape>(r, cylinder);
   }
 }
 

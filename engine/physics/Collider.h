@@ -107,13 +107,13 @@ class Collider : public Component {
 
   // The live state, owned by the physics system's bookkeeping.
   PhysicsSystem* system_ = nullptr;
-  Rigidbody* body_ = nullptr;                   // attached body, when attached
-  std::unique_ptr<btCollisionShape> shape_;     // this collider's shape, when attached
-  std::unique_ptr<btCollisionObject> object_;   // its own object (static colliders, triggers)
-  physics_detail::ProxyInfo info_;              // of object_
-  unsigned long long seenVersion_ = 0;          // transform version last synced
+  Rigidbody* body_ = nullptr;                  // attached body, when attached
+  std::unique_ptr<btCollisionShape> shape_;    // this collider's shape, when attached
+  std::unique_ptr<btCollisionObject> object_;  // its own object (static colliders, triggers)
+  physics_detail::ProxyInfo info_;             // of object_
+  unsigned long long seenVersion_ = 0;         // transform version last synced
   uint64_t id_;
-  size_t index_ = 0;      // in the system's collider list
+  size_t index_ = 0;  // in the system's collider list
   bool registered_ = false;
   bool pending_ = false;  // waiting to be attached
   bool attached_ = false;

@@ -12,8 +12,8 @@ PhysicsSystem* Current() {
 }
 }  // namespace
 
-bool Physics::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit,
-                      float maxDistance, uint32_t layerMask) {
+bool Physics::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit, float maxDistance,
+                      uint32_t layerMask) {
   auto* s = Current();
   return s && s->Raycast(origin, direction, hit, maxDistance, layerMask);
 }

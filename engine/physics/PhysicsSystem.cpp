@@ -13,9 +13,9 @@
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/MeshCollider.h"
-#include "engine/physics/SphereCollider.h"
 #include "engine/physics/RagdollJoint.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
 
 namespace fw {
 
@@ -23,9 +23,13 @@ using namespace physics_detail;
 
 namespace {
 
-btTransform ObjectPose(const Transform& t) { return ToBt(t.position(), t.rotation()); }
+btTransform ObjectPose(const Transform& t) {
+  return ToBt(t.position(), t.rotation());
+}
 
-Vec3 ShapeScale(const Collider& c) { return glm::abs(c.transform().lossyScale()); }
+Vec3 ShapeScale(const Collider& c) {
+  return glm::abs(c.transform().lossyScale());
+}
 
 /// The pose of a collider's shape: its object's pose moved to the (scaled) centre.
 btTransform ColliderPose(const Collider& c) {
@@ -113,8 +117,8 @@ bool LayerIn(const Collider& c, uint32_t mask) {
 /// guarded call per component per pair per step (most of the cost of delivering stays).
 bool HandlesNoContacts(const Component& c) {
   static const TypeInfo* const kQuiet[] = {
-      &TypeInfoOf<Transform>(),       &TypeInfoOf<Rigidbody>(),      &TypeInfoOf<BoxCollider>(),
-      &TypeInfoOf<SphereCollider>(),  &TypeInfoOf<CapsuleCollider>(), &TypeInfoOf<MeshCollider>(),
+      &TypeInfoOf<Transform>(),      &TypeInfoOf<Rigidbody>(),       &TypeInfoOf<BoxCollider>(),
+      &TypeInfoOf<SphereCollider>(), &TypeInfoOf<CapsuleCollider>(), &TypeInfoOf<MeshCollider>(),
       &TypeInfoOf<RagdollJoint>()};
   const TypeInfo* t = &c.type();
   for (auto* q : kQuiet)
@@ -214,7 +218,9 @@ PhysicsSystem::~PhysicsSystem() {
   all.erase(std::remove(all.begin(), all.end(), this), all.end());
 }
 
-PhysicsSystem* PhysicsSystem::Of(World& world) { return world.GetSystem<PhysicsSystem>(); }
+PhysicsSystem* PhysicsSystem::Of(World& world) {
+  return world.GetSystem<PhysicsSystem>();
+}
 
 void PhysicsSystem::BuildBullet() {
   bt_ = std::make_unique<Bullet>();
@@ -224,7 +230,9 @@ void PhysicsSystem::BuildBullet() {
   bt_->world.getSolverInfo().m_numIterations = solverIterations_;
 }
 
-btDiscreteDynamicsWorld& PhysicsSystem::bulletWorld() { return bt_->world; }
+btDiscreteDynamicsWorld& PhysicsSystem::bulletWorld() {
+  return bt_->world;
+}
 
 void PhysicsSystem::SetGravity(const Vec3& g) {
   gravity_ = g;
@@ -322,8 +330,7 @@ void PhysicsSystem::Remove(Rigidbody& b, Removal how) {
   b.body_.reset();
   b.motion_.reset();
   if (b.pending_) EraseOne(pendingBodies_, &b);
-  dirtyShapes_.erase(std::remove(dirtyShapes_.begin(), dirtyShapes_.end(), &b),
-                     dirtyShapes_.end());
+  dirtyShapes_.erase(std::remove(dirtyShapes_.begin(), dirtyShapes_.end(), &b), dirtyShapes_.end());
   b.pending_ = b.shapeDirty_ = false;
   bodies_[b.index_] = nullptr;
   ++nullBodies_;
@@ -421,8 +428,8 @@ void PhysicsSystem::ObjectDestroying(GameObject& object) {
 
 void PhysicsSystem::Flush() {
   if (flushing_) return;
-  if (!rebuildAll_ && pendingBodies_.empty() && pendingColliders_.empty() &&
-      dirtyShapes_.empty() && pendingJoints_.empty())
+  if (!rebuildAll_ && pendingBodies_.empty() && pendingColliders_.empty() && dirtyShapes_.empty() &&
+      pendingJoints_.empty())
     return;
   flushing_ = true;
   auto compact = [](auto& list, size_t& nulls) {
@@ -722,8 +729,8 @@ void PhysicsSystem::RefreshBody(Rigidbody& b) {
   if (!b.body_ || !b.inWorld_) return;
   bt_->world.removeRigidBody(b.body_.get());
   ApplyMotion(b);
-  btTransform w = ObjectPose(b.transform()) *
-                  btTransform(btQuaternion::getIdentity(), ToBt(b.comOffset_));
+  btTransform w =
+      ObjectPose(b.transform()) * btTransform(btQuaternion::getIdentity(), ToBt(b.comOffset_));
   if (b.transform().version() != b.seenVersion_) {
     b.body_->setWorldTransform(w);
     b.body_->setInterpolationWorldTransform(w);
@@ -843,13 +850,14 @@ void PhysicsSystem::PhysicsStep(float step) {
 
 void PhysicsSystem::SyncIn() {
   // Game code moved these transforms since the last step: the bodies follow.
+  std::vector<Collider*> moveOut;
   for (auto* b : bodies_) {
     if (!b || !b->inWorld_) continue;
     auto v = b->tf_->version();
     if (v != b->seenVersion_) {
       b->seenVersion_ = v;
-      btTransform w = ObjectPose(*b->tf_) *
-                      btTransform(btQuaternion::getIdentity(), ToBt(b->comOffset_));
+      btTransform w =
+          ObjectPose(*b->tf_) * btTransform(btQuaternion::getIdentity(), ToBt(b->comOffset_));
       btRigidBody& rb = *b->body_;
       if (b->isKinematic_) {
         b->motion_->setWorldTransform(w);  // Bullet derives the push speed from the move
@@ -865,10 +873,13 @@ void PhysicsSystem::SyncIn() {
       bool moved = false;
       for (auto* c : b->colliders_)
         if (!c->isTrigger_ && c->transform().version() != c->seenVersion_) moved = true;
+      if (moved)
+        for (auto* c : b->colliders_)
+          if (!c->isTrigger_ && NearestBody(*c) != b) moved = false, moveOut.push_back(c);
       if (moved) {
-        btTransform toBody = (ObjectPose(*b->tf_) *
-                              btTransform(btQuaternion::getIdentity(), ToBt(b->comOffset_)))
-                                 .inverse();
+        btTransform toBody =
+            (ObjectPose(*b->tf_) * btTransform(btQuaternion::getIdentity(), ToBt(b->comOffset_)))
+                .inverse();
         auto* compound = static_cast<btCompoundShape*>(b->compound_.get());
         int i = 0;
         for (auto* c : b->colliders_) {
@@ -885,14 +896,20 @@ void PhysicsSystem::SyncIn() {
     auto v = c->transform().version();
     if (v == c->seenVersion_) continue;
     c->seenVersion_ = v;
+    if (NearestBody(*c) != c->body_) {
+      moveOut.push_back(c);
+      continue;
+    }
     c->object_->setWorldTransform(ColliderPose(*c));
     bt_->world.updateSingleAabb(c->object_.get());
   }
+  // Colliders moved under another body (or out from under theirs) change bodies.
+  for (auto* c : moveOut) Reattach(*c);
 }
 
 void PhysicsSystem::WritePose(Rigidbody& b) {
-  btTransform w = b.body_->getWorldTransform() *
-                  btTransform(btQuaternion::getIdentity(), -ToBt(b.comOffset_));
+  btTransform w =
+      b.body_->getWorldTransform() * btTransform(btQuaternion::getIdentity(), -ToBt(b.comOffset_));
   b.tf_->SetPositionAndRotation(ToVec3(w.getOrigin()), ToQuat(w.getRotation()));
   b.seenVersion_ = b.tf_->version();
   if (b.movableParts_)
@@ -1026,10 +1043,8 @@ void PhysicsSystem::Deliver() {
 template <class Gone>
 void PhysicsSystem::DeliverTouch(const Touch& t, int kind, const Gone& gone,
                                  const Collider* skipSide) {
-  static const char* const kContactNames[] = {"OnContactBegin", "OnContactStay",
-                                              "OnContactEnd"};
-  static const char* const kTriggerNames[] = {"OnTriggerEnter", "OnTriggerStay",
-                                              "OnTriggerExit"};
+  static const char* const kContactNames[] = {"OnContactBegin", "OnContactStay", "OnContactEnd"};
+  static const char* const kTriggerNames[] = {"OnTriggerEnter", "OnTriggerStay", "OnTriggerExit"};
   auto velocityOf = [](const Collider* c) {
     Rigidbody* r = c->body_;
     return r && r->body_ ? ToVec3(r->body_->getLinearVelocity()) : Vec3(0);
@@ -1142,9 +1157,9 @@ struct LayerRay final : btCollisionWorld::RayResultCallback {
     m_closestHitFraction = r.m_hitFraction;
     m_collisionObject = r.m_collisionObject;
     best = c;
-    normal = normalInWorld ? r.m_hitNormalLocal
-                           : r.m_collisionObject->getWorldTransform().getBasis() *
-                                 r.m_hitNormalLocal;
+    normal = normalInWorld
+                 ? r.m_hitNormalLocal
+                 : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
     return r.m_hitFraction;
   }
 };

@@ -136,9 +136,9 @@ class PhysicsSystem final : public System {
   std::vector<Rigidbody*> dirtyShapes_;
   bool rebuildAll_ = false;
   std::unordered_set<uint64_t> ignored_;
-  std::vector<Touch> touching_;   // after the last step, sorted by pair
-  std::vector<Touch> scanned_;    // scratch of the scan
-  std::vector<Event> events_;     // being delivered
+  std::vector<Touch> touching_;  // after the last step, sorted by pair
+  std::vector<Touch> scanned_;   // scratch of the scan
+  std::vector<Event> events_;    // being delivered
   size_t deliveryCursor_ = 0;
   long long steps_ = 0;
   bool flushing_ = false;

@@ -45,7 +45,9 @@ btRigidBody* Rigidbody::Live() const {
   return inWorld_ ? body_.get() : nullptr;
 }
 
-bool Rigidbody::simulated() const { return Live() != nullptr; }
+bool Rigidbody::simulated() const {
+  return Live() != nullptr;
+}
 
 void Rigidbody::SetMass(float m) {
   mass_ = std::max(m, 1e-4f);
@@ -115,9 +117,7 @@ void Rigidbody::SetAngularVelocity(const Vec3& w) {
 }
 
 Vec3 Rigidbody::position() const {
-  if (auto* rb = Live())
-    return ToVec3(rb->getWorldTransform() *
-                  (-ToBt(comOffset_)));
+  if (auto* rb = Live()) return ToVec3(rb->getWorldTransform() * (-ToBt(comOffset_)));
   return transform().position();
 }
 
@@ -136,9 +136,15 @@ void Rigidbody::AddForce(const Vec3& force, ForceMode mode) {
   if (!rb || isKinematic_) return;
   btVector3 f = ToBt(force);
   switch (mode) {
-    case ForceMode::Force: rb->applyCentralForce(f); break;
-    case ForceMode::Acceleration: rb->applyCentralForce(f * mass_); break;
-    case ForceMode::Impulse: rb->applyCentralImpulse(f); break;
+    case ForceMode::Force:
+      rb->applyCentralForce(f);
+      break;
+    case ForceMode::Acceleration:
+      rb->applyCentralForce(f * mass_);
+      break;
+    case ForceMode::Impulse:
+      rb->applyCentralImpulse(f);
+      break;
     case ForceMode::VelocityChange:
       rb->setLinearVelocity(rb->getLinearVelocity() + f * rb->getLinearFactor());
       break;
@@ -152,11 +158,15 @@ void Rigidbody::AddTorque(const Vec3& torque, ForceMode mode) {
   btVector3 t = ToBt(torque);
   float dt = GameTime().fixedDeltaTime;
   switch (mode) {
-    case ForceMode::Force: rb->applyTorque(t); break;
+    case ForceMode::Force:
+      rb->applyTorque(t);
+      break;
     case ForceMode::Acceleration:
       rb->setAngularVelocity(rb->getAngularVelocity() + t * rb->getAngularFactor() * dt);
       break;
-    case ForceMode::Impulse: rb->applyTorqueImpulse(t); break;
+    case ForceMode::Impulse:
+      rb->applyTorqueImpulse(t);
+      break;
     case ForceMode::VelocityChange:
       rb->setAngularVelocity(rb->getAngularVelocity() + t * rb->getAngularFactor());
       break;
@@ -170,10 +180,18 @@ void Rigidbody::AddForceAtPosition(const Vec3& force, const Vec3& position, Forc
   btVector3 f = ToBt(force);
   btVector3 rel = ToBt(position) - rb->getWorldTransform().getOrigin();
   switch (mode) {
-    case ForceMode::Force: rb->applyForce(f, rel); break;
-    case ForceMode::Acceleration: rb->applyForce(f * mass_, rel); break;
-    case ForceMode::Impulse: rb->applyImpulse(f, rel); break;
-    case ForceMode::VelocityChange: rb->applyImpulse(f * mass_, rel); break;
+    case ForceMode::Force:
+      rb->applyForce(f, rel);
+      break;
+    case ForceMode::Acceleration:
+      rb->applyForce(f * mass_, rel);
+      break;
+    case ForceMode::Impulse:
+      rb->applyImpulse(f, rel);
+      break;
+    case ForceMode::VelocityChange:
+      rb->applyImpulse(f * mass_, rel);
+      break;
   }
   rb->activate(true);
 }

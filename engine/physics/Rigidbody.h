@@ -104,8 +104,8 @@ class Rigidbody final : public Component {
   /// A push away from `center`: `force` at the centre falling off linearly to zero at `radius`
   /// (radius 0: no fall-off). The direction is taken from a point `upwardsModifier` below the
   /// centre, which tips the push upwards. Bodies beyond the radius are not touched.
-  void AddExplosionForce(float force, const Vec3& center, float radius,
-                         float upwardsModifier = 0, ForceMode mode = ForceMode::Force);
+  void AddExplosionForce(float force, const Vec3& center, float radius, float upwardsModifier = 0,
+                         ForceMode mode = ForceMode::Force);
 
   // ---- Sleep ----
   bool IsSleeping() const;
@@ -145,7 +145,7 @@ class Rigidbody final : public Component {
   physics_detail::ProxyInfo info_;
   std::vector<Collider*> colliders_;
   std::vector<RagdollJoint*> joints_;
-  Vec3 comOffset_{0};        // centre of mass in the object's frame
+  Vec3 comOffset_{0};          // centre of mass in the object's frame
   bool movableParts_ = false;  // some colliders sit on child objects
   unsigned long long seenVersion_ = 0;
   Transform* tf_ = nullptr;  // its object's transform, read every step

@@ -1,8 +1,7 @@
 // Rigid bodies and colliders: pushes, explosions, kinematic holds, run-time resizing, ignore
 // pairs between particular colliders, fresh worlds.
-#include <gtest/gtest.h>
-
 #include <btBulletDynamicsCommon.h>
+#include <gtest/gtest.h>
 
 #include "engine/physics/RagdollJoint.h"
 #include "tests/engine/physics/PhysicsScene.h"
@@ -236,8 +235,10 @@ TEST(Ragdoll, HeldBonesFollowTheirTransformsThenTakeTheGivenVelocityOnRelease) {
   s.physics.SetGravity({0, 0, 0});
   Chain chain = MakeChain(s);
   s.Step();
-  for (auto* b : chain.bones) EXPECT_TRUE(b->GetComponent<RagdollJoint>() == nullptr ||
-                                          b->GetComponent<RagdollJoint>()->connected());
+  for (auto* b : chain.bones)
+    EXPECT_TRUE(b->GetComponent<RagdollJoint>() == nullptr ||
+                b->GetComponent<RagdollJoint>()->connected());
+  for (auto* b : chain.bones) b->GetComponent<Collider>()->SetTrigger(true);
   // Held: the root is carried by code (an animation would do this) and the bones go along.
   chain.bones[0]->transform().SetPosition({2, 3, 0});
   s.Step();
@@ -248,6 +249,8 @@ TEST(Ragdoll, HeldBonesFollowTheirTransformsThenTakeTheGivenVelocityOnRelease) {
     auto* rb = b->GetComponent<Rigidbody>();
     rb->SetKinematic(false);
     rb->SetVelocity(punch);
+    // Held bones are triggers (they collide with nothing solid); they turn solid on release.
+    b->GetComponent<Collider>()->SetTrigger(false);
   }
   s.Step();
   for (auto* b : chain.bones) {

@@ -1,8 +1,7 @@
 // Physics components through the life of objects: copies of templates, deactivation, a new
 // level started from inside a handler.
-#include <gtest/gtest.h>
-
 #include <btBulletDynamicsCommon.h>
+#include <gtest/gtest.h>
 
 #include "engine/physics/RagdollJoint.h"
 #include "tests/engine/physics/PhysicsScene.h"

@@ -50,8 +50,7 @@ struct PhysicsScene {
     o.AddComponent<SphereCollider>().SetRadius(radius);
     return o;
   }
-  GameObject& Capsule(std::string name, Vec3 position, float radius, float height,
-                      float mass = 0) {
+  GameObject& Capsule(std::string name, Vec3 position, float radius, float height, float mass = 0) {
     GameObject& o = world.CreateObject(std::move(name));
     o.transform().SetPosition(position);
     if (mass > 0) o.AddComponent<Rigidbody>().SetMass(mass);
@@ -88,9 +87,15 @@ struct HandlerLog final : Component {
   void OnContactBegin(const Contact& c) override { Note("ContactBegin", c); }
   void OnContactStay(const Contact& c) override { Note("ContactStay", c); }
   void OnContactEnd(const Contact& c) override { Note("ContactEnd", c); }
-  void OnTriggerEnter(Collider& c) override { entries.push_back({"TriggerEnter", c.gameObject().name}); }
-  void OnTriggerStay(Collider& c) override { entries.push_back({"TriggerStay", c.gameObject().name}); }
-  void OnTriggerExit(Collider& c) override { entries.push_back({"TriggerExit", c.gameObject().name}); }
+  void OnTriggerEnter(Collider& c) override {
+    entries.push_back({"TriggerEnter", c.gameObject().name});
+  }
+  void OnTriggerStay(Collider& c) override {
+    entries.push_back({"TriggerStay", c.gameObject().name});
+  }
+  void OnTriggerExit(Collider& c) override {
+    entries.push_back({"TriggerExit", c.gameObject().name});
+  }
 
  private:
   void Note(const char* what, const Contact& c) {

@@ -42,16 +42,15 @@ TEST_P(RaycastTable, FindsTheFirstColliderItMaySee) {
 constexpr float kFar = std::numeric_limits<float>::infinity();
 INSTANTIATE_TEST_SUITE_P(
     Cases, RaycastTable,
-    testing::Values(RayCase{"plain", 0, false, kFar, kDefaultRaycastLayers, false, "Wall"},
-                    RayCase{"layer2Skipped", 2, false, kFar, kDefaultRaycastLayers, false, "Back"},
-                    RayCase{"layer2Asked", 2, false, kFar, kAllLayers, false, "Wall"},
-                    RayCase{"maskOfOtherLayer", 0, false, kFar, 1u << 5, false, ""},
-                    RayCase{"shortRay", 0, false, 4.0f, kDefaultRaycastLayers, false, ""},
-                    RayCase{"reachJustEnough", 0, false, 4.6f, kDefaultRaycastLayers, false, "Wall"},
-                    RayCase{"triggerPassedThrough", 0, true, kFar, kDefaultRaycastLayers, false,
-                            "Back"},
-                    RayCase{"triggerSeenWhenAsked", 0, true, kFar, kDefaultRaycastLayers, true,
-                            "Wall"}),
+    testing::Values(
+        RayCase{"plain", 0, false, kFar, kDefaultRaycastLayers, false, "Wall"},
+        RayCase{"layer2Skipped", 2, false, kFar, kDefaultRaycastLayers, false, "Back"},
+        RayCase{"layer2Asked", 2, false, kFar, kAllLayers, false, "Wall"},
+        RayCase{"maskOfOtherLayer", 0, false, kFar, 1u << 5, false, ""},
+        RayCase{"shortRay", 0, false, 4.0f, kDefaultRaycastLayers, false, ""},
+        RayCase{"reachJustEnough", 0, false, 4.6f, kDefaultRaycastLayers, false, "Wall"},
+        RayCase{"triggerPassedThrough", 0, true, kFar, kDefaultRaycastLayers, false, "Back"},
+        RayCase{"triggerSeenWhenAsked", 0, true, kFar, kDefaultRaycastLayers, true, "Wall"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Raycast, TheProjectSettingIsThatQueriesPassThroughTriggers) {
@@ -67,13 +66,24 @@ TEST(Raycast, JudgesEachColliderOfACompoundBodyByItsOwnLayer) {
   body.layer = 2;  // the near part is skipped...
   GameObject& arm = s.Box("Arm", {0, 0, 2}, {1, 1, 1}, 0, &body.transform());
   arm.transform().SetPosition({0, 0, 7});  // ...the far part, a child without a body, is not
-  s.Step();  // queries see the poses of the last physics step
+  s.Step();                                // queries see the poses of the last physics step
   RaycastHit hit;
   ASSERT_TRUE(s.physics.Raycast({0, 0, 0}, {0, 0, 1}, hit));
   EXPECT_EQ(hit.gameObject, &arm);
   EXPECT_EQ(hit.rigidbody, body.GetComponent<Rigidbody>());
   EXPECT_EQ(hit.transform, &body.transform());
   EXPECT_NEAR(hit.distance, 6.5f, 1e-3f);
+  // The part moves on its body (an animated limb): the body's shape follows.
+  arm.transform().SetLocalPosition({0, 0, 3});
+  s.Step();
+  ASSERT_TRUE(s.physics.Raycast({0, 0, 0}, {0, 0, 1}, hit));
+  EXPECT_NEAR(hit.distance, body.transform().position().z + 2.5f, 1e-3f);
+  // Moved out from under the body, it becomes a static collider of its own.
+  arm.transform().SetParent(nullptr);
+  s.Step();
+  EXPECT_EQ(arm.GetComponent<Collider>()->attachedRigidbody(), nullptr);
+  ASSERT_TRUE(s.physics.Raycast({0, 0, 0}, {0, 0, 1}, hit));
+  EXPECT_EQ(hit.rigidbody, nullptr);
 }
 
 TEST(Raycast, AZeroDirectionOrAnEmptyWorldHitsNothing) {
