@@ -112,7 +112,14 @@ void LevelManagement::SelLevelParams(const Level& level) {
 
 void LevelManagement::ClearChilds() {
   Transform& self = transform();
-  for (int i = 0; i < self.childCount(); ++i) world().Destroy(self.GetChild(i).gameObject());
+  for (int i = 0; i < self.childCount(); ++i) {
+    GameObject& old = self.GetChild(i).gameObject();
+    // The old copy stays until the end of the frame, but switched off: otherwise its run
+    // controller would go on showing its failed panel over the new level in this frame, and
+    // its enemies and triggers would still act on the app's camera and interface.
+    old.SetActive(false);
+    world().Destroy(old);
+  }
   GameObject* kit = DestructionManager::Find(world());
   if (!kit) return;
   // Whatever the kit left during the level goes; its two pools stay.

@@ -199,5 +199,26 @@ TEST_F(AppSceneTest, TheNextButtonBuildsTheNextLevelAndANewRunResumesThere) {
   EXPECT_EQ(again.levels().CurrentLevelIndex, 2);
 }
 
+TEST_F(AppSceneTest, RestartingAFailedLevelLeavesNoFailedPanelOverTheNewOne) {
+  AppRun run(save);
+  run.Frames(3);
+  run.WithoutFights();
+  run.Tap(ButtonIn(run.ui().panelMainMenu, "StartButton"));
+  GamePlay* failed = run.play();
+  failed->Damage(failed->playerHealth);
+  run.Frames(1);
+  ASSERT_TRUE(run.ui().panelLevelFailed->gameObject().activeSelf());
+  run.Tap(ButtonIn(run.ui().panelLevelFailed, "RestartButton"));
+  run.Frames(2);
+  GamePlay* fresh = run.play();
+  ASSERT_NE(fresh, failed);
+  EXPECT_FALSE(fresh->death);
+  EXPECT_FALSE(run.ui().panelLevelFailed->gameObject().activeSelf())
+      << "the old copy's death step must not run after the rebuild";
+  EXPECT_TRUE(run.ui().panelMainMenu->gameObject().activeSelf());
+  EXPECT_EQ(run.levels().CurrentLevelIndex, 0);
+  EXPECT_EQ(run.levels().completedLevels, 1);
+}
+
 }  // namespace
 }  // namespace fw::game::test
