@@ -8,7 +8,9 @@
 
 #include "app/Autopilot.h"
 #include "app/InputRecord.h"
+#include "engine/ads/AdService.h"
 #include "engine/anim/AnimationSystem.h"
+#include "engine/attribution/Attribution.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
@@ -30,11 +32,13 @@ Session::Session(const Options& o, std::unique_ptr<AudioDevice> audio) : options
   // Input first, so the interface sees this frame's pointers; sound last, after animation.
   world->AddSystem<InputSystem>(*world);
   world->AddSystem<UiSystem>(*world);
+  ads::AdService::Of(*world);
   world->AddSystem<PhysicsSystem>(*world);
   AnimationSystem::Install(*world);
   world->AddSystem<AudioSystem>(*world, std::move(audio));
   assets = std::make_unique<Assets>(*world, o.dataDir);
   Font::AddSearchDir(o.dataDir + "/fonts");
+  attribution::Attribution::SetRecordFolder(o.saveDir);
   Assets::SetDefault(assets.get());
   if (o.autoplay)
     autopilot = std::make_unique<Autopilot>(

@@ -71,7 +71,8 @@ int RunDesktop(const Options& o) {
       if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_ESCAPE) running = false;
     });
     if (!open) break;
-    world.Pause(window->minimized());
+    // In the background (minimised, or focus lost) the game holds still and is silent.
+    world.Pause(window->minimized() || !window->focused());
     world.screenSize = window->drawableSize();
     auto now = std::chrono::steady_clock::now();
     float dt = std::chrono::duration<float>(now - last).count();

@@ -3,6 +3,7 @@
 // game frame per animation frame, and a hidden page pauses the game.
 #include <emscripten/emscripten.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -39,6 +40,9 @@ struct WebRun {
   double lastMs = 0;
   bool firstFrameShown = false;
   bool hidden = false;
+  /// Game frames per animation frame for recorded and autopiloted runs (the page's ?speed=N),
+  /// so a check can play a level quicker than a person sees it; only the last one is drawn.
+  int speed = 1;
 };
 
 std::unique_ptr<WebRun>& Current() {
@@ -93,8 +97,10 @@ void Frame(void*) {
     // A page in the background gets no frames; the first one back must not be a long jump.
     dt = std::min(dt, 0.1f);
     const Options& o = run.options;
-    if (o.autoplay || !o.replay.empty() || !o.record.empty()) dt = 1.0f / 60;
-    bool going = run.session->Frame(dt);
+    bool fixedStep = o.autoplay || !o.replay.empty() || !o.record.empty();
+    bool going = true;
+    for (int i = 0; i < (fixedStep ? run.speed : 1) && going; ++i)
+      going = run.session->Frame(fixedStep ? 1.0f / 60 : dt);
     run.canvas->Present(run.render->frame());
     if (!run.firstFrameShown) {
       run.firstFrameShown = true;
@@ -137,6 +143,7 @@ int RunDesktop(const Options& o) {
   world.screenSize = run->canvas->pixelSize();
   if (!run->session->Open()) return 1;
   run->lastMs = emscripten_get_now();
+  run->speed = std::clamp(EM_ASM_INT({ return Module.fistwaySpeed | 0; }), 1, 32);
   // 0 frames per second: the browser's animation frames. Not simulating an endless loop lets
   // main return normally; the run lives on in Current().
   emscripten_set_main_loop_arg(Frame, nullptr, 0, 0);
