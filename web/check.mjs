@@ -178,13 +178,18 @@ try {
     await page.touchscreen.tap(195, 844 - 175);
     await frames(page, 60);
     const s1 = await state(page);
-    check('a tap on the start button starts the run', s1.start === true, `start=${s1.start}`);
-    const before = s1.viewForward;
+    check('a tap on the start button starts the run', s0.start === false && s1.start === true,
+          `start before ${s0.start}, after ${s1.start}`);
+    // The view may drift on its own as the run goes on; a drag must turn it well beyond that.
+    await frames(page, 22);
+    const s1b = await state(page);
+    const drift = s1.viewForward && s1b.viewForward ? angle(s1.viewForward, s1b.viewForward) : 0;
     await drag(page, [120, 420], [300, 420]);
     await frames(page, 10);
     const s2 = await state(page);
-    const turned = before && s2.viewForward ? angle(before, s2.viewForward) : 0;
-    check('a drag across the screen turns the view', turned > 1, `${turned.toFixed(1)} degrees`);
+    const turned = s1b.viewForward && s2.viewForward ? angle(s1b.viewForward, s2.viewForward) : 0;
+    check('a drag across the screen turns the view', turned > 2 * drift + 1,
+          `${turned.toFixed(1)} degrees (${drift.toFixed(1)} without a finger)`);
 
     // 3. What the player sees: a portrait picture with something drawn in it.
     const shot = await page.screenshot();
@@ -219,11 +224,15 @@ try {
     //    Where the game's autopilot wins natively, it must win here too.
     await context.close();
     context = await phone();
-    ({ page, log } = await open('?autoplay=win&levels=1&seed=5&frames=5400'));
-    const ended = await waitLine(log, /^fistway: run ended/, 240000);
+    // Four game frames per animation frame: the same frames and touches, seen less often.
+    const limit = expectWin ? 36000 : 600;
+    ({ page, log } = await open(`?autoplay=win&levels=1&seed=5&speed=4&frames=${limit}`));
+    const ended = await waitLine(log, /^fistway: run ended/, expectWin ? 400000 : 90000);
     const levelLine = log.lines.find((t) => /^level \d+ \(index \d+\): (won|failed) after [\d.]+ s$/.test(t));
     const summary = log.lines.find((t) => /^autoplay: played \d+, won \d+, failed \d+$/.test(t));
     check('the autopilot run ends with its summary line', !!ended && !!summary, summary || 'no summary');
+    const s4 = await state(page);
+    check('the autopilot pressed start through the page\'s touches', s4.start === true, `start=${s4.start}`);
     if (expectWin) check('the autopilot wins a level', !!levelLine && /won/.test(levelLine), levelLine || 'no level line');
     else console.log(`note: the autopilot's level line: ${levelLine || 'none yet (the game cannot win a level yet)'}`);
     check('no console errors in the autopilot run', log.errors.length === 0, log.errors.slice(0, 3).join(' | '));
