@@ -245,6 +245,18 @@ TEST(GamePlay, DuringAFightAFingerTakesTheViewBackAfterAQuarterSecond) {
   EXPECT_LT(t, 0.35);
 }
 
+TEST(GamePlay, ANewTurnDuringAFightKeepsThePendingCallsOfTheLastOne) {
+  LookScene s;
+  GamePlay& g = s.Build();
+  P::Groups(g) = 1;
+  s.FingerDown();
+  g.LookToward(&s.point.transform());
+  s.RunUntil([] { return false; }, 0.1);
+  double second = s.world.time.time;
+  double t = s.HandBack(g, 1) - second;
+  EXPECT_LT(t, 0.2) << "the first turn's calls end the second one early";
+}
+
 TEST(GamePlay, AFingerThatComesLateEndsTheTurnWithinAStep) {
   LookScene s;
   GamePlay& g = s.Build();
