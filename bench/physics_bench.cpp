@@ -217,7 +217,7 @@ struct Figures {
   double layerUs = 0, rawUs = 0;
 };
 std::map<int, Figures> gFigures;
-double gRayUs = 0, gOverlapUs = 0;
+double gRayUs = 0, gRayRawUs = 0, gOverlapUs = 0;
 size_t gOverlapCount = 0;
 
 double Median(std::vector<double> v) {
@@ -302,6 +302,27 @@ void BM_Raycast(benchmark::State& state) {
 }
 BENCHMARK(BM_Raycast)->Unit(benchmark::kMicrosecond)->MinTime(0.5);
 
+/// The same rays straight into Bullet, for the ratio.
+void BM_RaycastRaw(benchmark::State& state) {
+  LayerScene& s = QueryScene();
+  std::mt19937 rng(7);
+  std::uniform_real_distribution<float> u(-4, 4);
+  std::vector<std::pair<btVector3, btVector3>> rays;
+  for (int i = 0; i < 256; ++i) {
+    btVector3 from(u(rng), 1.7f, -8), dir(u(rng) * 0.1f, -0.1f, 1);
+    rays.push_back({from, from + dir.normalized() * fw::kMaxRayLength});
+  }
+  size_t i = 0, hits = 0;
+  for (auto _ : state) {
+    auto& r = rays[i++ & 255];
+    btCollisionWorld::ClosestRayResultCallback cb(r.first, r.second);
+    s.physics.bulletWorld().rayTest(r.first, r.second, cb);
+    hits += cb.hasHit();
+  }
+  benchmark::DoNotOptimize(hits);
+}
+BENCHMARK(BM_RaycastRaw)->Unit(benchmark::kMicrosecond)->MinTime(0.5);
+
 void BM_OverlapSphere100(benchmark::State& state) {
   LayerScene& s = QueryScene();
   size_t count = 0;
@@ -323,7 +344,10 @@ class LineReporter : public benchmark::ConsoleReporter {
     for (auto& r : runs) {
       std::string name = r.benchmark_name();
       double us = r.GetAdjustedRealTime();  // in the case's unit: microseconds
-      if (name.rfind("BM_Raycast", 0) == 0) gRayUs = us;
+      if (name.rfind("BM_RaycastRaw", 0) == 0)
+        gRayRawUs = us;
+      else if (name.rfind("BM_Raycast", 0) == 0)
+        gRayUs = us;
       if (name.rfind("BM_OverlapSphere100", 0) == 0) gOverlapUs = us;
     }
   }
@@ -341,7 +365,9 @@ int main(int argc, char** argv) {
   for (auto& [n, f] : gFigures)
     std::printf("ragdolls=%d layer_us=%.1f raw_us=%.1f ratio=%.3f\n", n, f.layerUs, f.rawUs,
                 f.rawUs > 0 ? f.layerUs / f.rawUs : 0.0);
-  if (gRayUs > 0) std::printf("raycast ragdolls=50 us_per_call=%.2f\n", gRayUs);
+  if (gRayUs > 0)
+    std::printf("raycast ragdolls=50 us_per_call=%.2f raw_us_per_call=%.2f ratio=%.3f\n", gRayUs,
+                gRayRawUs, gRayRawUs > 0 ? gRayUs / gRayRawUs : 0.0);
   if (gOverlapUs > 0)
     std::printf("overlap_sphere radius=100 ragdolls=50 us_per_call=%.2f colliders=%zu\n",
                 gOverlapUs, gOverlapCount);

@@ -318,6 +318,7 @@ void PhysicsSystem::Add(RagdollJoint& j) {
   joints_.push_back(&j);
   j.pending_ = true;
   pendingJoints_.push_back(&j);
+  ++bodyChanges_;
 }
 
 void PhysicsSystem::Remove(Rigidbody& b, Removal how) {
@@ -429,7 +430,7 @@ void PhysicsSystem::ObjectDestroying(GameObject& object) {
 void PhysicsSystem::Flush() {
   if (flushing_) return;
   if (!rebuildAll_ && pendingBodies_.empty() && pendingColliders_.empty() && dirtyShapes_.empty() &&
-      pendingJoints_.empty())
+      (pendingJoints_.empty() || jointsTriedAt_ == bodyChanges_))
     return;
   flushing_ = true;
   auto compact = [](auto& list, size_t& nulls) {
@@ -467,7 +468,13 @@ void PhysicsSystem::Flush() {
     if (b->shapeDirty_ && b->registered_ && b->body_) RebuildBody(*b);
   }
   dirtyShapes_.clear();
-  // Joints wait until both their bodies are in.
+  // Joints wait until both their bodies are in; they are tried again only once bodies came or
+  // went, so a joint waiting for a body that never comes costs queries nothing.
+  if (pendingJoints_.empty() || jointsTriedAt_ == bodyChanges_) {
+    flushing_ = false;
+    return;
+  }
+  jointsTriedAt_ = bodyChanges_;
   std::vector<RagdollJoint*> waiting;
   for (auto* j : pendingJoints_) {
     if (BuildJoint(*j))
@@ -668,6 +675,7 @@ void PhysicsSystem::RebuildBody(Rigidbody& b) {
   }
   bt_->world.addRigidBody(&rb, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
   b.inWorld_ = true;
+  ++bodyChanges_;
   b.seenVersion_ = b.transform().version();
 }
 

@@ -135,6 +135,8 @@ class PhysicsSystem final : public System {
   std::vector<RagdollJoint*> pendingJoints_;
   std::vector<Rigidbody*> dirtyShapes_;
   bool rebuildAll_ = false;
+  long long bodyChanges_ = 0;  // counts bodies entering the world and joints arriving
+  long long jointsTriedAt_ = -1;
   std::unordered_set<uint64_t> ignored_;
   std::vector<Touch> touching_;  // after the last step, sorted by pair
   std::vector<Touch> scanned_;   // scratch of the scan
