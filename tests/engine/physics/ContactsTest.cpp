@@ -1,9 +1,11 @@
 // Contact and trigger handlers: begin once, stay every step, ends, sleeping and kinematic
 // bodies, volumes without bodies, and handlers that destroy or throw.
+#include <btBulletDynamicsCommon.h>
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 
+#include "engine/physics/RagdollJoint.h"
 #include "tests/engine/physics/PhysicsScene.h"
 
 namespace fw::test {
@@ -148,6 +150,42 @@ TEST(Contacts, HandlersMayDestroyTheOtherPartyAtOnceOrDeferred) {
     EXPECT_EQ(s.physics.touchingPairs(), 0u);
     (void)aLog;
   }
+}
+
+/// Destroys its own hierarchy, at once, from inside a trigger handler.
+struct SelfDestroyer final : Component {
+  int* enters = nullptr;
+  void OnTriggerEnter(Collider&) override {
+    ++*enters;
+    world().DestroyImmediate(transform().root().gameObject());
+  }
+};
+
+TEST(Triggers, AJointedBodyMayDestroyItselfAtOnceWhileItsPartsStillHaveEventsDue) {
+  PhysicsScene s;
+  s.physics.SetGravity({0, 0, 0});
+  GameObject& volume = s.Box("Volume", {0, 0, 0}, {6, 6, 6});
+  volume.GetComponent<BoxCollider>()->SetTrigger(true);
+  auto& volumeLog = volume.AddComponent<HandlerLog>();
+  int enters = 0;
+  // A root body with three child parts, each a body of its own jointed to the root; all enter
+  // the volume in the same step, and the first handler destroys the whole hierarchy.
+  GameObject& root = s.Sphere("Root", {0, 0, 0}, 0.2f, 1);
+  root.AddComponent<SelfDestroyer>().enters = &enters;
+  for (int i = 0; i < 3; ++i) {
+    GameObject& part = s.world.CreateObject("Part" + std::to_string(i), &root.transform());
+    part.transform().SetPosition({0.5f * (i + 1), 0, 0});
+    part.AddComponent<Rigidbody>();
+    part.AddComponent<SphereCollider>().SetRadius(0.2f);
+    part.AddComponent<RagdollJoint>().SetConnectedBody(root.GetComponent<Rigidbody>());
+    part.AddComponent<SelfDestroyer>().enters = &enters;
+  }
+  s.Step(3);
+  EXPECT_EQ(enters, 1);
+  EXPECT_EQ(s.world.Find("Root"), nullptr);
+  EXPECT_EQ(s.physics.touchingPairs(), 0u);
+  EXPECT_EQ(volumeLog.Count("TriggerExit"), volumeLog.Count("TriggerEnter"));
+  EXPECT_EQ(s.physics.bulletWorld().getNumConstraints(), 0);
 }
 
 TEST(Contacts, DestroyingABodyEndsItsPairsForTheOtherParty) {
