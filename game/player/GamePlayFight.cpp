@@ -84,6 +84,11 @@ Transform* GamePlay::CentreRay() const {
 }
 
 void GamePlay::PunchAim() {
+  // A punch clip that played out without its end event reaching us (its state was left and
+  // re-entered mid-fade) would hold the fists for the rest of the level; it ends here.
+  if (attackAnim && animHead && animHead->GetInteger("IndexAnim") == 1 &&
+      animHead->normalizedTime() >= 1)
+    OffAttackAnim();
   Transform* hit = CentreRay();
   if (!hit || attackAnim) return;
   GameObject& o = hit->gameObject();
@@ -188,26 +193,32 @@ void GamePlay::LandSuperPunch() {
     if (!first || !IsVisible(planes, first->bounds()) || o.name == "Camera" || o.name == "Player")
       continue;
 
-    // Line of sight from the camera.
+    // Line of sight from the camera. A body seen straight away is in sight; when another one
+    // stands in front, the ones in the way are looked through until this one shows. Those
+    // are only set aside for this look: left on the ignored layer they would hide live
+    // enemies (and walls) from every later punch.
     Vec3 d = o.transform().position() - eye;
     d = glm::length(d) > 0 ? glm::normalize(d) : Vec3(0, 0, 1);
     RaycastHit sight;
     if (Physics::Raycast(eye, d, sight, kMaxRayLength)) {
       GameObject& seen = sight.transform->gameObject();
       if (Shields(seen)) continue;
-      if (Contains(seen.name, "Enemy")) {
-        // Another body stands in front: look through the ones in the way until this one shows.
-        seen.layer = kIgnoreRaycastLayer;
+      if (Contains(seen.name, "Enemy") && &seen != &o) {
+        std::vector<std::pair<Ref<GameObject>, int>> setAside;
+        auto lookThrough = [&setAside](GameObject& g) {
+          setAside.emplace_back(Ref<GameObject>(&g), g.layer);
+          g.layer = kIgnoreRaycastLayer;
+        };
+        lookThrough(seen);
         for (int i = 0; i < std::max(n, 1); ++i) {
           RaycastHit again;
           if (!Physics::Raycast(eye, d, again, kMaxRayLength)) continue;
           GameObject& next = again.transform->gameObject();
-          if (Contains(next.name, "Enemy") && &next == &o) {
-            next.layer = 0;
-            break;
-          }
-          next.layer = kIgnoreRaycastLayer;
+          if (&next == &o) break;
+          lookThrough(next);
         }
+        for (auto& [g, layer] : setAside)
+          if (g) g->layer = layer;
       }
     }
 
