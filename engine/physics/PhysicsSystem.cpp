@@ -488,8 +488,7 @@ void PhysicsSystem::Flush() {
 
 Rigidbody* PhysicsSystem::NearestBody(Collider& c) const {
   for (GameObject* o = &c.gameObject(); o; o = o->parent())
-    for (auto* r : o->GetComponents<Rigidbody>())
-      if (r->registered_ && r->system_ == this) return r;
+    if (auto* r = o->GetComponent<Rigidbody>(); r && r->registered_ && r->system_ == this) return r;
   return nullptr;
 }
 
@@ -735,6 +734,14 @@ void PhysicsSystem::ApplyMotion(Rigidbody& b) {
 void PhysicsSystem::RefreshBody(Rigidbody& b) {
   // Leaving and re-entering the world makes the broadphase ask the pairing rule again.
   if (!b.body_ || !b.inWorld_) return;
+  // A triangle mesh turns into its hull when the body turns dynamic (and back): new shapes.
+  for (auto* c : b.colliders_)
+    if (auto* m = dynamic_cast<MeshCollider*>(c); m && !m->convex() && !m->isTrigger()) {
+      RebuildBody(b);
+      for (auto* t : b.colliders_)
+        if (t->object_) RefreshCollider(*t);
+      return;
+    }
   bt_->world.removeRigidBody(b.body_.get());
   ApplyMotion(b);
   btTransform w =
@@ -904,7 +911,9 @@ void PhysicsSystem::SyncIn() {
     auto v = c->transform().version();
     if (v == c->seenVersion_) continue;
     c->seenVersion_ = v;
-    if (NearestBody(*c) != c->body_) {
+    // A rider on its body's own object cannot change bodies; others are checked as they move.
+    bool onBodyObject = c->body_ && &c->body_->gameObject() == &c->gameObject();
+    if (!onBodyObject && NearestBody(*c) != c->body_) {
       moveOut.push_back(c);
       continue;
     }

@@ -3,6 +3,7 @@
 #include <btBulletDynamicsCommon.h>
 #include <gtest/gtest.h>
 
+#include "engine/physics/MeshCollider.h"
 #include "engine/physics/RagdollJoint.h"
 #include "tests/engine/physics/PhysicsScene.h"
 
@@ -153,6 +154,39 @@ TEST(Colliders, AResizedBodyRestsOnItsNewShape) {
   crate.GetComponent<BoxCollider>()->SetSize({1, 3, 1});
   s.Step(60);
   EXPECT_NEAR(crate.transform().position().y, 1.5f, 0.05f);
+}
+
+/// A flat square of two triangles, 10 x 10, at y = 0.
+void FlatSquare(MeshCollider& m) {
+  m.SetMesh({{-5, 0, -5}, {5, 0, -5}, {5, 0, 5}, {-5, 0, 5}}, {0, 2, 1, 0, 3, 2});
+}
+
+TEST(Colliders, ATriangleMeshFloorCatchesFallingBodiesAndAHullFalls) {
+  PhysicsScene s;
+  GameObject& room = s.world.CreateObject("Room");
+  FlatSquare(room.AddComponent<MeshCollider>());
+  GameObject& crate = s.Box("Crate", {0, 2, 0}, {1, 1, 1}, 1);
+  // A mesh on a dynamic body collides as the hull of its points (a thin slab here).
+  GameObject& slab = s.world.CreateObject("Slab");
+  slab.transform().SetPosition({3, 2, 3});
+  slab.AddComponent<Rigidbody>();
+  auto& slabMesh = slab.AddComponent<MeshCollider>();
+  slabMesh.SetMesh({{-0.5f, 0, -0.5f},
+                    {0.5f, 0, -0.5f},
+                    {0.5f, 0, 0.5f},
+                    {-0.5f, 0, 0.5f},
+                    {-0.5f, 0.2f, -0.5f},
+                    {0.5f, 0.2f, -0.5f},
+                    {0.5f, 0.2f, 0.5f},
+                    {-0.5f, 0.2f, 0.5f}},
+                   {});
+  s.Step(100);
+  EXPECT_NEAR(crate.transform().position().y, 0.5f, 0.05f);
+  EXPECT_NEAR(slab.transform().position().y, 0, 0.06f);
+  RaycastHit hit;
+  ASSERT_TRUE(s.physics.Raycast({-4, 3, -4}, {0, -1, 0}, hit));
+  EXPECT_EQ(hit.gameObject, &room);
+  EXPECT_NEAR(hit.distance, 3, 1e-3f);
 }
 
 TEST(IgnoreCollision, OnlyTheNamedPairOfAMultiColliderBodyPassesThrough) {
