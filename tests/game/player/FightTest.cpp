@@ -1,0 +1,220 @@
+// Group engagement and the super punch meter on tiny scenes: a run controller, a group of
+// common enemies, and the meter's object.
+#include <gtest/gtest.h>
+
+#include "engine/core/World.h"
+#include "game/enemies/UsuallyEnemy.h"
+#include "game/player/GamePlay.h"
+#include "game/player/ObjectGroup.h"
+#include "game/player/SuperPunch.h"
+#include "tests/game/player/PlayerScene.h"
+
+namespace fw::game {
+namespace {
+
+constexpr float kFrame = 1.0f / 60;
+
+struct FightScene {
+  World world;
+  GamePlay& play = MakeRun();
+  GameObject& groupObject = world.CreateObject("Group");
+  std::vector<UsuallyEnemy*> enemies;
+  ObjectGroup* group = nullptr;
+
+  GamePlay& MakeRun() {
+    GameObject& o = world.CreateObject("GamePlay");
+    o.SetTag("GamePlay");
+    return o.AddComponent<GamePlay>();
+  }
+  /// A group of `n` common enemies; `withTarget` gives each a target point.
+  ObjectGroup& Group(int n, bool withTarget = false) {
+    GameObject& point = world.CreateObject("Target");
+    for (int i = 0; i < n; ++i) {
+      GameObject& e = world.CreateObject("Enemy", &groupObject.transform());
+      e.SetTag("UsuallyEnemy");
+      e.layer = 2;
+      auto& enemy = e.AddComponent<UsuallyEnemy>();
+      if (withTarget) enemy.targetPoint = Ref<Transform>(&point.transform());
+      enemies.push_back(&enemy);
+    }
+    world.CreateObject("Lamp", &groupObject.transform()).layer = 2;  // not an enemy
+    group = &groupObject.AddComponent<ObjectGroup>();
+    return *group;
+  }
+  void KillAll() {
+    for (auto* e : enemies) e->death = true;
+  }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) world.Frame(kFrame);
+  }
+  double RunUntil(const std::function<bool()>& done, double seconds) {
+    double end = world.time.time + seconds;
+    while (!done() && world.time.time < end) world.Frame(kFrame);
+    return world.time.time;
+  }
+};
+
+TEST(GroupEngagement, CountsOnlyEnemiesAndSetsEveryChildInReach) {
+  FightScene s;
+  ObjectGroup& g = s.Group(3);
+  EXPECT_EQ(g.allEnemy, 3);
+  s.play.WaitForKill(&s.groupObject.transform());
+  EXPECT_EQ(s.play.HeldGroups(), 1);
+  for (int i = 0; i < s.groupObject.transform().childCount(); ++i)
+    EXPECT_EQ(s.groupObject.transform().GetChild(i).gameObject().layer, 0);
+  for (auto* e : s.enemies) EXPECT_TRUE(e->attack);
+  EXPECT_TRUE(g.gp);
+}
+
+TEST(GroupEngagement, AGroupKilledBeforeItsTriggerDoesNotStopTheRun) {
+  FightScene s;
+  ObjectGroup& g = s.Group(2);
+  s.KillAll();
+  s.RunUntil([&] { return g.allEnemyIsDead; }, 3);
+  ASSERT_TRUE(g.allEnemyIsDead);
+  s.play.WaitForKill(&s.groupObject.transform());
+  EXPECT_EQ(s.play.HeldGroups(), 0);
+  EXPECT_FALSE(g.gp);
+}
+
+TEST(GroupEngagement, CompletesAtThePollAfterTheLastDeathAndReleasesHalfASecondLater) {
+  FightScene s;
+  ObjectGroup& g = s.Group(2);
+  s.play.WaitForKill(&s.groupObject.transform());
+  s.play.damage = 2;
+  s.Frames(70);  // past the first poll, at about 1.17 s
+  s.KillAll();
+  double killed = s.world.time.time;
+  double complete = s.RunUntil([&] { return g.allEnemyIsDead; }, 3);
+  EXPECT_GT(complete - killed, 0.7);  // the next poll is at 2 s
+  EXPECT_LE(complete - killed, 1.0 + kFrame);
+  EXPECT_EQ(s.play.HeldGroups(), 1);
+  double released = s.RunUntil([&] { return s.play.HeldGroups() == 0; }, 3);
+  EXPECT_NEAR(released - complete, 0.5, 2 * kFrame);
+  EXPECT_EQ(s.play.damage, 0);  // healed
+}
+
+TEST(GroupEngagement, WaitForKillTwiceHoldsTwiceButReleasesOnce) {
+  FightScene s;
+  ObjectGroup& g = s.Group(1);
+  s.play.WaitForKill(&s.groupObject.transform());
+  s.play.WaitForKill(&s.groupObject.transform());
+  EXPECT_EQ(s.play.HeldGroups(), 2);
+  s.KillAll();
+  s.RunUntil([&] { return g.allEnemyIsDead; }, 3);
+  s.Frames(120);
+  EXPECT_EQ(s.play.HeldGroups(), 1);
+}
+
+TEST(GroupEngagement, ForKillCountsEnemiesWithoutStoppingAndNeverReleases) {
+  FightScene s;
+  ObjectGroup& g = s.Group(3, /*withTarget*/ true);
+  s.play.ForKill(&s.groupObject.transform());
+  EXPECT_EQ(s.play.ForKillEnemies(), 3);
+  EXPECT_EQ(s.play.HeldGroups(), 0);
+  EXPECT_FALSE(g.gp);
+  s.KillAll();
+  s.RunUntil([&] { return g.allEnemyIsDead; }, 3);
+  EXPECT_TRUE(g.allEnemyIsDead);  // completes all the same
+  s.Frames(60);
+  EXPECT_EQ(s.play.HeldGroups(), 0);
+}
+
+TEST(GroupEngagement, EngagingANewGroupHandsThePreviousOneOff) {
+  FightScene s;
+  s.Group(2);
+  s.play.ForKill(&s.groupObject.transform());
+  GameObject& other = s.world.CreateObject("Other");
+  other.AddComponent<ObjectGroup>();
+  s.play.WaitForKill(&other.transform());
+  for (auto* e : s.enemies) EXPECT_TRUE(e->otherOG);
+}
+
+// ---------------------------------------------------------------- the meter
+
+struct MeterScene {
+  World world;
+  GameObject& run = Run();
+  GameObject& meterObject = world.CreateObject("SuperPunch");
+  SuperPunch& meter = Meter();
+
+  GameObject& Run() {
+    GameObject& o = world.CreateObject("GamePlay");
+    o.SetTag("GamePlay");
+    o.AddComponent<GamePlay>();
+    return o;
+  }
+  SuperPunch& Meter() {
+    meterObject.SetTag("SuperPunch");
+    auto& m = meterObject.AddComponent<SuperPunch>();
+    m.settingsProject = test::MakeSettings({{"deathForSuperPunch", 4}});
+    return m;
+  }
+  GamePlay& play() { return *run.GetComponent<GamePlay>(); }
+  /// Starts the meter (its start hides it) and shows it again, as the start of play does.
+  void Begin() {
+    world.Frame(kFrame);
+    meterObject.SetActive(true);
+  }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) world.Frame(kFrame);
+  }
+};
+
+TEST(SuperPunchMeter, HidesItselfOnStartAndTakesItsNeedFromTheSettings) {
+  MeterScene s;
+  s.world.Frame(kFrame);
+  EXPECT_FALSE(s.meterObject.activeSelf());
+  EXPECT_EQ(s.meter.needDeath, 4);
+}
+
+TEST(SuperPunchMeter, APressOneDeathShortDoesNothing) {
+  MeterScene s;
+  s.Begin();
+  s.meter.currentDeath = 3;
+  s.meter.Punch();
+  s.Frames(2);
+  EXPECT_FALSE(s.meter.punch);
+  EXPECT_FALSE(s.play().superPunch);
+  EXPECT_EQ(s.world.time.timeScale, 1);
+  EXPECT_EQ(s.meter.currentDeath, 3);
+}
+
+TEST(SuperPunchMeter, SeveralDeathsInOneFrameAreCappedAndAFullMeterFires) {
+  MeterScene s;
+  s.Begin();
+  s.meter.currentDeath += 3;
+  s.meter.currentDeath += 3;
+  s.Frames(1);
+  EXPECT_EQ(s.meter.currentDeath, 4);
+  EXPECT_FLOAT_EQ(s.meter.Charge(), 1);
+  s.meter.Punch();
+  EXPECT_TRUE(s.meter.punch);
+  EXPECT_TRUE(s.play().superPunch);
+  s.Frames(1);
+  EXPECT_FLOAT_EQ(s.world.time.timeScale, SuperPunch::kSlowMotion);
+}
+
+TEST(SuperPunchMeter, DrainsWhileTheBlowIsUnderWayAndHoldsEmptyForTwoSecondsAfter) {
+  MeterScene s;
+  s.Begin();
+  s.meter.currentDeath = 4;
+  s.Frames(1);
+  s.meter.Punch();
+  s.Frames(30);  // 50 deaths per scaled second, at 0.078 of real time
+  EXPECT_LT(s.meter.currentDeath, 4);
+  EXPECT_GE(s.meter.currentDeath, 0);
+  s.meter.punch = false;  // the blow lands
+  s.Frames(1);
+  EXPECT_EQ(s.world.time.timeScale, 1);
+  s.meter.currentDeath += 1;  // a death within the hold is lost
+  s.Frames(1);
+  EXPECT_EQ(s.meter.currentDeath, 0);
+  for (int i = 0; i < 200 && s.world.time.time < 3; ++i) s.Frames(1);
+  s.meter.currentDeath += 1;
+  s.Frames(1);
+  EXPECT_EQ(s.meter.currentDeath, 1);  // charging again
+}
+
+}  // namespace
+}  // namespace fw::game
