@@ -27,7 +27,9 @@ constexpr float kSuperPunchRadius = 100;
 /// The impulse every hit body gets straight up before the throw.
 const Vec3 kUpImpulse{0, 3, 0};
 
-bool Contains(const std::string& s, const char* part) { return s.find(part) != std::string::npos; }
+bool Contains(const std::string& s, const char* part) {
+  return s.find(part) != std::string::npos;
+}
 
 /// What the normal punch and the punch aim may hit: every enemy kind but the cup thrower, which
 /// falls only to the super punch or its own cup.
@@ -251,9 +253,13 @@ void GamePlay::OffAttackAnim() {
 
 // ---------------------------------------------------------------- group engagement
 
-void GamePlay::WaitForKill(Transform* group) { Engage(group, true); }
+void GamePlay::WaitForKill(Transform* group) {
+  Engage(group, true);
+}
 
-void GamePlay::ForKill(Transform* group) { Engage(group, false); }
+void GamePlay::ForKill(Transform* group) {
+  Engage(group, false);
+}
 
 void GamePlay::Engage(Transform* group, bool holdRun) {
   doubleElectro = false;

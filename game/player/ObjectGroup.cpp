@@ -15,7 +15,9 @@ void ObjectGroup::Describe(TypeBuilder<ObjectGroup>& t) {
       .Op("OffAttack", &ObjectGroup::OffAttack);
 }
 
-EnemyBody* ObjectGroup::Member(Transform& child) { return EnemyBody::Of(child); }
+EnemyBody* ObjectGroup::Member(Transform& child) {
+  return EnemyBody::Of(child);
+}
 
 void ObjectGroup::OnCreate() {
   trans = Ref<Transform>(&transform());

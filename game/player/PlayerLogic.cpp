@@ -21,7 +21,9 @@ void PlayerLogic::OnContactBegin(const Contact& contact) {
   if (contact.gameObject) PassThrough(*contact.gameObject);
 }
 
-void PlayerLogic::OnTriggerEnter(Collider& other) { PassThrough(other.gameObject()); }
+void PlayerLogic::OnTriggerEnter(Collider& other) {
+  PassThrough(other.gameObject());
+}
 
 void PlayerLogic::OnFrame() {
   if (rb) rb->SetVelocity({0, 0, 0});

@@ -65,6 +65,8 @@ void SuperPunch::Sound() {
   if (sound) sound->Play();
 }
 
-void SuperPunch::OffUse() { use = false; }
+void SuperPunch::OffUse() {
+  use = false;
+}
 
 }  // namespace fw::game

@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/World.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Camera.h"
 #include "game/enemies/UsuallyEnemy.h"
 #include "game/player/GamePlay.h"
 #include "game/player/ObjectGroup.h"
@@ -214,6 +218,99 @@ TEST(SuperPunchMeter, DrainsWhileTheBlowIsUnderWayAndHoldsEmptyForTwoSecondsAfte
   s.meter.currentDeath += 1;
   s.Frames(1);
   EXPECT_EQ(s.meter.currentDeath, 1);  // charging again
+}
+
+}  // namespace
+}  // namespace fw::game
+
+namespace fw::game {
+namespace {
+
+// ---------------------------------------------------------------- the super punch's blow
+
+struct BlowScene {
+  World world;
+  PhysicsSystem& physics = world.AddSystem<PhysicsSystem>(world);
+  GameObject& cam = Camera();
+  GamePlay& play = Run();
+
+  GameObject& Camera() {
+    GameObject& c = world.CreateObject("Main Camera");
+    c.SetTag("MainCamera");
+    c.transform().SetPosition({0, 1.6f, 0});
+    c.AddComponent<fw::Camera>();
+    return c;
+  }
+  GamePlay& Run() {
+    GameObject& o = world.CreateObject("GamePlay");
+    o.SetTag("GamePlay");
+    auto& g = o.AddComponent<GamePlay>();
+    g.transCamera = Ref<Transform>(&cam.transform());
+    g.forceForSuperPunch = 20;
+    return g;
+  }
+  UsuallyEnemy& Enemy(Vec3 at) {
+    GameObject& e = world.CreateObject("Enemy");
+    e.SetTag("UsuallyEnemy");
+    e.transform().SetPosition(at);
+    e.AddComponent<Rigidbody>().SetUseGravity(false);
+    e.AddComponent<BoxCollider>().SetSize({0.8f, 1.8f, 0.5f});
+    return e.AddComponent<UsuallyEnemy>();
+  }
+  GameObject& Wall(Vec3 at) {
+    GameObject& w = world.CreateObject("wall front");
+    w.transform().SetPosition(at);
+    w.AddComponent<BoxCollider>().SetSize({6, 3, 0.2f});
+    return w;
+  }
+};
+
+TEST(SuperPunchBlow, KnocksOutWhatTheCameraSeesAndSparesWhatAWallHides) {
+  BlowScene s;
+  UsuallyEnemy& front = s.Enemy({0, 1, 5});
+  UsuallyEnemy& behindFront = s.Enemy({0.1f, 1, 7});  // seen only through the first body
+  s.Wall({0, 1.5f, 9});
+  UsuallyEnemy& hidden = s.Enemy({2, 1, 11});  // the wall is the first thing its line meets
+  s.world.Frame(kFrame);                       // the physics world takes up the bodies
+  s.play.superPunch = true;
+  s.play.Attack();
+  EXPECT_FALSE(s.play.superPunch);
+  EXPECT_TRUE(front.death);
+  EXPECT_TRUE(behindFront.death);
+  EXPECT_FALSE(hidden.death);
+  // Looking through a body sets nothing aside for later punches.
+  EXPECT_EQ(front.gameObject().layer, 0);
+  EXPECT_EQ(behindFront.gameObject().layer, 0);
+  EXPECT_EQ(s.world.Find("wall front")->layer, 0);
+  s.world.Frame(kFrame);
+  EXPECT_GT(glm::length(front.gameObject().GetComponent<Rigidbody>()->velocity()), 0.1f);
+  EXPECT_LT(glm::length(hidden.gameObject().GetComponent<Rigidbody>()->velocity()), 0.01f);
+}
+
+TEST(SuperPunchBlow, ABodyWithSeveralCollidersIsPushedOnce) {
+  BlowScene s;
+  auto crate = [&](const char* name, float x, int colliders) -> Rigidbody& {
+    GameObject& o = s.world.CreateObject(name);
+    o.transform().SetPosition({x, 1, 6});
+    auto& rb = o.AddComponent<Rigidbody>();
+    rb.SetUseGravity(false);
+    for (int i = 0; i < colliders; ++i) {
+      GameObject& part = s.world.CreateObject("part", &o.transform());
+      part.transform().SetLocalPosition({0, 0.3f * float(i), 0});
+      part.AddComponent<BoxCollider>().SetSize({0.3f, 0.3f, 0.3f});
+    }
+    return rb;
+  };
+  Rigidbody& one = crate("crate one", -1, 1);
+  Rigidbody& three = crate("crate three", 1, 3);
+  s.world.Frame(kFrame);
+  s.play.superPunch = true;
+  s.play.Attack();
+  s.world.Frame(kFrame);
+  // Equal mass, mirrored places: one push each gives equal speeds.
+  EXPECT_GT(glm::length(one.velocity()), 0.1f);
+  EXPECT_NEAR(glm::length(three.velocity()), glm::length(one.velocity()),
+              0.35f * glm::length(one.velocity()));
 }
 
 }  // namespace
