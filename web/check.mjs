@@ -224,16 +224,28 @@ try {
     //    Where the game's autopilot wins natively, it must win here too.
     await context.close();
     context = await phone();
-    // Four game frames per animation frame: the same frames and touches, seen less often.
-    const limit = expectWin ? 36000 : 600;
-    ({ page, log } = await open(`?autoplay=win&levels=1&seed=5&speed=4&frames=${limit}`));
-    const ended = await waitLine(log, /^fistway: run ended/, expectWin ? 400000 : 90000);
+    // Several game frames per animation frame: the same frames and touches, seen less often.
+    const limit = expectWin ? 12000 : 600, speed = expectWin ? 8 : 4;
+    // Where it can win, it plays on into a second level: pressing Next is what stores a win.
+    const levels = expectWin ? 2 : 1;
+    ({ page, log } = await open(`?autoplay=win&levels=${levels}&seed=5&speed=${speed}&frames=${limit}`));
+    const ended = await waitLine(log, /^fistway: run ended/, expectWin ? 300000 : 90000);
     const levelLine = log.lines.find((t) => /^level \d+ \(index \d+\): (won|failed) after [\d.]+ s$/.test(t));
     const summary = log.lines.find((t) => /^autoplay: played \d+, won \d+, failed \d+$/.test(t));
     check('the autopilot run ends with its summary line', !!ended && !!summary, summary || 'no summary');
     const s4 = await state(page);
     check('the autopilot pressed start through the page\'s touches', s4.start === true, `start=${s4.start}`);
-    if (expectWin) check('the autopilot wins a level', !!levelLine && /won/.test(levelLine), levelLine || 'no level line');
+    if (expectWin) {
+      check('the autopilot wins a level', !!levelLine && /won/.test(levelLine), levelLine || 'no level line');
+      // The won level is stored: the next visit starts at the level after it.
+      const wonLevel = levelLine ? +/^level (\d+)/.exec(levelLine)[1] : 0;
+      await page.goto(base);
+      await waitLine(log, /^first frame after/, 30000);
+      await frames(page, 5);
+      const s5 = await state(page);
+      check('a won level is kept for the next visit', s5.level === wonLevel + 1,
+            `level ${s5.level} after winning level ${wonLevel}`);
+    }
     else console.log(`note: the autopilot's level line: ${levelLine || 'none yet (the game cannot win a level yet)'}`);
     check('no console errors in the autopilot run', log.errors.length === 0, log.errors.slice(0, 3).join(' | '));
     await page.close();

@@ -51,7 +51,9 @@ std::unique_ptr<WebRun>& Current() {
 }
 
 void ResumeAudio() {
-  // Browsers start every audio context suspended until a person's gesture.
+  // Browsers start every audio context suspended until a person's gesture. (The formatter
+  // would break the JavaScript.)
+  // clang-format off
   EM_ASM({
     if (typeof AL !== 'undefined' && AL.contexts) {
       for (var id in AL.contexts) {
@@ -60,6 +62,7 @@ void ResumeAudio() {
       }
     }
   });
+  // clang-format on
 }
 
 /// The --state report lives in the page's memory file system: print it as one console line.

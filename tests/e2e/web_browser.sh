@@ -34,7 +34,7 @@ tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 # The browser must do what the desktop program does: where its autopilot wins, so must the page's.
 expect=()
-if "$exe" --headless --autoplay win --levels 1 --frames 36000 --seed 5 --save-dir "$tmp/save" \
+if "$exe" --headless --autoplay win --levels 1 --frames 12000 --seed 5 --save-dir "$tmp/save" \
   --log-level warning 2>/dev/null | grep -Eq '^level [0-9]+ \(index [0-9]+\): won'; then
   expect=(--expect-win)
 fi

@@ -8,6 +8,8 @@
 
 namespace {
 
+// The formatter would break the JavaScript.
+// clang-format off
 // Length in UTF-8 bytes of the stored text, or -1 if there is none (or no storage).
 EM_JS(int, fw_storage_length, (const char* key), {
   try {
@@ -36,6 +38,7 @@ EM_JS(int, fw_storage_set, (const char* key, const char* text), {
     return 0;
   }
 });
+// clang-format on
 
 }  // namespace
 

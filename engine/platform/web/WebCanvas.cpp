@@ -55,6 +55,8 @@ bool WebCanvas::FitToPage() {
   return true;
 }
 
-void WebCanvas::Present(const RenderFrame& frame) { renderer_->Draw(frame, pixels_.x, pixels_.y); }
+void WebCanvas::Present(const RenderFrame& frame) {
+  renderer_->Draw(frame, pixels_.x, pixels_.y);
+}
 
 }  // namespace fw
