@@ -4,10 +4,13 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 
 #include "engine/core/World.h"
 #include "engine/input/InputSystem.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
 #include "game/GameSetup.h"
@@ -23,6 +26,15 @@ int Priority(const std::string& name) {
   for (size_t i = 0; i < kIdleButtons.size(); ++i)
     if (name.find(kIdleButtons[i]) != std::string::npos) return int(i);
   return -1;
+}
+
+/// How visible an element is to a person: its own alpha times every fading group above it.
+float Visibility(const GameObject& o) {
+  float a = 1;
+  if (auto* g = o.GetComponent<Graphic>()) a *= g->color.a;
+  for (const GameObject* p = &o; p; p = p->parent())
+    if (auto* group = p->GetComponent<CanvasGroup>()) a *= group->alpha;
+  return a;
 }
 
 InputState* Input(World& w) {
@@ -78,10 +90,21 @@ bool Autopilot::PressAButton() {
   Button* best = nullptr;
   int bestPriority = 1 << 30;
   Vec2 bestAt{0};
+  static const bool debug = std::getenv("FISTWAY_AUTOPILOT_DEBUG") != nullptr;
   for (Button* b : world_.FindComponents<Button>()) {
+    if (debug && world_.time.frameCount % 120 == 0) {
+      std::fprintf(stderr, "autopilot: frame %lld button '%s' interactable %d visible %.2f:",
+                   world_.time.frameCount, b->gameObject().name.c_str(), int(b->IsInteractable()),
+                   Visibility(b->gameObject()));
+      for (const GameObject* p = &b->gameObject(); p; p = p->parent()) {
+        if (auto* g = p->GetComponent<Graphic>()) std::fprintf(stderr, " %s.color.a=%.2f", p->name.c_str(), g->color.a);
+        if (auto* cg = p->GetComponent<CanvasGroup>()) std::fprintf(stderr, " %s.group=%.2f", p->name.c_str(), cg->alpha);
+      }
+      std::fprintf(stderr, "\n");
+    }
     if (!b->isActiveAndEnabled() || !b->IsInteractable()) continue;
     int p = Priority(b->gameObject().name);
-    if (p < 0) continue;
+    if (p < 0 || Visibility(b->gameObject()) < 0.5f) continue;
     auto* rt = b->gameObject().GetComponent<RectTransform>();
     if (!rt) continue;
     Rect r = rt->screenRect();
@@ -142,11 +165,15 @@ void Autopilot::AfterFrame() {
   if (s.id != levelCurrent_) {
     levelCurrent_ = s.id;
     levelStart_ = world_.time.time;
+    if (levels_ && played_ >= *levels_) movedOn_ = true;
   }
+  // A level that ended but never leads on (no button to press) still ends the run.
+  if (levels_ && played_ >= *levels_ && world_.time.unscaledTime - endedAt_ > 20) movedOn_ = true;
   if ((s.won || s.failed) && levelSeen_ != s.id) {
     levelSeen_ = s.id;
     ++played_;
     (s.won ? won_ : failed_)++;
+    endedAt_ = world_.time.unscaledTime;
     std::printf("level %d (index %d): %s after %.1f s\n", s.level, s.index,
                 s.won ? "won" : "failed", world_.time.time - levelStart_);
     std::fflush(stdout);

@@ -23,8 +23,9 @@ class Autopilot {
   void BeforeFrame();
   /// Notices levels that ended this frame and reports them.
   void AfterFrame();
-  /// The asked number of levels has ended.
-  bool done() const { return levels_ && played_ >= *levels_; }
+  /// The asked number of levels has ended and the game has moved on from the last one (the
+  /// next level is built, so its progress is stored), or it did not within a while.
+  bool done() const { return levels_ && played_ >= *levels_ && movedOn_; }
   /// "autoplay: played P, won W, failed F"
   void PrintSummary() const;
 
@@ -49,6 +50,8 @@ class Autopilot {
   const void* levelSeen_ = nullptr;  // the level copy whose end was already reported
   const void* levelCurrent_ = nullptr;
   double levelStart_ = 0;
+  double endedAt_ = 0;
+  bool movedOn_ = false;
 };
 
 }  // namespace fw::app

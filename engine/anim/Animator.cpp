@@ -10,6 +10,7 @@ void Animator::Describe(TypeBuilder<Animator>& t) {
   t.Field("controller", &Animator::controller)
       .Field<bool>("unscaledTime", &Animator::unscaledTime)
       .Field<float>("speed", &Animator::speed)
+      .Field("keepStateOnDisable", &Animator::keepStateOnDisable)
       .Op("Play", &Animator::Play);
 }
 
@@ -74,6 +75,18 @@ std::string_view Animator::currentState() const {
   if (needsDefault_ && controller)
     if (auto* s = controller->DefaultState()) return s->name;
   return state_ && controller ? std::string_view(state_->name) : std::string_view();
+}
+
+void Animator::OnEnable() {
+  if (wasSwitchedOff_ && !keepStateOnDisable) ResetToDefaults();
+  wasSwitchedOff_ = false;
+  AnimatedComponent::OnEnable();
+}
+
+void Animator::OnDisable() {
+  // Only switching the object off starts the animator over; disabling the component pauses it.
+  if (!gameObject().activeInHierarchy()) wasSwitchedOff_ = true;
+  AnimatedComponent::OnDisable();
 }
 
 void Animator::ResetToDefaults() {

@@ -21,7 +21,15 @@ class Animator final : public AnimatedComponent {
  public:
   static constexpr const char* TypeName = "Animator";
   std::shared_ptr<const AnimatorController> controller;
+  /// Keep the state and parameters while its object is switched off. Off (the default), an
+  /// animator whose object is switched on again starts over from its controller's values and
+  /// default state, so a panel switched on again plays its opening. Disabling only the
+  /// component pauses it instead.
+  bool keepStateOnDisable = false;
   static void Describe(TypeBuilder<Animator>& t);
+
+  void OnEnable() override;
+  void OnDisable() override;
 
   // Parameters. An unknown name logs a warning; reading one gives 0 / false.
   void SetInteger(std::string_view name, int value);
@@ -59,6 +67,7 @@ class Animator final : public AnimatedComponent {
   mutable std::vector<Param> params_;
   mutable const AnimatorController* readyFor_ = nullptr;
   mutable bool needsDefault_ = false;
+  bool wasSwitchedOff_ = false;
   mutable const AnimatorState* state_ = nullptr;  // inside `controller`
   ClipPlayback playback_;
 };

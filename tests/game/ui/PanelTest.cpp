@@ -121,7 +121,6 @@ TEST(Panel, ABlockedPanelIsSwitchedOnButOpensOnlyWithinAFrameOfTheLastRelease) {
   EXPECT_EQ(watch.shows, 0);
   EXPECT_TRUE(Panel::curShowedPanels().empty());
   EXPECT_TRUE(s.processor.items().empty());
-  EXPECT_EQ(p.animator->currentState(), "Panel Out");
 
   p.SetBlock(&first, false);
   s.Frames(3);
