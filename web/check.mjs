@@ -180,16 +180,21 @@ try {
     const s1 = await state(page);
     check('a tap on the start button starts the run', s0.start === false && s1.start === true,
           `start before ${s0.start}, after ${s1.start}`);
-    // The view may drift on its own as the run goes on; a drag must turn it well beyond that.
-    await frames(page, 22);
-    const s1b = await state(page);
-    const drift = s1.viewForward && s1b.viewForward ? angle(s1.viewForward, s1b.viewForward) : 0;
+    // The run's path turns the whole player, and the game steers the look at times of its
+    // own (towards a door, an enemy): the drag is made once the look has come to rest.
+    let rest = await state(page), drift = 360;
+    for (let i = 0; i < 40 && drift > 0.3; i++) {
+      await frames(page, 10);
+      const now = await state(page);
+      drift = rest.lookForward && now.lookForward ? angle(rest.lookForward, now.lookForward) : 360;
+      rest = now;
+    }
     await drag(page, [120, 420], [300, 420]);
     await frames(page, 10);
     const s2 = await state(page);
-    const turned = s1b.viewForward && s2.viewForward ? angle(s1b.viewForward, s2.viewForward) : 0;
+    const turned = rest.lookForward && s2.lookForward ? angle(rest.lookForward, s2.lookForward) : 0;
     check('a drag across the screen turns the view', turned > 2 * drift + 1,
-          `${turned.toFixed(1)} degrees (${drift.toFixed(1)} without a finger)`);
+          `${turned.toFixed(1)} degrees (${drift.toFixed(1)} in 10 frames without a finger)`);
 
     // 3. What the player sees: a portrait picture with something drawn in it.
     const shot = await page.screenshot();
@@ -234,7 +239,9 @@ try {
     const summary = log.lines.find((t) => /^autoplay: played \d+, won \d+, failed \d+$/.test(t));
     check('the autopilot run ends with its summary line', !!ended && !!summary, summary || 'no summary');
     const s4 = await state(page);
-    check('the autopilot pressed start through the page\'s touches', s4.start === true, `start=${s4.start}`);
+    // A level that ended was started; otherwise the run must be under way.
+    check('the autopilot pressed start through the page\'s touches', s4.start === true || !!levelLine,
+          `start=${s4.start}`);
     if (expectWin) {
       check('the autopilot wins a level', !!levelLine && /won/.test(levelLine), levelLine || 'no level line');
       // The won level is stored: the next visit starts at the level after it.

@@ -25,6 +25,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/UiSystem.h"
 #include "game/GameSetup.h"
+#include "game/player/CameraController.h"
 
 namespace fw::app {
 namespace {
@@ -172,6 +173,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* fistway_web_state() {
     if (fw::Camera* cam = fw::Camera::Main()) {
       fw::Vec3 f = cam->transform().forward();
       s["viewForward"] = {f.x, f.y, f.z};
+    }
+    // The player's own look, apart from the turns of the path the run follows.
+    for (auto* look : world.FindComponents<fw::game::CameraController>()) {
+      fw::Vec3 f = look->transform().localRotation() * fw::math::kForward;
+      s["lookForward"] = {f.x, f.y, f.z};
+      break;
     }
     s["screen"] = {world.screenSize.x, world.screenSize.y};
   }
