@@ -1,5 +1,6 @@
 // Input records as JSON lines: a header {"fistway-input": 1, "seed": S}, then
-// {"frame": F, "event": {...}} per event.
+// {"frame": F, "event": {...}} per event, and {"end": F} with the last frame of a run that ended
+// normally.
 #include "app/InputRecord.h"
 
 #include <nlohmann/json.hpp>
@@ -12,6 +13,10 @@ InputRecorder::InputRecorder(const std::string& path, unsigned long long seed) :
 
 void InputRecorder::Write(long long frame, const InputEvent& e) {
   out_ << nlohmann::json{{"frame", frame}, {"event", e.ToJson()}}.dump() << "\n" << std::flush;
+}
+
+void InputRecorder::End(long long frames) {
+  out_ << nlohmann::json{{"end", frames}}.dump() << "\n" << std::flush;
 }
 
 bool InputReplay::Load(const std::string& path, std::string& error) {
@@ -33,7 +38,12 @@ bool InputReplay::Load(const std::string& path, std::string& error) {
     if (j.is_discarded() || !j.is_object()) return fail("not a JSON object");
     if (number == 1) {
       if (!j.contains("fistway-input")) return fail("not an input record");
-      if (j.contains("seed") && j["seed"].is_number_unsigned()) seed_ = j["seed"].get<unsigned long long>();
+      if (j.contains("seed") && j["seed"].is_number_unsigned())
+        seed_ = j["seed"].get<unsigned long long>();
+      continue;
+    }
+    if (j.contains("end") && j["end"].is_number_integer()) {
+      end_ = j["end"].get<long long>();
       continue;
     }
     if (!j.contains("frame") || !j["frame"].is_number_integer() || !j.contains("event"))

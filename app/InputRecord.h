@@ -1,9 +1,10 @@
 // --record and --replay: the input of a run, frame by frame, as JSON lines. With the same seed
-// and data a replay feeds the game exactly what the recorded run saw.
+// and data a replay feeds the game exactly what the recorded run saw, and stops where it stopped.
 #pragma once
 
 #include <fstream>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,8 @@ class InputRecorder {
   InputRecorder(const std::string& path, unsigned long long seed);
   bool ok() const { return bool(out_); }
   void Write(long long frame, const InputEvent& e);
+  /// Marks the frame the run ended on, so a replay stops there too.
+  void End(long long frames);
 
  private:
   std::ofstream out_;
@@ -32,10 +35,16 @@ class InputReplay {
   void Feed(long long frame, InputState& input) const;
   unsigned long long seed() const { return seed_; }
   long long lastFrame() const { return events_.empty() ? 0 : events_.rbegin()->first; }
+  /// The frame to stop after: where the recorded run ended, or, for a record cut short (the
+  /// run was killed), a second past its last event so that event's effect is seen.
+  long long endFrame() const { return end_ ? *end_ : lastFrame() + kTailFrames; }
+
+  static constexpr long long kTailFrames = 60;
 
  private:
   std::map<long long, std::vector<InputEvent>> events_;
   unsigned long long seed_ = 1;
+  std::optional<long long> end_;
 };
 
 }  // namespace fw::app

@@ -1,6 +1,7 @@
 // The run loop shared by every front end, and the headless front end.
 #include "app/Run.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -24,6 +25,37 @@
 #include "game/GameSetup.h"
 
 namespace fw::app {
+namespace {
+
+/// FNV-1a over the name and local pose of every active object, children in order: two runs
+/// with the same input hash the same only if every body, bone and panel ended where the other's
+/// did, to the bit, which the coarser fields of the report cannot show.
+class SceneHash {
+ public:
+  void Add(const Transform& t) {
+    const GameObject& o = t.gameObject();
+    if (!o.activeInHierarchy()) return;
+    Bytes(o.name.data(), o.name.size());
+    Bytes(&t.localPosition(), sizeof(Vec3));
+    Bytes(&t.localRotation(), sizeof(Quat));
+    Bytes(&t.localScale(), sizeof(Vec3));
+    for (int i = 0; i < t.childCount(); ++i) Add(t.GetChild(i));
+  }
+  std::string Hex() const {
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(h_));
+    return text;
+  }
+
+ private:
+  void Bytes(const void* data, size_t size) {
+    for (size_t i = 0; i < size; ++i)
+      h_ = (h_ ^ static_cast<const unsigned char*>(data)[i]) * 1099511628211ull;
+  }
+  uint64_t h_ = 14695981039346656037ull;
+};
+
+}  // namespace
 
 Session::Session(const Options& o, std::unique_ptr<AudioDevice> audio) : options(o) {
   Random::Seed(o.seed);
@@ -60,6 +92,9 @@ bool Session::Open() {
       std::cerr << "fistway: " << error << "\n";
       return false;
     }
+    if (replay->seed() != options.seed)
+      std::cerr << "fistway: warning: " << options.replay << " was recorded with --seed "
+                << replay->seed() << "; this run uses " << options.seed << "\n";
   }
   if (!options.record.empty()) {
     recorder = std::make_unique<InputRecorder>(options.record, options.seed);
@@ -91,10 +126,13 @@ bool Session::Frame(float seconds) {
   if (world->quitRequested()) return false;
   if (options.frames && frames >= *options.frames) return false;
   if (autopilot && autopilot->done()) return false;
+  // A replay ends where its record did, unless --frames asks for another length.
+  if (replay && !options.frames && !autopilot && frames >= replay->endFrame()) return false;
   return true;
 }
 
 void Session::Finish() {
+  if (recorder) recorder->End(frames);
   if (autopilot) autopilot->PrintSummary();
   if (options.state.empty()) return;
   nlohmann::json s;
@@ -105,6 +143,9 @@ void Session::Finish() {
   s["prefs"] = prefs;
   if (auto* audio = AudioSystem::Of(*world)) s["sounds"] = audio->played().Counts();
   game::FillState(s, *world);
+  SceneHash hash;
+  for (GameObject* root : world->Roots()) hash.Add(root->transform());
+  s["sceneHash"] = hash.Hex();
   std::ofstream out(options.state);
   out << s.dump(2) << "\n";
   if (!out) std::cerr << "fistway: cannot write " << options.state << "\n";
