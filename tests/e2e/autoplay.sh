@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# The autopilot plays through the input path: it wins fights, idle loses them, and progress is
+# kept across program runs.
+set -euo pipefail
+exe=$1
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+# Every run has a frame limit, so a level that cannot end does not hang the test.
+run() { "$exe" --headless --seed 1 --save-dir "$tmp/save" --log-level warning --frames 40000 "$@"; }
+
+run --autoplay --levels 3 --state "$tmp/win.json" >"$tmp/win.txt"
+cat "$tmp/win.txt"
+grep -q "^level 1 (index 0): won after" "$tmp/win.txt"
+grep -q "^level 2 (index 1): won after" "$tmp/win.txt"
+grep -q "^level 3 (index 2): won after" "$tmp/win.txt"
+grep -q "^autoplay: played 3, won 3, failed 0$" "$tmp/win.txt"
+python3 - "$tmp/win.json" <<'PY'
+import json, sys
+s = json.load(open(sys.argv[1]))
+assert s["prefs"]["ALL_LEVELS"] == 4, s["prefs"]
+assert s["prefs"]["CurrentLevelCount"] == 3, s["prefs"]
+PY
+
+# A new run resumes where the last one left off.
+run --autoplay --levels 1 >"$tmp/again.txt"
+grep -q "^level 4 (index 3): won after" "$tmp/again.txt" || { cat "$tmp/again.txt"; exit 1; }
+
+# Standing idle in the first level loses the fight, and the level is built again.
+rm -rf "$tmp/save"
+run --autoplay idle --levels 2 --state "$tmp/idle.json" >"$tmp/idle.txt"
+cat "$tmp/idle.txt"
+[ "$(grep -c "^level 1 (index 0): failed after" "$tmp/idle.txt")" -eq 2 ]
+python3 - "$tmp/idle.json" <<'PY'
+import json, sys
+s = json.load(open(sys.argv[1]))
+assert s["prefs"]["ALL_LEVELS"] == 1, s["prefs"]
+assert s["death"] is False and s["damage"] == 0, s   # the rebuilt level starts afresh
+PY
+echo "1 passed, 0 failed"
