@@ -17,6 +17,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
+#include "game/demo/DemoFists.h"
+#include "game/demo/TriggerLog.h"
 #include "game/enemies/EnemyBody.h"
 #include "game/enemies/UsuallyEnemy.h"
 #include "game/levels/LevelManagement.h"
@@ -110,6 +112,9 @@ void RegisterTypes() {
   r.Add<AttributionManager>();
   r.Add<SocialSdkManager>();
   r.Add<AnalyticsSdkManager>();
+  // The demo scene's stand-ins (scenes/Demo).
+  r.Add<TriggerLog>();
+  r.Add<DemoFists>();
 }
 
 std::string StartScene() { return "scenes/App"; }

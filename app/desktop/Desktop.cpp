@@ -20,6 +20,14 @@
 namespace fw::app {
 namespace {
 
+/// The desktop's own keys, all in one place (the game plays by touch; these are for people
+/// looking at it). Other keys reach the game's input as key state.
+struct DesktopKeys {
+  static constexpr SDL_Keycode kPathLines = SDLK_F2;  // path, trigger and follower lines
+  static constexpr SDL_Keycode kFps = SDLK_F3;        // the FPS counter, on screen and in the title
+  static constexpr SDL_Keycode kQuit = SDLK_ESCAPE;
+};
+
 /// Frames per second over the last half second, shown in the window title and on request.
 class FpsCounter {
  public:
@@ -67,8 +75,14 @@ int RunDesktop(const Options& o) {
   while (running) {
     bool open = window->PollEvents([&](const SDL_Event& e) {
       input.Handle(e);
-      if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F3) showFps = !showFps;
-      if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_ESCAPE) running = false;
+      if (e.type != SDL_KEYDOWN || e.key.repeat) return;
+      SDL_Keycode key = e.key.keysym.sym;
+      if (key == DesktopKeys::kPathLines) render.showPathLines = !render.showPathLines;
+      if (key == DesktopKeys::kFps) {
+        showFps = !showFps;
+        if (!showFps) SDL_SetWindowTitle(window->sdlWindow(), wo.title.c_str());
+      }
+      if (key == DesktopKeys::kQuit) running = false;
     });
     if (!open) break;
     // In the background (minimised, or focus lost) the game holds still and is silent.
@@ -85,6 +99,17 @@ int RunDesktop(const Options& o) {
       char title[64];
       std::snprintf(title, sizeof title, "fistway - %.0f fps", fps.fps());
       SDL_SetWindowTitle(window->sdlWindow(), title);
+    }
+    // Shown from the next frame built; the first half second reads "-- fps".
+    if (showFps) {
+      char text[32];
+      if (fps.fps() > 0)
+        std::snprintf(text, sizeof text, "%.0f fps", fps.fps());
+      else
+        std::snprintf(text, sizeof text, "-- fps");
+      render.SetOverlayText(text);
+    } else {
+      render.SetOverlayText("");
     }
   }
   if (!o.screenshot.empty() && !window->SaveScreenshot(o.screenshot))

@@ -1,8 +1,9 @@
-// Turning raw finger and mouse events into per-frame touches and pointer events.
+// Turning raw finger, mouse and key events into per-frame touches, pointer events and keys.
 #include "engine/input/Input.h"
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
@@ -10,14 +11,43 @@
 namespace fw {
 namespace {
 
-constexpr std::array<const char*, 7> kKindNames = {
-    "fingerDown", "fingerMove", "fingerUp", "fingerCancel", "mouseMove", "mouseDown", "mouseUp"};
+constexpr std::array<const char*, 9> kKindNames = {"fingerDown",   "fingerMove", "fingerUp",
+                                                   "fingerCancel", "mouseMove",  "mouseDown",
+                                                   "mouseUp",      "keyDown",    "keyUp"};
+
+// Names in Key's order.
+// clang-format off
+constexpr std::array<std::string_view, size_t(Key::Count)> kKeyNames = {
+    "Unknown",
+    "Space", "Enter", "Escape", "Tab", "Backspace",
+    "Left", "Right", "Up", "Down",
+    "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M",
+    "N", "O", "P", "Q", "R", "S", "T", "U", "V", "W", "X", "Y", "Z",
+    "Num0", "Num1", "Num2", "Num3", "Num4", "Num5", "Num6", "Num7", "Num8", "Num9",
+    "F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "F11", "F12"};
+// clang-format on
 
 bool Live(const Touch& t) {
   return t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled;
 }
 
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower((unsigned char)x) == std::tolower((unsigned char)y);
+         });
+}
+
 }  // namespace
+
+std::string_view KeyName(Key key) {
+  return key >= Key::Unknown && key < Key::Count ? kKeyNames[size_t(key)] : kKeyNames[0];
+}
+
+Key KeyFromName(std::string_view name) {
+  for (size_t i = 1; i < kKeyNames.size(); ++i)
+    if (SameIgnoringCase(name, kKeyNames[i])) return Key(i);
+  return Key::Unknown;
+}
 
 nlohmann::json InputEvent::ToJson() const {
   return {{"kind", kKindNames[size_t(kind)]}, {"id", id}, {"x", position.x}, {"y", position.y}};
@@ -54,6 +84,8 @@ void InputState::ReleaseAll() {
       Push({InputEvent::Kind::FingerCancel, fingers_[i].platformId, touches_[i].position});
   for (int b = 0; b < 3; ++b)
     if (buttons_[b]) Push({InputEvent::Kind::MouseUp, b, mousePosition_});
+  for (size_t k = 0; k < held_.size(); ++k)
+    if (held_[k]) SetKey(Key(k), false);
 }
 
 bool InputState::GetMouseButton(int button) const {
@@ -90,6 +122,7 @@ void InputState::BeginFrame(long long frame) {
     previous_[i] = touches_[i].position;
   }
   pointerEvents_.clear();
+  pressed_.reset();
 
   // Events pushed while applying (none today) wait for the next frame.
   std::vector<InputEvent> events;
@@ -153,6 +186,15 @@ void InputState::Apply(const InputEvent& e) {
       buttons_[e.id] = down;
       pointerEvents_.push_back({down ? PointerEvent::Kind::Down : PointerEvent::Kind::Up,
                                 kMousePointerId - int(e.id), e.position});
+      break;
+    }
+    case K::KeyDown:
+    case K::KeyUp: {
+      if (e.id <= (long long)(Key::Unknown) || e.id >= (long long)(Key::Count)) break;
+      size_t k = size_t(e.id);
+      bool down = e.kind == K::KeyDown;
+      if (down && !held_[k]) pressed_[k] = true;
+      held_[k] = down;
       break;
     }
   }

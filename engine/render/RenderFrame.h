@@ -1,6 +1,7 @@
 // One frame as the renderer sees it: the camera, the light and the environment, the mesh
-// parts to draw, the particles, the 3D texts and the interface. Plain data, built by the
-// render system each frame and handed to a backend (GL on the desktop, nothing headless).
+// parts to draw, the particles, the 3D texts, the debug lines, the interface and the overlay. Plain
+// data, built by the render system each frame and handed to a backend (GL on the desktop, nothing
+// headless).
 #pragma once
 
 #include <vector>
@@ -50,6 +51,12 @@ struct TextDraw {
   Color color = Color::White();
 };
 
+/// One end of a debug line segment, world space.
+struct LineVertex {
+  Vec3 position{0};
+  Color color = Color::White();
+};
+
 struct RenderFrame {
   /// False when the scene has no enabled camera: only the sky colour and the interface show.
   bool hasCamera = false;
@@ -61,8 +68,13 @@ struct RenderFrame {
   std::vector<QuadVertex> particleVertices;
   std::vector<uint32_t> particleIndices;
   std::vector<TextDraw> texts;
-  /// The interface, drawn last over everything.
+  /// Debug segments (two vertices each), drawn after the scene with the depth test on, so
+  /// walls hide them; GL_LINES, one pixel wide (all WebGL2 promises).
+  std::vector<LineVertex> lines;
+  /// The interface, drawn over the scene.
   DrawList interface;
+  /// Debug text over the interface (the FPS counter), in screen pixels like the interface.
+  DrawList overlay;
 };
 
 /// Something that draws frames (the GL renderer; tests use fakes).

@@ -1,13 +1,17 @@
-// Building the frame: culling by the camera's frustum, sorting transparent parts back to front.
+// Building the frame: culling by the camera's frustum, sorting transparent parts back to front,
+// and the debug lines and overlay.
 #include "engine/render/RenderSystem.h"
 
 #include <algorithm>
 
+#include "engine/path/PathDebug.h"
+#include "engine/path/PathFollower.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Lighting.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleEmitter.h"
 #include "engine/render/TextMesh3D.h"
+#include "engine/ui/Font.h"
 
 namespace fw {
 
@@ -18,7 +22,10 @@ void RenderSystem::Render() {
   f.particleVertices.clear();
   f.particleIndices.clear();
   f.texts.clear();
+  f.lines.clear();
   culled_ = 0;
+  // The overlay shows even where the scene has no camera.
+  BuildOverlay();
 
   const RenderSettings& rs = RenderSettings::Current();
   Environment& env = f.environment;
@@ -40,7 +47,11 @@ void RenderSystem::Render() {
 
   Camera* cam = Camera::Main();
   f.hasCamera = cam != nullptr;
-  if (!cam) return;
+  if (!cam) {
+    requested_.clear();
+    return;
+  }
+  BuildLines();
   f.camera = cam->View();
   Mat4 view = f.camera.ViewMatrix();
   auto planes = CalculateFrustumPlanes(f.camera.ViewProjection());
@@ -95,6 +106,59 @@ void RenderSystem::Render() {
     TextDraw d;
     if (t->Build(d)) f.texts.push_back(std::move(d));
   }
+}
+
+void RenderSystem::DrawLine(const Vec3& from, const Vec3& to, const Color& color) {
+  requested_.push_back({from, color});
+  requested_.push_back({to, color});
+}
+
+void RenderSystem::BuildLines() {
+  std::vector<LineVertex>& out = frame_.lines;
+  out.swap(requested_);
+  requested_.clear();
+  if (!showPathLines) return;
+  auto append = [&out](const std::vector<DebugLine>& lines) {
+    for (const DebugLine& l : lines) {
+      out.push_back({l.from, l.color});
+      out.push_back({l.to, l.color});
+    }
+  };
+  for (Path* p : world_.FindComponents<Path>())
+    if (p->enabled()) append(PathDebugLines(*p));
+  for (PathFollower* f : world_.FindComponents<PathFollower>())
+    if (f->enabled()) append(FollowerDebugLines(*f));
+}
+
+void RenderSystem::BuildOverlay() {
+  DrawList& o = frame_.overlay;
+  o.Clear();
+  o.screenSize = world_.screenSize;
+  if (overlayText_.empty()) return;
+  // Sized for a phone-width screen and grown with larger ones, so it stays readable on
+  // high-DPI windows.
+  float size = std::max(22.0f, float(world_.screenSize.x) / 20);
+  float margin = size * 0.4f;
+  Font* font = Font::Default();
+  Vec2 text = font ? font->Measure(overlayText_, size)
+                   : Vec2(size * 0.6f * float(overlayText_.size()), size);
+  Vec2 topLeft(margin, float(world_.screenSize.y) - margin);
+  DrawItem plate;
+  plate.shape = DrawShape::RoundedRect;
+  plate.radius = size * 0.3f;
+  plate.color = {0, 0, 0, 0.55f};
+  plate.rect = {{topLeft.x, topLeft.y - text.y - margin},
+                {topLeft.x + text.x + 2 * margin, topLeft.y}};
+  o.items.push_back(plate);
+  if (!font) return;
+  DrawItem glyphs;
+  glyphs.shape = DrawShape::Glyphs;
+  glyphs.color = {1.0f, 0.95f, 0.4f, 1};
+  Rect area{{plate.rect.min.x + margin, plate.rect.min.y + margin * 0.5f},
+            {plate.rect.max.x - margin, plate.rect.max.y - margin * 0.5f}};
+  glyphs.glyphs = font->Layout(overlayText_, size, area, TextAlignment::MiddleLeft);
+  o.items.push_back(std::move(glyphs));
+  o.atlas = &font->atlas();
 }
 
 }  // namespace fw

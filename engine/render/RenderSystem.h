@@ -1,7 +1,10 @@
 // The render phase: walks the world's cameras, lights, renderers, particles and texts into a
-// RenderFrame. It draws nothing itself, so it runs headless too; a window hands the frame to
-// its GL backend after each world frame.
+// RenderFrame, with the debug lines (paths, followers, lines asked for) and the debug overlay. It
+// draws nothing itself, so it runs headless too; a window hands the frame to its GL backend after
+// each world frame.
 #pragma once
+
+#include <string>
 
 #include "engine/core/World.h"
 #include "engine/render/RenderFrame.h"
@@ -22,10 +25,25 @@ class RenderSystem final : public System {
   /// Renderers whose bounds lie outside the camera's frustum are left out (statistics).
   int culledLastFrame() const { return culled_; }
 
+  /// Draws every enabled path (curve, control points, triggers) and every follower's arrow as
+  /// debug lines. Off by default; a path costs one curve evaluation per half unit per frame.
+  bool showPathLines = false;
+  /// A debug segment for the next frame built only (call it again each frame to keep it).
+  void DrawLine(const Vec3& from, const Vec3& to, const Color& color);
+  /// Text shown in the top left corner over everything, on a dark plate; empty shows nothing.
+  /// Drawn with the interface font; without one (no font file) the plate alone shows.
+  void SetOverlayText(std::string text) { overlayText_ = std::move(text); }
+  const std::string& overlayText() const { return overlayText_; }
+
  private:
+  void BuildLines();
+  void BuildOverlay();
+
   World& world_;
   RenderFrame frame_;
   int culled_ = 0;
+  std::vector<LineVertex> requested_;
+  std::string overlayText_;
 };
 
 }  // namespace fw

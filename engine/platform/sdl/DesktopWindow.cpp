@@ -5,6 +5,9 @@
 #include <GLES3/gl3.h>
 #include <SDL.h>
 
+#include <cstdlib>
+#include <string_view>
+
 #include "engine/core/Log.h"
 #include "engine/render/ImageWrite.h"
 #include "engine/render/gl/GlRenderer.h"
@@ -29,7 +32,11 @@ std::unique_ptr<DesktopWindow> OpenWindow(const WindowOptions& o) {
     bool gles;
   } attempts[] = {{SDL_GL_CONTEXT_PROFILE_ES, 3, 0, true},
                   {SDL_GL_CONTEXT_PROFILE_CORE, 3, 3, false}};
+  // FISTWAY_GL=core skips ES, to check the desktop fallback on a machine that has both.
+  const char* forced = std::getenv("FISTWAY_GL");
+  bool coreOnly = o.desktopGlOnly || (forced && std::string_view(forced) == "core");
   for (auto& a : attempts) {
+    if (coreOnly && a.gles) continue;
     SDL_GL_ResetAttributes();
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, a.profile);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, a.major);

@@ -32,6 +32,8 @@ struct WindowOptions {
   bool vsync = true;
   /// Opens the window without showing it (tests under Xvfb still draw into it).
   bool hidden = false;
+  /// Asks for desktop GL 3.3 core only, never ES (the environment's FISTWAY_GL=core does too).
+  bool desktopGlOnly = false;
 };
 
 class DesktopWindow {

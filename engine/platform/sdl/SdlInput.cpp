@@ -1,4 +1,4 @@
-// Translation of SDL2's finger, mouse and focus events.
+// Translation of SDL2's finger, mouse, key and focus events.
 #include "engine/platform/sdl/SdlInput.h"
 
 #include <algorithm>
@@ -25,6 +25,35 @@ int Button(Uint8 sdlButton) {
 }
 
 }  // namespace
+
+Key SdlKey(SDL_Keycode code) {
+  if (code >= SDLK_a && code <= SDLK_z) return Key(int(Key::A) + (code - SDLK_a));
+  if (code >= SDLK_0 && code <= SDLK_9) return Key(int(Key::Num0) + (code - SDLK_0));
+  if (code >= SDLK_F1 && code <= SDLK_F12) return Key(int(Key::F1) + (code - SDLK_F1));
+  switch (code) {
+    case SDLK_SPACE:
+      return Key::Space;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+      return Key::Enter;
+    case SDLK_ESCAPE:
+      return Key::Escape;
+    case SDLK_TAB:
+      return Key::Tab;
+    case SDLK_BACKSPACE:
+      return Key::Backspace;
+    case SDLK_LEFT:
+      return Key::Left;
+    case SDLK_RIGHT:
+      return Key::Right;
+    case SDLK_UP:
+      return Key::Up;
+    case SDLK_DOWN:
+      return Key::Down;
+    default:
+      return Key::Unknown;
+  }
+}
 
 void SdlInput::SetHints(const Options& options) {
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, options.mouseAsTouch ? "1" : "0");
@@ -96,6 +125,15 @@ bool SdlInput::Handle(const SDL_Event& e) {
         input_.MouseDown(button, p);
       else
         input_.MouseUp(button, p);
+      return true;
+    }
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+      // A held key's auto-repeat is not a new press.
+      if (e.key.repeat) return true;
+      Key key = SdlKey(e.key.keysym.sym);
+      if (key == Key::Unknown) return false;
+      input_.SetKey(key, e.type == SDL_KEYDOWN);
       return true;
     }
     case SDL_WINDOWEVENT:

@@ -1,6 +1,6 @@
 // SDL2 events into the game's input: fingers scaled from SDL's 0..1 to screen pixels with the
-// origin at the bottom left, the mouse in pixels, and the mouse's drags as a finger, so the
-// desktop plays through the same touch path as a phone.
+// origin at the bottom left, the mouse in pixels, the mouse's drags as a finger (so the desktop
+// plays through the same touch path as a phone), and the keys the game knows.
 #pragma once
 
 #include <SDL.h>
@@ -9,6 +9,9 @@
 #include "engine/input/Input.h"
 
 namespace fw {
+
+/// The game's key for an SDL key code, or Key::Unknown.
+Key SdlKey(SDL_Keycode code);
 
 class SdlInput {
  public:
@@ -31,7 +34,7 @@ class SdlInput {
   void SetSizes(IVec2 windowPoints, IVec2 pixels);
   IVec2 pixelSize() const { return pixels_; }
 
-  /// Translates one event. True if it was a finger, mouse or focus event this class took.
+  /// Translates one event. True if it was a finger, mouse, key or focus event this class took.
   bool Handle(const SDL_Event& event);
 
  private:

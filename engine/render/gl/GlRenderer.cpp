@@ -123,6 +123,27 @@ void main() {
 }
 )";
 
+// Debug lines: flat colour, no light or fog, so they read the same at any distance.
+const char* kLineVs = R"(#version 300 es
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec4 aColor;
+uniform mat4 uViewProj;
+out vec4 vColor;
+void main() {
+  vColor = aColor;
+  gl_Position = uViewProj * vec4(aPos, 1.0);
+}
+)";
+
+const char* kLineFs = R"(#version 300 es
+precision mediump float;
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+  fragColor = vColor;
+}
+)";
+
 // The interface: each item is one quad that knows its shape; coverage comes from a distance
 // to the shape's edge (antialiased over a pixel) and the image fill test, which matches
 // ui::FillCovers.
@@ -301,9 +322,9 @@ void SetColor3(GLint loc, const Color& c) {
 
 struct GlRenderer::Impl {
   bool gles;
-  Program mesh, sky, quad, ui;
+  Program mesh, sky, quad, ui, line;
   GLuint skyVao = 0, skyVbo = 0;
-  Stream particles, uiStream;
+  Stream particles, uiStream, lines;
   GLuint atlasTex = 0;
   const FontAtlas* atlasSeen = nullptr;
   int atlasVersion = -1;
@@ -364,6 +385,7 @@ GlRenderer::GlRenderer(bool gles) : impl_(std::make_unique<Impl>()) {
   m.sky.Build(kSkyVs, kSkyFs, gles);
   m.quad.Build(kQuadVs, kQuadFs, gles);
   m.ui.Build(kUiVs, kUiFs, gles);
+  m.line.Build(kLineVs, kLineFs, gles);
 
   const float tri[] = {-1, -1, 3, -1, -1, 3};
   glGenVertexArrays(1, &m.skyVao);
@@ -387,6 +409,16 @@ GlRenderer::GlRenderer(bool gles) : impl_(std::make_unique<Impl>()) {
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(QuadVertex),
                         (void*)offsetof(QuadVertex, color));
+
+  Impl::MakeStream(m.lines);
+  glBindVertexArray(m.lines.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, m.lines.vbo);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(LineVertex),
+                        (void*)offsetof(LineVertex, position));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(LineVertex),
+                        (void*)offsetof(LineVertex, color));
 
   Impl::MakeStream(m.uiStream);
   glBindVertexArray(m.uiStream.vao);
@@ -423,7 +455,7 @@ GlRenderer::~GlRenderer() {
     glDeleteBuffers(1, &g.vbo);
     glDeleteBuffers(1, &g.ebo);
   }
-  for (Stream* s : {&m.particles, &m.uiStream}) {
+  for (Stream* s : {&m.particles, &m.uiStream, &m.lines}) {
     glDeleteVertexArrays(1, &s->vao);
     glDeleteBuffers(1, &s->vbo);
     glDeleteBuffers(1, &s->ebo);
@@ -431,7 +463,7 @@ GlRenderer::~GlRenderer() {
   glDeleteVertexArrays(1, &m.skyVao);
   glDeleteBuffers(1, &m.skyVbo);
   glDeleteTextures(1, &m.atlasTex);
-  for (Program* p : {&m.mesh, &m.sky, &m.quad, &m.ui}) glDeleteProgram(p->id);
+  for (Program* p : {&m.mesh, &m.sky, &m.quad, &m.ui, &m.line}) glDeleteProgram(p->id);
 }
 
 namespace {
@@ -602,11 +634,28 @@ void GlRenderer::Draw(const RenderFrame& f, int width, int height) {
       glDrawElements(GL_TRIANGLES, GLsizei(idx.size()), GL_UNSIGNED_INT, nullptr);
       ++drawCalls_;
     }
+
+    // Debug lines over the scene, hidden by what stands in front of them.
+    if (!f.lines.empty()) {
+      glEnable(GL_DEPTH_TEST);
+      glDepthMask(GL_FALSE);
+      glDisable(GL_BLEND);
+      glUseProgram(m.line.id);
+      glUniformMatrix4fv(m.line.U("uViewProj"), 1, GL_FALSE, glm::value_ptr(vp));
+      glBindVertexArray(m.lines.vao);
+      glBindBuffer(GL_ARRAY_BUFFER, m.lines.vbo);
+      glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(f.lines.size() * sizeof(LineVertex)), f.lines.data(),
+                   GL_STREAM_DRAW);
+      glDrawArrays(GL_LINES, 0, GLsizei(f.lines.size() / 2 * 2));
+      glDepthMask(GL_TRUE);
+      ++drawCalls_;
+    }
   }
 
-  // The interface over everything, in list order.
-  const DrawList& ui = f.interface;
-  if (!ui.items.empty()) {
+  // The interface over everything, in list order, then the debug overlay over that.
+  for (const DrawList* list : {&f.interface, &f.overlay}) {
+    const DrawList& ui = *list;
+    if (ui.items.empty()) continue;
     std::vector<UiVertex> v;
     std::vector<uint32_t> idx;
     for (auto& item : ui.items) AppendItem(item, v, idx);

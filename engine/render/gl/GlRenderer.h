@@ -1,5 +1,6 @@
 // The OpenGL ES 3.0 renderer (also WebGL2, and desktop GL 3.3 core through a one-line shader
-// shim): sky gradient, flat-shaded lit meshes with fog, particles, 3D text, and the interface.
+// shim): sky gradient, flat-shaded lit meshes with fog, particles, 3D text, debug lines, the
+// interface and the debug overlay.
 #pragma once
 
 #include <cstdint>

@@ -1,0 +1,48 @@
+// Punching on a key in the demo scene.
+#include "game/demo/DemoFists.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/input/InputSystem.h"
+
+namespace fw::game {
+
+void DemoFists::Describe(TypeBuilder<DemoFists>& t) {
+  t.Field("animator", &DemoFists::animator)
+      .Field("key", &DemoFists::key)
+      .Op("Punch", &DemoFists::Punch)
+      .Op("Attack", &DemoFists::Attack)
+      .Op("OffAttackHim", &DemoFists::OffAttackHim);
+}
+
+void DemoFists::OnStart() {
+  key_ = KeyFromName(key);
+  if (key_ == Key::Unknown) Log::Warning("DemoFists: no key named '" + key + "'; punch by button");
+}
+
+void DemoFists::OnFrame() {
+  if (key_ != Key::Unknown && GameInput().KeyPressed(key_)) Punch();
+}
+
+Animator* DemoFists::Anim() {
+  if (!animator) animator = Ref<Animator>(gameObject().GetComponent<Animator>());
+  return animator.get();
+}
+
+void DemoFists::Punch() {
+  Animator* anim = Anim();
+  if (!anim || anim->GetInteger("IndexAnim") == 1) return;
+  anim->SetInteger("IndexAnim", 1);
+  ++punches_;
+  Log::Info("fists: punch " + std::to_string(punches_));
+}
+
+void DemoFists::Attack() {
+  Log::Info("fists: the blow lands");
+}
+
+void DemoFists::OffAttackHim() {
+  if (Animator* anim = Anim()) anim->SetInteger("IndexAnim", 0);
+}
+
+}  // namespace fw::game

@@ -1,0 +1,53 @@
+// Logging the ride's trigger calls.
+#include "game/demo/TriggerLog.h"
+
+#include <cstdio>
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+
+namespace fw::game {
+namespace {
+
+std::string NameOf(const GameObject* o) {
+  return o ? o->name : std::string("nothing");
+}
+
+}  // namespace
+
+void TriggerLog::Describe(TypeBuilder<TriggerLog>& t) {
+  t.Op("LookToward", &TriggerLog::LookToward)
+      .Op("StopLook", &TriggerLog::StopLook)
+      .Op("ChangeSpeed", &TriggerLog::ChangeSpeed)
+      .Op("WaitForKill", &TriggerLog::WaitForKill)
+      .Op("Finish", &TriggerLog::Finish);
+}
+
+void TriggerLog::LookToward(Transform* lookPoint) {
+  Note("LookToward(" + NameOf(lookPoint ? &lookPoint->gameObject() : nullptr) + ")");
+}
+
+void TriggerLog::StopLook() {
+  Note("StopLook()");
+}
+
+void TriggerLog::ChangeSpeed(float speed) {
+  char text[48];
+  std::snprintf(text, sizeof text, "ChangeSpeed(%g)", double(speed));
+  Note(text);
+}
+
+void TriggerLog::WaitForKill(GameObject* group) {
+  Note("WaitForKill(" + NameOf(group) + ")");
+}
+
+void TriggerLog::Finish() {
+  Note("Finish()");
+}
+
+void TriggerLog::Note(std::string call) {
+  Log::Info("trigger: " + call);
+  calls_.push_back(std::move(call));
+}
+
+}  // namespace fw::game
