@@ -84,7 +84,8 @@ void Autopilot::DragTowards(Vec2 delta) {
 }
 
 bool Autopilot::PressAButton() {
-  if (world_.time.unscaledTime - lastPress_ < 0.6) return false;
+  // Like a person, it first looks at what the game shows, and leaves time between presses.
+  if (world_.time.unscaledTime < 0.5 || world_.time.unscaledTime - lastPress_ < 0.6) return false;
   auto* ui = world_.GetSystem<UiSystem>();
   if (!ui) return false;
   Button* best = nullptr;
@@ -120,6 +121,9 @@ bool Autopilot::PressAButton() {
     }
   }
   if (!best) return false;
+  if (debug)
+    std::fprintf(stderr, "autopilot: frame %lld presses '%s'\n", world_.time.frameCount,
+                 best->gameObject().name.c_str());
   Release();
   Tap(bestAt);
   lastPress_ = world_.time.unscaledTime;
