@@ -219,8 +219,7 @@ std::unique_ptr<GameObject> World::CopyTree(
   return o;
 }
 
-GameObject& World::Instantiate(const GameObject& original, Transform* parent,
-                               bool worldPositionStays) {
+GameObject& World::PlaceCopy(const GameObject& original, Transform* parent) {
   std::vector<std::pair<const GameObject*, GameObject*>> objs;
   std::vector<std::pair<const Component*, Component*>> comps;
   std::unique_ptr<GameObject> copy = CopyTree(original, objs, comps);
@@ -229,43 +228,33 @@ GameObject& World::Instantiate(const GameObject& original, Transform* parent,
   for (auto& [a, b] : comps) map.components.emplace(a, b);
   for (auto& [a, b] : comps)
     for (auto& f : b->type_->fields) f.copy(b, a, map);
-
   GameObject* p = parent ? &parent->gameObject() : sceneRoot_.get();
   GameObject& ref = *copy;
   ref.parent_ = p;
   p->children_.push_back(std::move(copy));
   if (p->isTemplate_) MoveBetweenStores(ref, true);
   ObjectAdded(ref);
-  if (worldPositionStays) {
-    Vec3 wp = original.transform_->position();
-    Quat wr = original.transform_->rotation();
-    ref.transform_->SetPositionAndRotation(wp, wr);
-  }
   ref.transform_->MarkDirty();
-  ref.RefreshActive(p->activeInHierarchy_);
   return ref;
+}
+
+GameObject& World::Instantiate(const GameObject& original, Transform* parent,
+                               bool worldPositionStays) {
+  GameObject& copy = PlaceCopy(original, parent);
+  if (worldPositionStays)
+    copy.transform_->SetPositionAndRotation(original.transform_->position(),
+                                            original.transform_->rotation());
+  copy.RefreshActive(copy.parent_->activeInHierarchy_);
+  return copy;
 }
 
 GameObject& World::Instantiate(const GameObject& original, const Vec3& position,
                                const Quat& rotation, Transform* parent) {
   // The pose is set before creation handlers run, so they see where the copy stands.
-  std::vector<std::pair<const GameObject*, GameObject*>> objs;
-  std::vector<std::pair<const Component*, Component*>> comps;
-  std::unique_ptr<GameObject> copy = CopyTree(original, objs, comps);
-  MapContext map;
-  for (auto& [a, b] : objs) map.objects.emplace(a, b);
-  for (auto& [a, b] : comps) map.components.emplace(a, b);
-  for (auto& [a, b] : comps)
-    for (auto& f : b->type_->fields) f.copy(b, a, map);
-  GameObject* p = parent ? &parent->gameObject() : sceneRoot_.get();
-  GameObject& ref = *copy;
-  ref.parent_ = p;
-  p->children_.push_back(std::move(copy));
-  if (p->isTemplate_) MoveBetweenStores(ref, true);
-  ObjectAdded(ref);
-  ref.transform_->SetPositionAndRotation(position, rotation);
-  ref.RefreshActive(p->activeInHierarchy_);
-  return ref;
+  GameObject& copy = PlaceCopy(original, parent);
+  copy.transform_->SetPositionAndRotation(position, rotation);
+  copy.RefreshActive(copy.parent_->activeInHierarchy_);
+  return copy;
 }
 
 // ---------------------------------------------------------------- destruction

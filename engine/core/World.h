@@ -200,6 +200,8 @@ class World {
   void RunRoutines();
   void EndOfFrame();
   void Compact();
+  /// A copy of `original` under `parent` with its references remapped, not yet activated.
+  GameObject& PlaceCopy(const GameObject& original, Transform* parent);
   std::unique_ptr<GameObject> CopyTree(const GameObject& src,
                                        std::vector<std::pair<const GameObject*, GameObject*>>& objs,
                                        std::vector<std::pair<const Component*, Component*>>& comps);

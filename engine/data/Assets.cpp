@@ -504,14 +504,21 @@ GameObject* Assets::LoadTemplateText(std::string_view text, std::string file,
   return LoadTemplateFrom(std::string(text), file, file, errors);
 }
 
+namespace {
+/// Parses a whole file's text; a failure is the file's one error.
+bool ParseFile(const std::string& text, const std::string& file, json& j,
+               std::vector<DataError>& errors) {
+  std::string why;
+  if (Parse(text, j, why)) return true;
+  errors.push_back({file, "", "not valid JSON: " + why});
+  return false;
+}
+}  // namespace
+
 GameObject* Assets::LoadTemplateFrom(const std::string& text, const std::string& file,
                                      const std::string& name, std::vector<DataError>& errors) {
   json j;
-  std::string why;
-  if (!Parse(text, j, why)) {
-    errors.push_back({file, "", "not valid JSON: " + why});
-    return nullptr;
-  }
+  if (!ParseFile(text, file, j, errors)) return nullptr;
   LoadContext ctx(*this, file, errors);
   if (!j.is_object() || !j.contains("object")) {
     ctx.Error("expected a template {\"object\": {...}}");
@@ -561,11 +568,7 @@ std::shared_ptr<const void> Assets::LoadAssetFrom(const std::string& text, const
                                                   const TypeInfo& type,
                                                   std::vector<DataError>& errors) {
   json j;
-  std::string why;
-  if (!Parse(text, j, why)) {
-    errors.push_back({file, "", "not valid JSON: " + why});
-    return nullptr;
-  }
+  if (!ParseFile(text, file, j, errors)) return nullptr;
   LoadContext ctx(*this, file, errors);
   if (!j.is_object() || !j.contains("type") || !j["type"].is_string()) {
     ctx.Error("expected a data asset {\"type\": \"" + type.name + "\", \"fields\": {...}}");
@@ -616,11 +619,7 @@ std::vector<DataError> Assets::ValidateFile(const std::string& path, const std::
   ss << in.rdbuf();
   std::string text = ss.str();
   json j;
-  std::string why;
-  if (!Parse(text, j, why)) {
-    errors.push_back({path, "", "not valid JSON: " + why});
-    return errors;
-  }
+  if (!ParseFile(text, path, j, errors)) return errors;
   // A scratch world, so validation never touches the running game.
   World scratch;
   Assets assets(scratch, root);

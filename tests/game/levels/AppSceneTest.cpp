@@ -3,6 +3,8 @@
 // look points and back, and the next button builds the next level; progress outlives the run.
 #include <gtest/gtest.h>
 
+#include "engine/ads/AdService.h"
+
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -86,6 +88,9 @@ struct AppRun {
   UIManager& ui() { return *world->FindWithTag("UiManager")->GetComponent<UIManager>(); }
   /// A tap on a button through the input path, as a finger gives it.
   void Tap(GameObject& button) {
+    // An interstitial covers the game until it is closed, as a player would close it first.
+    if (auto* ads = ads::AdService::Find(*world))
+      if (GameObject* close = ads->closeButton(); close && close != &button) Tap(*close);
     Vec2 at = button.GetComponent<RectTransform>()->screenRect().center();
     InputState& input = InputSystem::Of(*world)->state();
     input.FingerDown(77, at);
