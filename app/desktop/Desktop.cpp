@@ -77,7 +77,10 @@ int RunDesktop(const Options& o) {
       input.Handle(e);
       if (e.type != SDL_KEYDOWN || e.key.repeat) return;
       SDL_Keycode key = e.key.keysym.sym;
-      if (key == DesktopKeys::kPathLines) render.showPathLines = !render.showPathLines;
+      if (key == DesktopKeys::kPathLines) {
+        render.showPathLines = !render.showPathLines;
+        Log::Info(render.showPathLines ? "debug: path lines on" : "debug: path lines off");
+      }
       if (key == DesktopKeys::kFps) {
         showFps = !showFps;
         if (!showFps) SDL_SetWindowTitle(window->sdlWindow(), wo.title.c_str());

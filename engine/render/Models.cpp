@@ -7,6 +7,7 @@
 #include <map>
 #include <mutex>
 
+#include "engine/anim/HumanoidRig.h"
 #include "engine/render/MeshBuilder.h"
 
 namespace fw {
@@ -761,20 +762,37 @@ void Add(std::string name, ModelFactory factory) {
 
 }  // namespace models
 
+// HumanBone numbers the rig's table; the renderer's parts and the ragdoll index bones by it.
+static_assert(rig::kHumanoidBones.size() == size_t(kHumanBoneCount));
+static_assert(rig::kHumanoidBones[size_t(HumanBone::Pelvis)].name == rig::kPelvis);
+static_assert(rig::kHumanoidBones[size_t(HumanBone::Spine)].name == rig::kSpine);
+static_assert(rig::kHumanoidBones[size_t(HumanBone::Head)].name == rig::kHead);
+static_assert(rig::kHumanoidBones[size_t(HumanBone::UpperArmL)].name == rig::kUpperArmL);
+static_assert(rig::kHumanoidBones[size_t(HumanBone::LowerArmL)].name == rig::kLowerArmL);
+static_assert(rig::kHumanoidBones[size_t(HumanBone::UpperArmR)].name == rig::kUpperArmR);
+static_assert(rig::kHumanoidBones[size_t(HumanBone::LowerArmR)].name == rig::kLowerArmR);
+static_assert(rig::kHumanoidBones[size_t(HumanBone::UpperLegL)].name == rig::kUpperLegL);
+static_assert(rig::kHumanoidBones[size_t(HumanBone::LowerLegL)].name == rig::kLowerLegL);
+static_assert(rig::kHumanoidBones[size_t(HumanBone::UpperLegR)].name == rig::kUpperLegR);
+static_assert(rig::kHumanoidBones[size_t(HumanBone::LowerLegR)].name == rig::kLowerLegR);
+
 const std::array<HumanBoneInfo, kHumanBoneCount>& HumanoidSkeleton() {
-  static const std::array<HumanBoneInfo, kHumanBoneCount> bones = {{
-      {"pelvis", -1, {0, 0.93f, 0}, 0.15f, "humanoid.pelvis"},
-      {"spine", 0, {0, 0.12f, 0}, 0.5f, "humanoid.spine"},
-      {"head", 1, {0, 0.55f, 0}, 0.4f, "humanoid.head"},
-      {"upperArmL", 1, {-0.34f, 0.41f, 0}, 0.3f, "humanoid.upperArm"},
-      {"lowerArmL", 3, {0, -0.3f, 0}, 0.34f, "humanoid.lowerArm"},
-      {"upperArmR", 1, {0.34f, 0.41f, 0}, 0.3f, "humanoid.upperArm"},
-      {"lowerArmR", 5, {0, -0.3f, 0}, 0.34f, "humanoid.lowerArm"},
-      {"upperLegL", 0, {-0.12f, -0.08f, 0}, 0.42f, "humanoid.upperLeg"},
-      {"lowerLegL", 7, {0, -0.42f, 0}, 0.43f, "humanoid.lowerLeg"},
-      {"upperLegR", 0, {0.12f, -0.08f, 0}, 0.42f, "humanoid.upperLeg"},
-      {"lowerLegR", 9, {0, -0.42f, 0}, 0.43f, "humanoid.lowerLeg"},
-  }};
+  // The body part drawn on each bone, in HumanBone's order.
+  static constexpr std::array<const char*, kHumanBoneCount> kModels = {
+      "humanoid.pelvis",   "humanoid.spine",    "humanoid.head",     "humanoid.upperArm",
+      "humanoid.lowerArm", "humanoid.upperArm", "humanoid.lowerArm", "humanoid.upperLeg",
+      "humanoid.lowerLeg", "humanoid.upperLeg", "humanoid.lowerLeg"};
+  static const std::array<HumanBoneInfo, kHumanBoneCount> bones = [] {
+    std::array<HumanBoneInfo, kHumanBoneCount> out{};
+    for (size_t i = 0; i < out.size(); ++i) {
+      const rig::HumanoidBone& b = rig::kHumanoidBones[i];
+      int parent = -1;
+      for (size_t j = 0; j < i; ++j)
+        if (rig::kHumanoidBones[j].name == b.parent) parent = int(j);
+      out[i] = {b.name, parent, Vec3(b.rest[0], b.rest[1], b.rest[2]), b.length, kModels[i]};
+    }
+    return out;
+  }();
   return bones;
 }
 

@@ -68,10 +68,12 @@ enum class HumanBone {
 };
 inline constexpr int kHumanBoneCount = 11;
 
+/// A bone of engine/anim/HumanoidRig.h (the one table of names, rest pose and lengths) with
+/// what the renderer adds: its parent as an index and the model drawn on it.
 struct HumanBoneInfo {
   /// The bone object's name. The ragdoll root is exactly "pelvis"; names carry no dots, since
   /// the super punch treats dotted names as walls.
-  const char* name;
+  std::string_view name;
   /// Index of the parent bone, -1 for the pelvis (child of the character's root).
   int parent;
   /// Rest position relative to the parent bone (the pelvis: relative to the root, whose
@@ -83,7 +85,7 @@ struct HumanBoneInfo {
   const char* model;
 };
 
-/// The 11 bones in parent-first order.
+/// The 11 bones in parent-first order, in HumanBone's order, read from the animation rig.
 const std::array<HumanBoneInfo, kHumanBoneCount>& HumanoidSkeleton();
 /// Index of a bone by its object name, or -1.
 int HumanBoneIndex(std::string_view name);

@@ -38,7 +38,7 @@ GameObject& BuildHumanoid(World& world, const std::string& name, const HumanoidL
   std::vector<GameObject*> bones;
   for (auto& b : skeleton) {
     Transform* p = b.parent < 0 ? &root.transform() : &bones[size_t(b.parent)]->transform();
-    GameObject& bone = world.CreateObject(b.name, p);
+    GameObject& bone = world.CreateObject(std::string(b.name), p);
     bone.transform().SetLocalPosition(b.restPosition);
     bones.push_back(&bone);
   }

@@ -123,15 +123,21 @@ void main() {
 }
 )";
 
-// Debug lines: flat colour, no light or fog, so they read the same at any distance.
+// Debug lines: flat colour, no light or fog, so they read the same at any distance. Each end
+// is pulled 3 cm towards the camera: a path drawn on the floor shows instead of fighting the
+// floor's depth, while a wall in front still hides it.
 const char* kLineVs = R"(#version 300 es
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec4 aColor;
 uniform mat4 uViewProj;
+uniform vec3 uCamPos;
 out vec4 vColor;
 void main() {
   vColor = aColor;
-  gl_Position = uViewProj * vec4(aPos, 1.0);
+  vec3 toCam = uCamPos - aPos;
+  float d = length(toCam);
+  vec3 p = d > 0.06 ? aPos + toCam * (0.03 / d) : aPos;
+  gl_Position = uViewProj * vec4(p, 1.0);
 }
 )";
 
@@ -642,6 +648,7 @@ void GlRenderer::Draw(const RenderFrame& f, int width, int height) {
       glDisable(GL_BLEND);
       glUseProgram(m.line.id);
       glUniformMatrix4fv(m.line.U("uViewProj"), 1, GL_FALSE, glm::value_ptr(vp));
+      glUniform3f(m.line.U("uCamPos"), cam.position.x, cam.position.y, cam.position.z);
       glBindVertexArray(m.lines.vao);
       glBindBuffer(GL_ARRAY_BUFFER, m.lines.vbo);
       glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(f.lines.size() * sizeof(LineVertex)), f.lines.data(),
