@@ -96,9 +96,11 @@ const phone = () => browser.newContext({
 let context = await phone();
 
 let passed = 0, failed = 0;
+const began = Date.now();
 function check(name, ok, detail = '') {
   if (ok) passed++; else failed++;
-  console.log(`${ok ? 'ok  ' : 'FAIL'} ${name}${detail ? ': ' + detail : ''}`);
+  const t = ((Date.now() - began) / 1000).toFixed(1);
+  console.log(`${ok ? 'ok  ' : 'FAIL'} ${name}${detail ? ': ' + detail : ''} [${t} s]`);
 }
 
 /// A page with its console kept: lines, errors (console errors and uncaught exceptions).
@@ -167,7 +169,7 @@ try {
     let { page, log } = await open();
     const first = await waitLine(log, /^first frame after \d+ ms/, 30000);
     check('the page shows its first frame', !!first, first || log.errors.join(' | '));
-    await frames(page, 30);
+    await frames(page, 5);
     const s0 = await state(page);
     check('the canvas fills the portrait screen at the device pixel ratio',
           s0.screen && s0.screen[0] === 780 && s0.screen[1] === 1688, JSON.stringify(s0.screen));
@@ -176,15 +178,15 @@ try {
     // The start button sits 220 layout units above the bottom centre; the layout scales by
     // about 1.59 from its 540x960 reference on this 780x1688 screen: 175 CSS pixels up.
     await page.touchscreen.tap(195, 844 - 175);
-    await frames(page, 60);
+    await frames(page, 15);
     const s1 = await state(page);
     check('a tap on the start button starts the run', s0.start === false && s1.start === true,
           `start before ${s0.start}, after ${s1.start}`);
     // The run's path turns the whole player, and the game steers the look at times of its
     // own (towards a door, an enemy): the drag is made once the look has come to rest.
     let rest = await state(page), drift = 360;
-    for (let i = 0; i < 40 && drift > 0.3; i++) {
-      await frames(page, 10);
+    for (let i = 0; i < 40 && drift > 0.2; i++) {
+      await frames(page, 5);
       const now = await state(page);
       drift = rest.lookForward && now.lookForward ? angle(rest.lookForward, now.lookForward) : 360;
       rest = now;
@@ -194,7 +196,7 @@ try {
     const s2 = await state(page);
     const turned = rest.lookForward && s2.lookForward ? angle(rest.lookForward, s2.lookForward) : 0;
     check('a drag across the screen turns the view', turned > 2 * drift + 1,
-          `${turned.toFixed(1)} degrees (${drift.toFixed(1)} in 10 frames without a finger)`);
+          `${turned.toFixed(1)} degrees (${drift.toFixed(1)} in 5 frames without a finger)`);
 
     // 3. What the player sees: a portrait picture with something drawn in it.
     const shot = await page.screenshot();
@@ -229,8 +231,9 @@ try {
     //    Where the game's autopilot wins natively, it must win here too.
     await context.close();
     context = await phone();
-    // Several game frames per animation frame: the same frames and touches, seen less often.
-    const limit = expectWin ? 12000 : 600, speed = expectWin ? 8 : 4;
+    // Many game frames per animation frame: the same frames and touches, drawn less often (a
+    // software renderer on two cores draws a few frames a second).
+    const limit = expectWin ? 12000 : 600, speed = expectWin ? 60 : 10;
     // Where it can win, it plays on into a second level: pressing Next is what stores a win.
     const levels = expectWin ? 2 : 1;
     ({ page, log } = await open(`?autoplay=win&levels=${levels}&seed=5&speed=${speed}&frames=${limit}`));
@@ -250,10 +253,10 @@ try {
       await waitLine(log, /^first frame after/, 30000);
       await frames(page, 5);
       const s5 = await state(page);
-      check('a won level is kept for the next visit', s5.level === wonLevel + 1,
-            `level ${s5.level} after winning level ${wonLevel}`);
+      check('a won level is kept for the next visit', s5.level > wonLevel && s5.level === s4.level,
+            `level ${s5.level} after winning level ${wonLevel}, ${s4.level} when the run ended`);
     }
-    else console.log(`note: the autopilot's level line: ${levelLine || 'none yet (the game cannot win a level yet)'}`);
+    else console.log(`note: the autopilot's level line: ${levelLine || `none in ${limit} frames (the desktop autopilot wins none either)`}`);
     check('no console errors in the autopilot run', log.errors.length === 0, log.errors.slice(0, 3).join(' | '));
     await page.close();
   }

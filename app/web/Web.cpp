@@ -147,7 +147,7 @@ int RunDesktop(const Options& o) {
   world.screenSize = run->canvas->pixelSize();
   if (!run->session->Open()) return 1;
   run->lastMs = emscripten_get_now();
-  run->speed = std::clamp(EM_ASM_INT({ return Module.fistwaySpeed | 0; }), 1, 32);
+  run->speed = std::clamp(EM_ASM_INT({ return Module.fistwaySpeed | 0; }), 1, 120);
   // 0 frames per second: the browser's animation frames. Not simulating an endless loop lets
   // main return normally; the run lives on in Current().
   emscripten_set_main_loop_arg(Frame, nullptr, 0, 0);

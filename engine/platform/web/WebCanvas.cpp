@@ -18,7 +18,9 @@ std::unique_ptr<WebCanvas> WebCanvas::Open(const std::string& selector) {
   attrs.alpha = false;
   attrs.depth = true;
   attrs.stencil = false;
-  attrs.antialias = true;
+  // At a phone's two or three pixels per point the edges are fine without multisampling, and
+  // the fill rate goes to the pixels themselves.
+  attrs.antialias = false;
   // Nothing is read back in the browser: the compositor may take the buffer as it is.
   attrs.preserveDrawingBuffer = false;
   attrs.powerPreference = EM_WEBGL_POWER_PREFERENCE_HIGH_PERFORMANCE;
