@@ -29,6 +29,8 @@ namespace fw {
 
 class Component;
 class GameObject;
+class Collider;
+struct Contact;
 struct TypeInfo;
 
 /// Base of data assets: read-only records loaded from assets/ and shared by reference
@@ -96,6 +98,8 @@ struct TypeInfo {
   std::function<std::vector<std::string>(void* owner)> problems;
   // Which handlers the type overrides, so the world calls only those.
   bool hasPhysicsStep = false, hasFrame = false, hasLateFrame = false, hasPause = false;
+  /// Overrides any contact handler / any trigger handler (physics skips the others).
+  bool hasContact = false, hasTrigger = false;
 
   const FieldInfo* FindField(std::string_view n) const;
   const Operation* FindOp(std::string_view n) const;
@@ -146,6 +150,14 @@ TypeInfo MakeTypeInfo() {
     info.hasFrame = !std::is_same_v<decltype(&T::OnFrame), void (Component::*)()>;
     info.hasLateFrame = !std::is_same_v<decltype(&T::OnLateFrame), void (Component::*)()>;
     info.hasPause = !std::is_same_v<decltype(&T::OnPause), void (Component::*)(bool)>;
+    using ContactFn = void (Component::*)(const Contact&);
+    using TriggerFn = void (Component::*)(Collider&);
+    info.hasContact = !std::is_same_v<decltype(&T::OnContactBegin), ContactFn> ||
+                      !std::is_same_v<decltype(&T::OnContactStay), ContactFn> ||
+                      !std::is_same_v<decltype(&T::OnContactEnd), ContactFn>;
+    info.hasTrigger = !std::is_same_v<decltype(&T::OnTriggerEnter), TriggerFn> ||
+                      !std::is_same_v<decltype(&T::OnTriggerStay), TriggerFn> ||
+                      !std::is_same_v<decltype(&T::OnTriggerExit), TriggerFn>;
   } else if constexpr (std::is_base_of_v<Asset, T>) {
     info.kind = TypeInfo::Kind::Asset;
     info.createAsset = [] { return std::static_pointer_cast<void>(std::make_shared<T>()); };

@@ -113,17 +113,10 @@ bool LayerIn(const Collider& c, uint32_t mask) {
   return layer >= 0 && layer < 32 && (mask & (1u << layer));
 }
 
-/// The engine's own physics and transform types never handle contacts; skipping them saves a
-/// guarded call per component per pair per step (most of the cost of delivering stays).
-bool HandlesNoContacts(const Component& c) {
-  static const TypeInfo* const kQuiet[] = {
-      &TypeInfoOf<Transform>(),      &TypeInfoOf<Rigidbody>(),       &TypeInfoOf<BoxCollider>(),
-      &TypeInfoOf<SphereCollider>(), &TypeInfoOf<CapsuleCollider>(), &TypeInfoOf<MeshCollider>(),
-      &TypeInfoOf<RagdollJoint>()};
-  const TypeInfo* t = &c.type();
-  for (auto* q : kQuiet)
-    if (q == t) return true;
-  return false;
+/// Only types that override a handler of the kind hear of it; skipping the rest saves a guarded
+/// call per component per pair per step (most of the cost of delivering stays).
+bool Hears(const Component& c, bool trigger) {
+  return trigger ? c.type().hasTrigger : c.type().hasContact;
 }
 
 template <class T>
@@ -1090,7 +1083,7 @@ void PhysicsSystem::DeliverTouch(const Touch& t, int kind, const Gone& gone,
       std::vector<Component*> comps = o->components();
       for (Component* c : comps) {
         if (!alive || gone()) break;
-        if (HandlesNoContacts(*c) || c->destroyed() || !c->isActiveAndEnabled()) continue;
+        if (!Hears(*c, t.trigger) || c->destroyed() || !c->isActiveAndEnabled()) continue;
         const char* what = t.trigger ? kTriggerNames[kind] : kContactNames[kind];
         world_.Guard(what, c, [&] {
           if (t.trigger) {
