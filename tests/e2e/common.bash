@@ -1,0 +1,48 @@
+# Shared by the whole-program tests (sourced, not run on its own): counted checks, the stored
+# keys of a save folder, and the level lines the autopilot prints.
+
+passed=0
+failed=0
+
+# check WHAT COMMAND...: runs COMMAND; a failure is reported with WHAT and counted, the test goes on.
+check() {
+  local what=$1
+  shift
+  if "$@"; then
+    passed=$((passed + 1))
+  else
+    failed=$((failed + 1))
+    echo "FAILED: $what" >&2
+  fi
+}
+
+# Prints the tally every e2e test ends with; the exit status says whether all passed.
+finish() {
+  echo "$passed passed, $failed failed"
+  [ "$failed" -eq 0 ]
+}
+
+# keys_are DIR ALL_LEVELS CurrentLevelCount LastLevelIndex: the save folder's prefs.json holds
+# exactly these values; "-" for a key that must be absent, "any" for an index from 0 to 14.
+keys_are() {
+  python3 - "$1/prefs.json" "$2" "$3" "$4" <<'PY'
+import json, sys
+path, want = sys.argv[1], dict(zip(["ALL_LEVELS", "CurrentLevelCount", "LastLevelIndex"], sys.argv[2:]))
+try:
+    prefs = json.load(open(path))
+except (OSError, ValueError) as e:
+    sys.exit(f"{path}: {e}")
+for key, w in want.items():
+    got = prefs.get(key)
+    ok = (got is None) if w == "-" else (isinstance(got, int) and 0 <= got <= 14) if w == "any" \
+        else got == int(w)
+    if not ok:
+        sys.exit(f"{path}: {key} is {got}, expected {w} (all: {prefs})")
+PY
+}
+
+# level_lines FILE: the autopilot's "level N (index I): won|failed after T s" lines of FILE as
+# "N I won|failed", one a line.
+level_lines() {
+  sed -nE 's/^level ([0-9]+) \(index ([0-9]+)\): (won|failed) after [0-9.]+ s$/\1 \2 \3/p' "$1"
+}
