@@ -167,7 +167,9 @@ TEST_F(AppSceneTest, EveryLevelTemplateRidesItsPathToTheFinishAndTurnsToItsLookP
         40);
     EXPECT_TRUE(done) << "level index " << index;
     EXPECT_GT(widest, 20) << "the camera turned to a look point, level index " << index;
-    EXPECT_LT(math::Angle(play->transCamera->forward(), play->target->forward()), 5)
+    // Back to the heading in the plane of the floor: on stairs the path pitches, the view need not.
+    auto flat = [](Vec3 v) { return Vec3(v.x, 0, v.z); };
+    EXPECT_LT(math::Angle(flat(play->transCamera->forward()), flat(play->target->forward())), 5)
         << "and back to the heading, level index " << index;
     EXPECT_TRUE(run.ui().panelLevelWin->gameObject().activeSelf());
     run.Frames(30);
