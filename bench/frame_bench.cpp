@@ -45,19 +45,22 @@ constexpr long long kWindow = 60;     // frames timed per play and case
 constexpr int kPlays = 5;             // measuring plays per case
 constexpr const char* kCases[] = {"free_run", "fight", "super_punch"};
 
-/// A headless session from a save that resumes at level `index` (an index of 14 needs the
-/// list's 14th level won first: a stored level 15 draws a random index).
+/// A headless session from a save that resumes at level `index`. A save on level 15 or later
+/// draws the index to build, so index 14 is reached from such a save with a seed whose draw
+/// gives 14 (found once by trying seeds), rather than by playing level 14 first.
 class Play {
  public:
-  explicit Play(int index) {
-    dir_ = fs::temp_directory_path() / ("fistway_frame_bench_" + std::to_string(::getpid()));
+  explicit Play(int index, unsigned long long seed = 0) {
+    static int made = 0;
+    dir_ = fs::temp_directory_path() /
+           ("fistway_frame_bench_" + std::to_string(::getpid()) + "_" + std::to_string(++made));
     fs::remove_all(dir_);
     fs::create_directories(dir_);
-    int stored = std::min(index, 13) + 1;
+    int stored = index < 14 ? index + 1 : 15;
     std::ofstream(dir_ / "prefs.json")
         << "{\"ALL_LEVELS\": " << stored << ", \"CurrentLevelCount\": " << stored - 1 << "}\n";
     options_.headless = true;
-    options_.seed = 1;
+    options_.seed = seed ? seed : SeedFor(index);
     options_.saveDir = dir_.string();
     options_.dataDir = fw::app::DefaultDataDir();
     options_.autoplay = "win";
@@ -90,6 +93,25 @@ class Play {
   }
   void StepTo(long long frame) {
     while (frame_ < frame) Step();
+  }
+  /// Plays on until the asked level is built; false if it never is.
+  bool ReachTarget() {
+    while (!OnTarget() && frame_ < kGiveUp) Step();
+    return OnTarget();
+  }
+
+  static unsigned long long SeedFor(int index) {
+    if (index < 14) return 1;
+    static unsigned long long found = [] {
+      for (unsigned long long seed = 1; seed < 1000; ++seed) {
+        Play play(14, seed);
+        play.StepTo(3);
+        fw::game::LevelStatus s = fw::game::CurrentLevel(play.world());
+        if (s.present && s.index == 14) return seed;
+      }
+      throw std::runtime_error("no seed draws level index 14");
+    }();
+    return found;
   }
 
  private:
@@ -128,13 +150,13 @@ Moments Scout() {
   // The level with the most enemies; the first of equals.
   for (int i = 0; i < 15; ++i) {
     Play play(i);
-    while (!play.OnTarget() && play.frame() < kGiveUp) play.Step();
+    if (!play.ReachTarget()) continue;
     play.StepTo(play.frame() + 5);
     int n = int(Enemies().size());
     if (n > m.enemies) m.enemies = n, m.index = i;
   }
   Play play(m.index);
-  while (!play.OnTarget() && play.frame() < kGiveUp) play.Step();
+  play.ReachTarget();
   std::map<const void*, long long> diedAt;
   long long bestFight = -1, freeStart = -1, superStart = -1;
   int bestBusy = -1, superBusy = 0, walking = 0;
@@ -194,7 +216,7 @@ void BM_Frame(benchmark::State& state, std::string name) {
     if (!play || play->frame() >= end) {
       play.reset();
       play = std::make_unique<Play>(m.index);
-      while (!play->OnTarget() && play->frame() < kGiveUp) play->Step();
+      play->ReachTarget();
       // The scouting play counted frames from the program's start, as this one does.
       play->StepTo(it->second);
       end = it->second + kWindow;
@@ -235,9 +257,9 @@ int main(int argc, char** argv) {
     const Figures& f = Results()[name];
     std::printf(
         "frame case=%s median_us=%.1f p95_us=%.1f x_free_run=%.2f x_goal=%.2f level_index=%d "
-        "enemies=%d busy=%d frames=%zu\n",
-        name, f.median, f.p95, walk > 0 ? f.median / walk : 0, f.median / 1000, m.index, m.enemies,
-        m.busy[name], f.frames);
+        "seed=%llu enemies=%d busy=%d frames=%zu\n",
+        name, f.median, f.p95, walk > 0 ? f.median / walk : 0, f.median / 1000, m.index,
+        Play::SeedFor(m.index), m.enemies, m.busy[name], f.frames);
   }
   return 0;
 }
