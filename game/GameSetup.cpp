@@ -22,6 +22,7 @@
 #include "game/enemies/EnemyBody.h"
 #include "game/enemies/UsuallyEnemy.h"
 #include "game/levels/LevelManagement.h"
+#include "game/levels/ShowLevelMsgText.h"
 #include "game/player/CameraController.h"
 #include "game/player/EnemiesWaypoint.h"
 #include "game/player/FixedTouchField.h"
@@ -97,6 +98,7 @@ void RegisterTypes() {
   r.Add<UsuallyEnemy>();
   r.Add<EnemiesWaypoint>();
   r.Add<LevelManagement>();
+  r.Add<ShowLevelMsgText>();
   r.Add<DestructionManager>();
   // Interface flow.
   r.Add<UIManager>();

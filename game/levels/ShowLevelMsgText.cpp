@@ -1,0 +1,34 @@
+// The level caption, written into the text of its own object every frame.
+#include "game/levels/ShowLevelMsgText.h"
+
+#include "engine/core/Fields.h"
+#include "engine/core/World.h"
+#include "engine/ui/Text.h"
+#include "game/levels/LevelManagement.h"
+
+namespace fw::game {
+
+void ShowLevelMsgText::Describe(TypeBuilder<ShowLevelMsgText>& t) {
+  t.Field("start", &ShowLevelMsgText::start)
+      .Field("next", &ShowLevelMsgText::next)
+      .Field("restart", &ShowLevelMsgText::restart);
+}
+
+std::optional<std::string> ShowLevelMsgText::Caption(int level) const {
+  std::string n = "LEVEL " + std::to_string(level);
+  if (start && !next && !restart) return n;
+  if (!start && next && !restart) return n + " PASSED!";
+  if (!start && !next && restart) return n + " FAILED!";
+  return std::nullopt;
+}
+
+void ShowLevelMsgText::OnFrame() {
+  GameObject* holder = world().FindWithTag("LevelManagement");
+  auto* levels = holder ? holder->GetComponent<LevelManagement>() : nullptr;
+  if (!levels) return;
+  auto caption = Caption(levels->completedLevels);
+  if (!caption) return;
+  if (auto* text = gameObject().GetComponent<Text>()) text->SetText(*caption);
+}
+
+}  // namespace fw::game
