@@ -1,7 +1,8 @@
 // Soak run: the program as a user runs it, `fistway --headless --autoplay --levels 200` from a
 // fresh save, timed, with its peak resident memory once the first level has ended and at exit.
 // Memory that grows level after level (objects, bodies or sounds left behind by rebuilt levels)
-// shows as a gap between the two. Prints
+// shows as a gap between the peak once all 15 levels have been built (after the 16th) and the
+// peak at exit; the first level is the smallest, so the start figure is lower anyway. Prints
 // `soak levels=N seconds=... rss_start_kb=... rss_end_kb=...` and the levels per second.
 //
 // usage: soak_bench [--levels N] [--exe PATH]   (FISTWAY_SOAK_EXE also names the program, for
@@ -72,7 +73,7 @@ int main(int argc, char** argv) {
   ::close(out[1]);
   FILE* lines = ::fdopen(out[0], "r");
   char buf[512];
-  long rssStart = 0;
+  long rssStart = 0, rssAllLevels = 0;
   int played = 0, won = 0;
   std::string summary;
   while (std::fgets(buf, sizeof buf, lines)) {
@@ -82,6 +83,8 @@ int main(int argc, char** argv) {
       if (line.find(": won after") != std::string::npos) ++won;
       // The first level has been built, played and left: the run's working set is in place.
       if (played == 1) rssStart = PeakKb(pid);
+      // Every level of the list has been built once: later growth is what the rebuilds leave.
+      if (played == 16) rssAllLevels = PeakKb(pid);
     } else if (line.rfind("autoplay:", 0) == 0) {
       summary = line.substr(0, line.find('\n'));
     }
@@ -107,8 +110,8 @@ int main(int argc, char** argv) {
   fs::remove_all(save);
   std::printf(
       "soak levels=%d seconds=%.1f rss_start_kb=%ld rss_end_kb=%ld levels_per_s=%.2f "
-      "cpu_seconds=%.1f won=%d rss_growth=%.2f (%s)\n",
+      "cpu_seconds=%.1f won=%d rss_after_16_kb=%ld growth_after_16=%.2f (%s)\n",
       played, seconds, rssStart, usage.ru_maxrss, seconds > 0 ? played / seconds : 0, cpu, won,
-      rssStart > 0 ? double(usage.ru_maxrss) / rssStart : 0, summary.c_str());
+      rssAllLevels, rssAllLevels > 0 ? double(usage.ru_maxrss) / rssAllLevels : 0, summary.c_str());
   return ok ? 0 : 1;
 }
