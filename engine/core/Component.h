@@ -111,6 +111,9 @@ class Component {
   bool started_ = false;
   bool destroyed_ = false;
   long long order_ = 0;  // creation order: the order handlers run in
+  // Where the world keeps this component: in its list of all, and in each per-handler list.
+  size_t slot_ = size_t(-1);
+  size_t handlerSlot_[3] = {size_t(-1), size_t(-1), size_t(-1)};
 
   template <class U>
   friend class Ref;

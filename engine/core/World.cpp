@@ -56,19 +56,34 @@ bool World::Guard(const char* what, const Component* who, const std::function<vo
 
 // ---------------------------------------------------------------- registration
 
+namespace {
+bool HasHandler(const TypeInfo& t, int kind) {
+  return kind == 0 ? t.hasPhysicsStep : kind == 1 ? t.hasFrame : t.hasLateFrame;
+}
+}  // namespace
+
 void World::Register(Component& c) {
   c.order_ = nextOrder_++;
+  c.slot_ = all_.size();
   all_.push_back(&c);
+  for (int k = 0; k < 3; ++k)
+    if (HasHandler(*c.type_, k)) {
+      c.handlerSlot_[k] = handlerLists_[k].size();
+      handlerLists_[k].push_back(&c);
+    }
 }
 
 void World::Unregister(Component& c) {
-  // The list is compacted at the end of the frame; until then a null marks the hole.
-  for (size_t i = all_.size(); i-- > 0;)
-    if (all_[i] == &c) {
-      all_[i] = nullptr;
-      ++nullCount_;
-      break;
-    }
+  // The lists are compacted at the end of a frame; until then a null marks the hole.
+  if (c.slot_ < all_.size() && all_[c.slot_] == &c) {
+    all_[c.slot_] = nullptr;
+    ++nullCount_;
+  }
+  for (int k = 0; k < 3; ++k) {
+    auto& list = handlerLists_[k];
+    if (c.handlerSlot_[k] < list.size() && list[c.handlerSlot_[k]] == &c)
+      list[c.handlerSlot_[k]] = nullptr;
+  }
   std::replace(startQueue_.begin(), startQueue_.end(), &c, static_cast<Component*>(nullptr));
 }
 
@@ -337,6 +352,12 @@ void World::EndOfFrame() {
 
 void World::Compact() {
   all_.erase(std::remove(all_.begin(), all_.end(), nullptr), all_.end());
+  for (size_t i = 0; i < all_.size(); ++i) all_[i]->slot_ = i;
+  for (int k = 0; k < 3; ++k) {
+    auto& list = handlerLists_[k];
+    list.erase(std::remove(list.begin(), list.end(), nullptr), list.end());
+    for (size_t i = 0; i < list.size(); ++i) list[i]->handlerSlot_[k] = i;
+  }
   nullCount_ = 0;
 }
 
@@ -489,9 +510,15 @@ void World::RunRoutines() {
 // ---------------------------------------------------------------- the frame
 
 void World::ForEachActive(bool TypeInfo::*has, const std::function<void(Component&)>& fn) {
-  size_t n = all_.size();
+  int kind = has == &TypeInfo::hasPhysicsStep ? 0
+             : has == &TypeInfo::hasFrame     ? 1
+             : has == &TypeInfo::hasLateFrame ? 2
+                                              : -1;
+  const std::vector<Component*>& list = kind >= 0 ? handlerLists_[kind] : all_;
+  // Components added while the phase runs wait for the next one.
+  size_t n = list.size();
   for (size_t i = 0; i < n; ++i) {
-    Component* c = all_[i];
+    Component* c = list[i];
     if (!c || !(c->type_->*has) || !c->started_ || !c->enabled_ || c->destroyed_ ||
         !c->object_->activeInHierarchy_)
       continue;

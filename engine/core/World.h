@@ -210,6 +210,9 @@ class World {
   std::unique_ptr<GameObject> templateRoot_;
   std::vector<std::unique_ptr<System>> systems_;
   std::vector<Component*> all_;
+  // The components whose types have OnPhysicsStep, OnFrame and OnLateFrame, in creation order,
+  // so each phase walks only those (nulls mark the destroyed until the next compaction).
+  std::vector<Component*> handlerLists_[3];
   std::vector<Component*> startQueue_;
   std::unordered_map<std::string, std::vector<GameObject*>> tags_;
   std::vector<PendingCall> calls_;
