@@ -22,7 +22,6 @@ constexpr Color kHair{0.36f, 0.22f, 0.14f};
 constexpr Color kWhite{0.97f, 0.97f, 0.95f};
 constexpr Color kInk{0.12f, 0.11f, 0.14f};
 constexpr Color kMetal{0.72f, 0.76f, 0.80f};
-constexpr Color kDarkMetal{0.34f, 0.37f, 0.42f};
 constexpr Color kWood{0.80f, 0.55f, 0.34f};
 constexpr Color kRed{0.92f, 0.22f, 0.20f};
 constexpr Color kYellow{1.0f, 0.80f, 0.16f};

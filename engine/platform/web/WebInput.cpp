@@ -33,33 +33,30 @@ EM_BOOL OnBlur(int, const EmscriptenFocusEvent*, void* self) {
 
 }  // namespace
 
+namespace {
+/// Hands the page's touch, mouse, visibility and focus events to `self`, or none with null.
+void Subscribe(const char* canvas, WebInput* self) {
+  auto touch = self ? OnTouch : nullptr;
+  auto mouse = self ? OnMouse : nullptr;
+  emscripten_set_touchstart_callback(canvas, self, EM_TRUE, touch);
+  emscripten_set_touchmove_callback(canvas, self, EM_TRUE, touch);
+  emscripten_set_touchend_callback(canvas, self, EM_TRUE, touch);
+  emscripten_set_touchcancel_callback(canvas, self, EM_TRUE, touch);
+  emscripten_set_mousedown_callback(canvas, self, EM_TRUE, mouse);
+  emscripten_set_mousemove_callback(canvas, self, EM_TRUE, mouse);
+  emscripten_set_mouseup_callback(canvas, self, EM_TRUE, mouse);
+  emscripten_set_mouseleave_callback(canvas, self, EM_TRUE, mouse);
+  emscripten_set_visibilitychange_callback(self, EM_FALSE, self ? OnVisibility : nullptr);
+  emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, self, EM_FALSE,
+                               self ? OnBlur : nullptr);
+}
+}  // namespace
+
 WebInput::WebInput(InputState& input, const WebCanvas& canvas) : input_(input), canvas_(canvas) {
-  const char* c = canvas_.selector().c_str();
-  emscripten_set_touchstart_callback(c, this, EM_TRUE, OnTouch);
-  emscripten_set_touchmove_callback(c, this, EM_TRUE, OnTouch);
-  emscripten_set_touchend_callback(c, this, EM_TRUE, OnTouch);
-  emscripten_set_touchcancel_callback(c, this, EM_TRUE, OnTouch);
-  emscripten_set_mousedown_callback(c, this, EM_TRUE, OnMouse);
-  emscripten_set_mousemove_callback(c, this, EM_TRUE, OnMouse);
-  emscripten_set_mouseup_callback(c, this, EM_TRUE, OnMouse);
-  emscripten_set_mouseleave_callback(c, this, EM_TRUE, OnMouse);
-  emscripten_set_visibilitychange_callback(this, EM_FALSE, OnVisibility);
-  emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, OnBlur);
+  Subscribe(canvas_.selector().c_str(), this);
 }
 
-WebInput::~WebInput() {
-  const char* c = canvas_.selector().c_str();
-  emscripten_set_touchstart_callback(c, nullptr, EM_TRUE, nullptr);
-  emscripten_set_touchmove_callback(c, nullptr, EM_TRUE, nullptr);
-  emscripten_set_touchend_callback(c, nullptr, EM_TRUE, nullptr);
-  emscripten_set_touchcancel_callback(c, nullptr, EM_TRUE, nullptr);
-  emscripten_set_mousedown_callback(c, nullptr, EM_TRUE, nullptr);
-  emscripten_set_mousemove_callback(c, nullptr, EM_TRUE, nullptr);
-  emscripten_set_mouseup_callback(c, nullptr, EM_TRUE, nullptr);
-  emscripten_set_mouseleave_callback(c, nullptr, EM_TRUE, nullptr);
-  emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, nullptr);
-  emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, nullptr);
-}
+WebInput::~WebInput() { Subscribe(canvas_.selector().c_str(), nullptr); }
 
 Vec2 WebInput::ToPixels(long cssX, long cssY) const {
   float r = float(canvas_.pixelRatio());
