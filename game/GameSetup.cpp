@@ -33,6 +33,7 @@
 #include "game/player/SuperPunch.h"
 #include "game/player/ResolutionHandler.h"
 #include "game/player/SettingsProject.h"
+#include "game/RunTotals.h"
 #include "game/services/ADS.h"
 #include "game/services/AnalyticsSdkManager.h"
 #include "game/services/AttributionManager.h"
@@ -148,6 +149,9 @@ void FillState(nlohmann::json& state, World& world) {
   state["enemies"] = enemies;
   // The meter's object is hidden at the finish, so it is looked for among inactive ones too.
   if (SuperPunch* meter = FindMeter(world)) state["superPunchCharge"] = meter->Charge();
+  nlohmann::json run;
+  RunTotals::Of(world).Fill(run);
+  state["run"] = run;
 }
 
 LevelStatus CurrentLevel(World& world) {
