@@ -16,9 +16,6 @@ namespace fw::game {
 
 namespace {
 LevelManagement* instance = nullptr;
-
-// The random picks draw from the first fifteen entries whatever the length of the list.
-constexpr int kRandomLevels = 15;
 }  // namespace
 
 LevelManagement::LevelManagement() {
@@ -67,7 +64,9 @@ void LevelManagement::OnStart() {
   editorMode = false;
   CurrentLevelIndex = prefs.GetInt(PREFS_KEY_ALL_LEVELS) - 1;
   SendRestart();
-  int index = completedLevels > 14 ? Random::Range(0, kRandomLevels) : CurrentLevelIndex;
+  // Past the end of the list (or on its last level) every start draws from the whole list.
+  int count = int(Levels.size());
+  int index = completedLevels > count - 1 ? Random::Range(0, count) : CurrentLevelIndex;
   SelectLevel(index, false);
   Invoke(&LevelManagement::RestartLevel, 0.01f);
 }
@@ -179,7 +178,10 @@ void LevelManagement::NextLevel() {
   Log::Info("Complete level - " + std::to_string(completedLevels));
   ++completedLevels;
   prefs.SetInt(PREFS_KEY_ALL_LEVELS, completedLevels);
-  int index = completedLevels > 15 ? Random::Range(0, kRandomLevels) : CurrentLevelIndex + 1;
+  // Once every listed level is won, each next level is drawn from the whole list; a draw may
+  // give the level just played.
+  int count = int(Levels.size());
+  int index = completedLevels > count ? Random::Range(0, count) : CurrentLevelIndex + 1;
   SelectLevel(index, false);
 }
 

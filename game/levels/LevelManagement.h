@@ -1,6 +1,6 @@
 // The level list and the player's progress (the object tagged "LevelManagement"): builds the
 // stored level at start, the next one after a win, the same one after a failure, and random
-// ones once the player is past the fifteenth. Progress lives in the stored settings.
+// ones once the player is past the end of the list. Progress lives in the stored settings.
 #pragma once
 
 #include <string>

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
@@ -114,27 +115,72 @@ TEST_F(LevelsTest, AStoredFourteenResumesAtIndexThirteen) {
   EXPECT_EQ(Only(lm), "Level 13");
 }
 
-TEST_F(LevelsTest, AStoredFifteenOrMoreDrawsTheFirstLevelFromTheFirstFifteen) {
-  std::set<int> seen;
-  for (int seed = 1; seed <= 40; ++seed) {
+// The list's length is where play in order ends: a start on or past the last level draws from
+// the whole list, and so does every next level once all of them were won.
+struct ListCase {
+  int count;
+  int stored;           // "ALL_LEVELS" at start
+  int firstIndex;       // the index built at start, -1 for a draw
+  std::vector<int> next;  // the indexes NextLevel builds in turn, -1 for a draw
+};
+
+class ListLengthTest : public LevelsTest, public ::testing::WithParamInterface<ListCase> {};
+
+TEST_P(ListLengthTest, TheListsLengthEndsPlayInOrderAndTheDrawsCoverTheWholeList) {
+  const ListCase c = GetParam();
+  std::set<int> drawn;
+  for (int seed = 1; seed <= 100; ++seed) {
     SetUp();
     w.reset();
     w = std::make_unique<World>();  // a fresh world per draw
     Random::Seed(uint64_t(seed));
-    Store().SetInt("ALL_LEVELS", seed % 2 ? 15 : 30);
-    LevelManagement& lm = Make(20);
+    Store().SetInt("ALL_LEVELS", c.stored);
+    LevelManagement& lm = Make(c.count);
     Start();
-    EXPECT_EQ(lm.completedLevels, seed % 2 ? 15 : 30);
+    ASSERT_EQ(lm.completedLevels, c.stored);
+    if (c.firstIndex >= 0) EXPECT_EQ(lm.CurrentLevelIndex, c.firstIndex);
+    else drawn.insert(lm.CurrentLevelIndex);
     EXPECT_GE(lm.CurrentLevelIndex, 0);
-    EXPECT_LE(lm.CurrentLevelIndex, 14) << "entries beyond the fifteenth are never drawn";
-    seen.insert(lm.CurrentLevelIndex);
+    EXPECT_LT(lm.CurrentLevelIndex, c.count);
+    for (size_t i = 0; i < c.next.size(); ++i) {
+      lm.NextLevel();
+      EXPECT_EQ(Store().GetInt("ALL_LEVELS"), c.stored + int(i) + 1);
+      if (c.next[i] >= 0) EXPECT_EQ(lm.CurrentLevelIndex, c.next[i]) << "next #" << i;
+      else drawn.insert(lm.CurrentLevelIndex);
+      EXPECT_GE(lm.CurrentLevelIndex, 0);
+      EXPECT_LT(lm.CurrentLevelIndex, c.count);
+      Frames(1);
+      EXPECT_EQ(Built(lm).size(), 1u);
+    }
   }
-  EXPECT_GT(seen.size(), 5u);
+  bool draws = c.firstIndex < 0 || std::count(c.next.begin(), c.next.end(), -1) > 0;
+  if (draws && c.count <= 15) {
+    EXPECT_EQ(int(drawn.size()), c.count) << "every entry, the last one included, is drawn";
+  } else if (draws) {
+    EXPECT_GE(*drawn.rbegin(), 15) << "the draw reaches past the first fifteen entries";
+  }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Lists, ListLengthTest,
+    ::testing::Values(
+        // One level: it is played, then drawn for ever.
+        ListCase{1, 1, 0, {-1, -1}},
+        // Two levels: in order, then the draw over both.
+        ListCase{2, 1, 0, {1, -1, -1}}, ListCase{2, 2, -1, {-1}},
+        // Fifteen, as the game always had it: 14 resumes at index 13, 15 or more draws at
+        // start; winning 14 builds index 14 and winning 15 draws.
+        ListCase{15, 14, 13, {14, -1, -1}}, ListCase{15, 15, -1, {-1}},
+        ListCase{15, 30, -1, {-1}},
+        // Thirty: the second half is played in order too.
+        ListCase{30, 15, 14, {15, 16}}, ListCase{30, 29, 28, {29, -1}},
+        ListCase{30, 30, -1, {-1, -1}},
+        // A stored level beyond a shorter list continues with the draw.
+        ListCase{5, 12, -1, {-1, -1}}));
 
 TEST_F(LevelsTest, WinningLevelFourteenBuildsTheNextAndWinningFifteenDrawsAtRandom) {
   Store().SetInt("ALL_LEVELS", 14);
-  LevelManagement& lm = Make(16);
+  LevelManagement& lm = Make(15);
   Start();
   lm.NextLevel();
   EXPECT_EQ(Store().GetInt("ALL_LEVELS"), 15);
@@ -145,7 +191,7 @@ TEST_F(LevelsTest, WinningLevelFourteenBuildsTheNextAndWinningFifteenDrawsAtRand
   std::set<int> seen;
   for (int i = 0; i < 30; ++i) {
     lm.NextLevel();
-    EXPECT_LE(lm.CurrentLevelIndex, 14) << "the sixteenth entry is never drawn";
+    EXPECT_LE(lm.CurrentLevelIndex, 14);
     seen.insert(lm.CurrentLevelIndex);
     Frames(1);
   }
@@ -258,13 +304,15 @@ TEST_F(LevelsTest, AnIndexOutsideTheListChangesNothingInThatOperation) {
   EXPECT_THROW(lm.clearListAtIndex(7), std::out_of_range);
   EXPECT_EQ(lm.CurrentLevelIndex, 0);
   EXPECT_EQ(Only(lm), "Level 0");
-  // Past the end of a short list the counters are written before the build fails.
+  // Past the end of a short list the next level is drawn from it, never built out of range.
   lm.SelectLevel(2, false);
   Store().SetInt("ALL_LEVELS", 3);
   lm.completedLevels = 3;
-  EXPECT_THROW(lm.NextLevel(), std::out_of_range);
+  EXPECT_NO_THROW(lm.NextLevel());
   EXPECT_EQ(Store().GetInt("ALL_LEVELS"), 4);
-  EXPECT_EQ(Only(lm), "Level 2");
+  EXPECT_LT(lm.CurrentLevelIndex, 3);
+  Frames(1);
+  EXPECT_EQ(Built(lm).size(), 1u);
 }
 
 TEST_F(LevelsTest, AnEntryWithoutASkyKeepsTheSkyOfTheLevelBefore) {
