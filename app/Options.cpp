@@ -1,6 +1,8 @@
 // Command-line parsing with CLI11.
 #include "app/Options.h"
 
+#include <fistway_version.h>
+
 #include <CLI/CLI.hpp>
 #include <cstdlib>
 #include <filesystem>
@@ -19,16 +21,17 @@ std::string DefaultDataDir() {
   if (const char* a = std::getenv("FISTWAY_ASSETS"); a && *a) return a;
   namespace fs = std::filesystem;
   std::error_code ec;
-  // Installed beside the program, or the source tree it was built from.
+  // Found from where the program is, never from where it was built, so an installed or copied
+  // tree reads its own assets: PREFIX/share/fistway/assets beside PREFIX/bin, or an assets/
+  // folder in a folder above the program (a build inside the source tree).
   fs::path exe = fs::read_symlink("/proc/self/exe", ec);
   if (!ec) {
-    for (fs::path p = exe.parent_path(); !p.empty() && p != p.root_path(); p = p.parent_path())
+    for (fs::path p = exe.parent_path(); !p.empty() && p != p.root_path(); p = p.parent_path()) {
+      if (fs::exists(p / "share" / "fistway" / "assets" / "scenes", ec))
+        return (p / "share" / "fistway" / "assets").string();
       if (fs::exists(p / "assets" / "scenes", ec)) return (p / "assets").string();
+    }
   }
-#ifdef FISTWAY_SOURCE_DIR
-  if (fs::exists(fs::path(FISTWAY_SOURCE_DIR) / "assets", ec))
-    return (fs::path(FISTWAY_SOURCE_DIR) / "assets").string();
-#endif
   return "assets";
 }
 
@@ -55,6 +58,7 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
       ->check(CLI::IsMember({"info", "warning"}));
   cli.add_option("--scene", o.scene, "open this template instead of the game");
   cli.add_flag("--fps", o.fps, "show the frames-per-second counter");
+  cli.set_version_flag("--version", std::string("fistway ") + FISTWAY_VERSION_TEXT);
   try {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& e) {

@@ -29,7 +29,8 @@ struct Options {
 std::optional<int> ParseOptions(int argc, char** argv, Options& out);
 /// $XDG_DATA_HOME/fistway, else ~/.local/share/fistway.
 std::string DefaultSaveDir();
-/// The asset folder: FISTWAY_ASSETS, assets/ beside the program's source tree, or ./assets.
+/// The asset folder: FISTWAY_ASSETS, PREFIX/share/fistway/assets for a program in PREFIX/bin,
+/// an assets/ folder above the program (a build in the source tree), or ./assets.
 std::string DefaultDataDir();
 
 }  // namespace fw::app
