@@ -56,7 +56,11 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
   cli.add_option("--state", o.state, "write the run's final state as JSON at exit");
   cli.add_option("--log-level", o.logLevel, "debug log level: info or warning")
       ->check(CLI::IsMember({"info", "warning"}));
-  cli.add_option("--scene", o.scene, "open this template instead of the game");
+  auto* scene = cli.add_option("--scene", o.scene, "open this template instead of the game");
+  cli.add_option("--level", o.level,
+                 "play level N of the list at once (progress is kept only with --save-dir)")
+      ->check(CLI::PositiveNumber)
+      ->excludes(scene);
   cli.add_flag("--fps", o.fps, "show the frames-per-second counter");
   cli.set_version_flag("--version", std::string("fistway ") + FISTWAY_VERSION_TEXT);
   try {
@@ -65,6 +69,7 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
     return cli.exit(e);
   }
   if (o.autoplay && o.autoplay->empty()) o.autoplay = "win";
+  o.saveDirGiven = !o.saveDir.empty();
   if (o.saveDir.empty()) o.saveDir = DefaultSaveDir();
   if (o.dataDir.empty()) o.dataDir = DefaultDataDir();
   return std::nullopt;

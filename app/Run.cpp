@@ -55,11 +55,26 @@ class SceneHash {
   uint64_t h_ = 14695981039346656037ull;
 };
 
+/// Reads the stored settings and keeps every change in memory only: a level played by number
+/// (`--level`) neither moves nor loses the player's own progress.
+class ReadOnlyBacking final : public PrefsBacking {
+ public:
+  explicit ReadOnlyBacking(std::unique_ptr<PrefsBacking> stored) : stored_(std::move(stored)) {}
+  std::optional<std::string> Load() override { return stored_->Load(); }
+  bool Store(const std::string&) override { return true; }
+  void SetAside(const std::string&) override {}
+
+ private:
+  std::unique_ptr<PrefsBacking> stored_;
+};
+
 }  // namespace
 
 Session::Session(const Options& o, std::unique_ptr<AudioDevice> audio) : options(o) {
   Random::Seed(o.seed);
-  Prefs::SetDefault(std::make_unique<Prefs>(FilePrefsBacking(o.saveDir)));
+  std::unique_ptr<PrefsBacking> backing = FilePrefsBacking(o.saveDir);
+  if (o.level && !o.saveDirGiven) backing = std::make_unique<ReadOnlyBacking>(std::move(backing));
+  Prefs::SetDefault(std::make_unique<Prefs>(std::move(backing)));
   world = std::make_unique<World>();
   // Input first, so the interface sees this frame's pointers; sound last, after animation.
   world->AddSystem<InputSystem>(*world);
@@ -112,7 +127,19 @@ bool Session::Open() {
     for (auto& e : errors) std::cerr << "  " << e.ToString() << "\n";
     return false;
   }
-  world->Instantiate(*scene);
+  if (options.level) {
+    int count = game::LevelListSize(*scene);
+    if (count < 0 || *options.level > count) {
+      std::cerr << "fistway: --level " << *options.level << ": "
+                << (count < 0 ? "the scene '" + name + "' has no level list"
+                              : "the level list has " + std::to_string(count) + " levels")
+                << "\n";
+      openFailure = 2;
+      return false;
+    }
+  }
+  GameObject& live = world->Instantiate(*scene);
+  if (options.level) game::PlayLevel(live, *options.level);
   return true;
 }
 
@@ -153,7 +180,7 @@ void Session::Finish() {
 
 int RunHeadless(const Options& o) {
   Session session(o);
-  if (!session.Open()) return 1;
+  if (!session.Open()) return session.openFailure;
   // Without a frame limit a headless run ends when the game quits (or the autopilot stops).
   while (session.Frame(1.0f / 60)) {
   }

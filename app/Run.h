@@ -38,6 +38,9 @@ struct Session {
   std::unique_ptr<InputRecorder> recorder;
   std::unique_ptr<InputReplay> replay;
   long long frames = 0;
+  /// The exit status when Open fails: 1 for a file that could not be read, 2 for a flag whose
+  /// value the data turned down (`--level` past the list).
+  int openFailure = 1;
 };
 
 int RunHeadless(const Options& o);

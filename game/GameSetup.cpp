@@ -154,6 +154,25 @@ void FillState(nlohmann::json& state, World& world) {
   state["run"] = run;
 }
 
+namespace {
+LevelManagement* LevelListOf(GameObject& scene) {
+  auto lists = scene.GetComponentsInChildren<LevelManagement>(true);
+  return lists.empty() ? nullptr : lists.front();
+}
+}  // namespace
+
+int LevelListSize(GameObject& scene) {
+  LevelManagement* levels = LevelListOf(scene);
+  return levels ? int(levels->Levels.size()) : -1;
+}
+
+bool PlayLevel(GameObject& scene, int level) {
+  LevelManagement* levels = LevelListOf(scene);
+  if (!levels) return false;
+  levels->playLevel = level;
+  return true;
+}
+
 LevelStatus CurrentLevel(World& world) {
   LevelStatus status;
   LevelManagement* levels = LevelManagement::Default();

@@ -8,6 +8,7 @@
 #include "engine/core/Math.h"
 
 namespace fw {
+class GameObject;
 class World;
 }
 
@@ -17,6 +18,13 @@ namespace fw::game {
 void RegisterTypes();
 /// The template the program opens at start.
 std::string StartScene();
+/// The number of levels in the level list under `scene` (a template or a live copy), or -1
+/// when it holds no level list.
+int LevelListSize(GameObject& scene);
+/// Makes the level list under the live `scene` play level `level` (from 1) at start instead of
+/// the stored progress. False when there is no level list.
+bool PlayLevel(GameObject& scene, int level);
+
 /// What the autopilot sees of the level being played, as a player would.
 struct LevelStatus {
   bool present = false;

@@ -66,7 +66,7 @@ int RunDesktop(const Options& o) {
     ui->renderer = [&render](const DrawList& list) { render.SetInterface(list); };
   SdlInput input(InputSystem::Of(world)->state(), window->sdlWindow());
   world.screenSize = window->drawableSize();
-  if (!session.Open()) return 1;
+  if (!session.Open()) return session.openFailure;
 
   bool showFps = o.fps;
   FpsCounter fps;

@@ -145,7 +145,7 @@ int RunDesktop(const Options& o) {
   run->input->onFirstGesture = ResumeAudio;
   run->input->onHidden = [r = run.get()](bool hidden) { r->hidden = hidden; };
   world.screenSize = run->canvas->pixelSize();
-  if (!run->session->Open()) return 1;
+  if (!run->session->Open()) return run->session->openFailure;
   run->lastMs = emscripten_get_now();
   run->speed = std::clamp(EM_ASM_INT({ return Module.fistwaySpeed | 0; }), 1, 120);
   // 0 frames per second: the browser's animation frames. Not simulating an endless loop lets

@@ -52,6 +52,11 @@ int LevelManagement::CurrentLevelCount() const {
 
 void LevelManagement::OnStart() {
   Prefs& prefs = Prefs::Default();
+  if (playLevel > 0) {
+    // A level asked for by number: the progress it implies, in order, with no draw.
+    prefs.SetInt(PREFS_KEY_ALL_LEVELS, playLevel);
+    prefs.SetInt(PREFS_KEY_LEVEL_ID, playLevel - 1);
+  }
   int stored = prefs.GetInt(PREFS_KEY_ALL_LEVELS);
   if (stored != 0) {
     completedLevels = stored;
@@ -66,7 +71,8 @@ void LevelManagement::OnStart() {
   SendRestart();
   // Past the end of the list (or on its last level) every start draws from the whole list.
   int count = int(Levels.size());
-  int index = completedLevels > count - 1 ? Random::Range(0, count) : CurrentLevelIndex;
+  int index = completedLevels > count - 1 && playLevel <= 0 ? Random::Range(0, count)
+                                                            : CurrentLevelIndex;
   SelectLevel(index, false);
   Invoke(&LevelManagement::RestartLevel, 0.01f);
 }

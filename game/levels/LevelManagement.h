@@ -24,6 +24,9 @@ class LevelManagement final : public Component {
   /// Number of the level the player is on, from 1 (stored as "ALL_LEVELS").
   int completedLevels = 0;
   std::vector<Level> Levels;
+  /// Set by the program before start (`--level N`): play level N of the list at once, as if
+  /// the player had reached it. 0: resume the stored progress.
+  int playLevel = 0;
 
   static constexpr const char* PREFS_KEY_ALL_LEVELS = "ALL_LEVELS";
   static constexpr const char* PREFS_KEY_LEVEL_ID = "CurrentLevelCount";
