@@ -74,8 +74,8 @@ Session::Session(const Options& o, std::unique_ptr<AudioDevice> audio) : options
   Random::Seed(o.seed);
   std::unique_ptr<PrefsBacking> backing = FilePrefsBacking(o.saveDir);
   if (o.level && !o.saveDirGiven) backing = std::make_unique<ReadOnlyBacking>(std::move(backing));
-  Prefs::SetDefault(std::make_unique<Prefs>(std::move(backing)));
   world = std::make_unique<World>();
+  Prefs::Open(*world, std::move(backing));
   // Input first, so the interface sees this frame's pointers; sound last, after animation.
   world->AddSystem<InputSystem>(*world);
   world->AddSystem<UiSystem>(*world);
@@ -86,14 +86,14 @@ Session::Session(const Options& o, std::unique_ptr<AudioDevice> audio) : options
   assets = std::make_unique<Assets>(*world, o.dataDir);
   Font::AddSearchDir(o.dataDir + "/fonts");
   attribution::Attribution::SetRecordFolder(o.saveDir);
-  Assets::SetDefault(assets.get());
+  world->LendService(assets.get());
   if (o.autoplay)
     autopilot = std::make_unique<Autopilot>(
         *world, *o.autoplay == "idle" ? Autopilot::Mode::Idle : Autopilot::Mode::Win, o.levels);
 }
 
 Session::~Session() {
-  Assets::SetDefault(nullptr);
+  world->LendService<Assets>(nullptr);
   assets.reset();
   world.reset();
 }
@@ -166,7 +166,7 @@ void Session::Finish() {
   s["frames"] = frames;
   s["gameTime"] = world->time.time;
   nlohmann::json prefs = nlohmann::json::object();
-  for (auto& [k, v] : Prefs::Default().values()) prefs[k] = v;
+  for (auto& [k, v] : Prefs::Of(*world).values()) prefs[k] = v;
   s["prefs"] = prefs;
   if (auto* audio = AudioSystem::Of(*world)) s["sounds"] = audio->played().Counts();
   game::FillState(s, *world);

@@ -123,9 +123,9 @@ class Play {
 };
 
 /// The enemies of the level copy being built, shown or not yet.
-std::vector<fw::game::EnemyBody*> Enemies() {
+std::vector<fw::game::EnemyBody*> Enemies(const fw::World& world) {
   std::vector<fw::game::EnemyBody*> out;
-  if (auto* levels = fw::game::LevelManagement::Default())
+  if (auto* levels = fw::game::LevelManagement::Of(world))
     for (auto* e : levels->gameObject().GetComponentsInChildren<fw::game::EnemyBody>(true))
       if (!e->gameObject().destroying()) out.push_back(e);
   return out;
@@ -152,7 +152,7 @@ Moments Scout() {
     Play play(i);
     if (!play.ReachTarget()) continue;
     play.StepTo(play.frame() + 5);
-    int n = int(Enemies().size());
+    int n = int(Enemies(play.world()).size());
     if (n > m.enemies) m.enemies = n, m.index = i;
   }
   Play play(m.index);
@@ -163,7 +163,7 @@ Moments Scout() {
   while (play.OnTarget() && play.frame() < kGiveUp) {
     long long f = play.frame();
     int engaged = 0, flying = 0;
-    for (auto* e : Enemies()) {
+    for (auto* e : Enemies(play.world())) {
       if (e->death && !diedAt.count(e)) diedAt[e] = f;
       if (e->death && f - diedAt[e] < 90) ++flying;  // a punched body is in the air ~1.5 s
       if (e->attack && !e->death) ++engaged;

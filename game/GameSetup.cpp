@@ -124,7 +124,7 @@ std::string StartScene() { return "scenes/App"; }
 
 void FillState(nlohmann::json& state, World& world) {
   // The level reached and built, and how the run in it went.
-  if (LevelManagement* levels = LevelManagement::Default()) {
+  if (LevelManagement* levels = LevelManagement::Of(world)) {
     state["level"] = levels->completedLevels;
     state["index"] = levels->CurrentLevelIndex;
   }
@@ -175,7 +175,7 @@ bool PlayLevel(GameObject& scene, int level) {
 
 LevelStatus CurrentLevel(World& world) {
   LevelStatus status;
-  LevelManagement* levels = LevelManagement::Default();
+  LevelManagement* levels = LevelManagement::Of(world);
   GamePlay* play = CurrentRun(world);
   if (!levels || !play) return status;
   status.present = true;
@@ -192,7 +192,7 @@ LevelStatus CurrentLevel(World& world) {
 AimHint AutopilotAim(World& world) {
   AimHint hint;
   GamePlay* play = CurrentRun(world);
-  Camera* cam = Camera::Main();
+  Camera* cam = Camera::Main(world);
   if (!play || !cam || play->death || !play->start || play->IsFinished()) return hint;
   hint.engaged = play->attack || play->ForKillEnemies() > 0;
   if (!hint.engaged) return hint;

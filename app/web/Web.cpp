@@ -136,8 +136,8 @@ int RunDesktop(const Options& o) {
   }
   // Web Audio starts suspended; the first touch that ends resumes it.
   run->session = std::make_unique<Session>(run->options, OpenDesktopAudio());
-  Prefs::SetDefault(std::make_unique<Prefs>(LocalStoragePrefsBacking()));
   World& world = *run->session->world;
+  Prefs::Open(world, LocalStoragePrefsBacking());
   run->render = &world.AddSystem<RenderSystem>(world);
   if (auto* ui = world.GetSystem<UiSystem>())
     ui->renderer = [render = run->render](const DrawList& list) { render->SetInterface(list); };
@@ -167,10 +167,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* fistway_web_state() {
     s["frames"] = run->session->frames;
     s["gameTime"] = world.time.time;
     nlohmann::json prefs = nlohmann::json::object();
-    for (auto& [k, v] : fw::Prefs::Default().values()) prefs[k] = v;
+    for (auto& [k, v] : fw::Prefs::Of(world).values()) prefs[k] = v;
     s["prefs"] = prefs;
     fw::game::FillState(s, world);
-    if (fw::Camera* cam = fw::Camera::Main()) {
+    if (fw::Camera* cam = fw::Camera::Main(world)) {
       fw::Vec3 f = cam->transform().forward();
       s["viewForward"] = {f.x, f.y, f.z};
     }

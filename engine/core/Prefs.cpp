@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
 
 namespace fw {
 namespace {
@@ -84,11 +85,6 @@ class MemoryBacking final : public PrefsBacking {
   std::optional<std::string> text_;
 };
 
-std::unique_ptr<Prefs>& DefaultSlot() {
-  static std::unique_ptr<Prefs> p = std::make_unique<Prefs>(MemoryPrefsBacking());
-  return p;
-}
-
 }  // namespace
 
 std::unique_ptr<PrefsBacking> FilePrefsBacking(std::string folder) {
@@ -124,8 +120,14 @@ Prefs::Prefs(std::unique_ptr<PrefsBacking> backing) : backing_(std::move(backing
   }
 }
 
-Prefs& Prefs::Default() { return *DefaultSlot(); }
-void Prefs::SetDefault(std::unique_ptr<Prefs> prefs) { DefaultSlot() = std::move(prefs); }
+Prefs& Prefs::Of(World& world) {
+  if (Prefs* p = world.FindService<Prefs>()) return *p;
+  return Open(world, MemoryPrefsBacking());
+}
+
+Prefs& Prefs::Open(World& world, std::unique_ptr<PrefsBacking> backing) {
+  return world.SetService(std::make_unique<Prefs>(std::move(backing)));
+}
 
 int Prefs::GetInt(std::string_view key, int fallback) const {
   auto it = values_.find(key);

@@ -14,6 +14,8 @@
 
 namespace fw {
 
+class World;
+
 /// Where the stored text lives: a file on the desktop, local storage in a browser.
 class PrefsBacking {
  public:
@@ -35,9 +37,10 @@ class Prefs {
  public:
   explicit Prefs(std::unique_ptr<PrefsBacking> backing);
 
-  /// The process-wide store the game uses (memory-backed until the app opens one).
-  static Prefs& Default();
-  static void SetDefault(std::unique_ptr<Prefs> prefs);
+  /// The store of `world` (memory-backed until the program opens one with Open).
+  static Prefs& Of(World& world);
+  /// Gives `world` a store kept on `backing`, in place of the one it had.
+  static Prefs& Open(World& world, std::unique_ptr<PrefsBacking> backing);
 
   int GetInt(std::string_view key, int fallback = 0) const;
   void SetInt(std::string_view key, int value);

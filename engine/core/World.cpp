@@ -9,12 +9,7 @@
 #include "engine/core/TypeInfo.h"
 
 namespace fw {
-namespace {
-World* gCurrent = nullptr;
-}
-
-World::World() : previous_(gCurrent) {
-  gCurrent = this;
+World::World() {
   sceneRoot_ = std::make_unique<GameObject>(*this, "<scene>");
   sceneRoot_->activeInHierarchy_ = true;
   templateRoot_ = std::make_unique<GameObject>(*this, "<templates>");
@@ -30,15 +25,19 @@ World::~World() {
   sceneRoot_.reset();
   templateRoot_.reset();
   systems_.clear();
-  if (gCurrent == this) gCurrent = previous_;
+  // Services go in the reverse order they came, so a later one may use an earlier one.
+  while (!services_.empty()) services_.pop_back();
 }
 
-World& World::Current() {
-  if (!gCurrent) throw std::logic_error("no world exists");
-  return *gCurrent;
+void World::PutService(const void* key, std::shared_ptr<void> object) {
+  for (auto& s : services_)
+    if (s.key == key) {
+      std::shared_ptr<void> old = std::move(s.object);
+      s.object = std::move(object);
+      return;  // `old` goes here, after the slot holds the new one
+    }
+  services_.push_back({key, std::move(object)});
 }
-
-bool World::HasCurrent() { return gCurrent != nullptr; }
 
 bool World::Guard(const char* what, const Component* who, const std::function<void()>& fn) {
   try {

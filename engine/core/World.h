@@ -70,11 +70,53 @@ class World {
   World(const World&) = delete;
   World& operator=(const World&) = delete;
 
-  /// The world the game runs in: the last one constructed that still exists.
-  static World& Current();
-  static bool HasCurrent();
-
   Time time;
+
+  // ---- Services: at most one of each type per world, owned by the world ----
+  // What a component needs beyond its object (render settings, stored settings, the asset
+  // store, the game's managers) is reached through its own world, so two worlds alive at once
+  // share nothing and nothing outlives the world it belongs to. Finding one is a short linear
+  // search over the few services a world has.
+  /// The world's service of type T, or null.
+  template <class T>
+  T* FindService() const {
+    for (auto& s : services_)
+      if (s.key == ServiceKey<T>()) return static_cast<T*>(s.object.get());
+    return nullptr;
+  }
+  /// The world's service of type T, made with T's default constructor on first use.
+  template <class T>
+  T& Service() {
+    if (T* s = FindService<T>()) return *s;
+    return SetService(std::make_unique<T>());
+  }
+  /// Hands the world its service of type T, replacing (and destroying) any before.
+  template <class T>
+  T& SetService(std::unique_ptr<T> service) {
+    T& ref = *service;
+    PutService(ServiceKey<T>(), std::shared_ptr<void>(std::move(service)));
+    return ref;
+  }
+  /// Lends the world a service its owner keeps (null withdraws it). The owner withdraws it
+  /// before it goes.
+  template <class T>
+  void LendService(T* service) {
+    PutService(ServiceKey<T>(), std::shared_ptr<void>(service, [](void*) {}));
+  }
+  /// Makes `component` the world's one T (its level manager, its interface root, ...): what
+  /// Instance<T>() returns until another takes the place or it is destroyed. Components claim
+  /// the place as they are created, never in their constructors, so a template (data that
+  /// never runs) or a copy in another world never takes it.
+  template <class T>
+  void SetInstance(T& component) {
+    Service<InstanceSlot<T>>().held = Ref<T>(&component);
+  }
+  /// The world's one T, or null if none was set or it is gone.
+  template <class T>
+  T* Instance() const {
+    auto* slot = FindService<InstanceSlot<T>>();
+    return slot ? slot->held.get() : nullptr;
+  }
 
   // ---- Objects ----
   /// A new empty object at the top level of the scene (or under `parent`).
@@ -165,6 +207,21 @@ class World {
   friend class Component;
   friend class Transform;
 
+  template <class T>
+  struct InstanceSlot {
+    Ref<T> held;
+  };
+  template <class T>
+  static const void* ServiceKey() {
+    static const char key = 0;  // one address per type, in every translation unit
+    return &key;
+  }
+  void PutService(const void* key, std::shared_ptr<void> object);
+  struct ServiceSlot {
+    const void* key;
+    std::shared_ptr<void> object;
+  };
+
   struct PendingCall {
     Ref<Component> target;
     const Operation* op;
@@ -206,6 +263,8 @@ class World {
                                        std::vector<std::pair<const GameObject*, GameObject*>>& objs,
                                        std::vector<std::pair<const Component*, Component*>>& comps);
 
+  // Declared first, so they go last: components and systems may use them as they leave.
+  std::vector<ServiceSlot> services_;
   std::unique_ptr<GameObject> sceneRoot_;
   std::unique_ptr<GameObject> templateRoot_;
   std::vector<std::unique_ptr<System>> systems_;
@@ -227,10 +286,6 @@ class World {
   size_t nullCount_ = 0;
   bool paused_ = false;
   bool quitRequested_ = false;
-  World* previous_ = nullptr;
 };
-
-/// The current world's time, for game code.
-inline Time& GameTime() { return World::Current().time; }
 
 }  // namespace fw

@@ -37,8 +37,6 @@ bool IsSafeAssetName(std::string_view name) {
 }
 
 namespace {
-Assets* gDefault = nullptr;
-
 std::string EscapePointer(const std::string& key) {
   std::string out;
   for (char c : key) {
@@ -434,16 +432,9 @@ class Builder {
 
 Assets::Assets(World& world, std::string root) : world_(world), root_(std::move(root)) {}
 
-Assets::~Assets() {
-  if (gDefault == this) gDefault = nullptr;
-}
+Assets::~Assets() = default;
 
-Assets& Assets::Default() {
-  if (!gDefault) throw std::logic_error("no asset store is open");
-  return *gDefault;
-}
-bool Assets::HasDefault() { return gDefault != nullptr; }
-void Assets::SetDefault(Assets* assets) { gDefault = assets; }
+Assets* Assets::Of(const World& world) { return world.FindService<Assets>(); }
 
 bool Assets::ReadNamed(std::string_view name, std::string& path, std::string& text,
                        std::vector<DataError>& errors) {

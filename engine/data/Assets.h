@@ -44,10 +44,8 @@ class Assets {
   Assets(World& world, std::string root);
   ~Assets();
 
-  /// The store the game uses (set by the app; tests make their own).
-  static Assets& Default();
-  static bool HasDefault();
-  static void SetDefault(Assets* assets);
+  /// The store `world` was given (World::SetService or LendService), or null.
+  static Assets* Of(const World& world);
 
   const std::string& root() const { return root_; }
 

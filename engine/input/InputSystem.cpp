@@ -3,10 +3,9 @@
 
 namespace fw {
 
-const InputState& GameInput() {
-  static const InputState none;
-  if (!World::HasCurrent()) return none;
-  auto* system = InputSystem::Of(World::Current());
+const InputState& GameInput(const World& world) {
+  static const InputState none;  // never written: shared read-only by every world
+  auto* system = InputSystem::Of(world);
   return system ? system->state() : none;
 }
 

@@ -24,7 +24,7 @@ class InputSystem final : public System {
   InputState state_;
 };
 
-/// The current world's input state, for game code; an empty one if the world has no input.
-const InputState& GameInput();
+/// The input state of `world`, for game code; an empty one if the world has no input.
+const InputState& GameInput(const World& world);
 
 }  // namespace fw

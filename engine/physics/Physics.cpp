@@ -1,4 +1,4 @@
-// The physics queries of the current world.
+// The physics queries of one world.
 #include "engine/physics/Physics.h"
 
 #include "engine/core/World.h"
@@ -6,27 +6,21 @@
 
 namespace fw {
 
-namespace {
-PhysicsSystem* Current() {
-  return World::HasCurrent() ? PhysicsSystem::Of(World::Current()) : nullptr;
-}
-}  // namespace
-
-bool Physics::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit, float maxDistance,
-                      uint32_t layerMask) {
-  auto* s = Current();
+bool Physics::Raycast(World& world, const Vec3& origin, const Vec3& direction, RaycastHit& hit,
+                      float maxDistance, uint32_t layerMask) {
+  auto* s = PhysicsSystem::Of(world);
   return s && s->Raycast(origin, direction, hit, maxDistance, layerMask);
 }
 
-bool Physics::Raycast(const Vec3& origin, const Vec3& direction, float maxDistance,
+bool Physics::Raycast(World& world, const Vec3& origin, const Vec3& direction, float maxDistance,
                       uint32_t layerMask) {
   RaycastHit hit;
-  return Raycast(origin, direction, hit, maxDistance, layerMask);
+  return Raycast(world, origin, direction, hit, maxDistance, layerMask);
 }
 
-std::vector<Collider*> Physics::OverlapSphere(const Vec3& center, float radius,
+std::vector<Collider*> Physics::OverlapSphere(World& world, const Vec3& center, float radius,
                                               uint32_t layerMask) {
-  auto* s = Current();
+  auto* s = PhysicsSystem::Of(world);
   return s ? s->OverlapSphere(center, radius, layerMask) : std::vector<Collider*>{};
 }
 
@@ -39,13 +33,13 @@ bool Physics::GetIgnoreCollision(const Collider& a, const Collider& b) {
   return s && s->GetIgnoreCollision(a, b);
 }
 
-Vec3 Physics::gravity() {
-  auto* s = Current();
+Vec3 Physics::gravity(World& world) {
+  auto* s = PhysicsSystem::Of(world);
   return s ? s->gravity() : Vec3(0, -9.81f, 0);
 }
 
-void Physics::SetGravity(const Vec3& g) {
-  if (auto* s = Current()) s->SetGravity(g);
+void Physics::SetGravity(World& world, const Vec3& g) {
+  if (auto* s = PhysicsSystem::Of(world)) s->SetGravity(g);
 }
 
 }  // namespace fw

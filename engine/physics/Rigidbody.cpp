@@ -156,7 +156,7 @@ void Rigidbody::AddTorque(const Vec3& torque, ForceMode mode) {
   auto* rb = Live();
   if (!rb || isKinematic_) return;
   btVector3 t = ToBt(torque);
-  float dt = GameTime().fixedDeltaTime;
+  float dt = world().time.fixedDeltaTime;
   switch (mode) {
     case ForceMode::Force:
       rb->applyTorque(t);

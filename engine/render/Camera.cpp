@@ -5,9 +5,7 @@
 
 namespace fw {
 
-Camera* Camera::Main() {
-  if (!World::HasCurrent()) return nullptr;
-  World& w = World::Current();
+Camera* Camera::Main(const World& w) {
   for (GameObject* o : w.FindAllWithTag("MainCamera"))
     for (Camera* c : o->GetComponents<Camera>())
       if (c->isActiveAndEnabled()) return c;

@@ -19,9 +19,9 @@ class Camera final : public Component {
   float nearClipPlane = 0.1f;
   float farClipPlane = 200;
 
-  /// The camera tagged "MainCamera" (active, enabled), else the first enabled camera; null if
-  /// there is none. Looked up each call, so it follows level rebuilds.
-  static Camera* Main();
+  /// The camera of `world` tagged "MainCamera" (active, enabled), else its first enabled
+  /// camera; null if there is none. Looked up each call, so it follows level rebuilds.
+  static Camera* Main(const World& world);
 
   /// Pose, lens and the world's screen size.
   CameraView View() const;

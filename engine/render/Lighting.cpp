@@ -1,26 +1,20 @@
 // Render settings.
 #include "engine/render/Lighting.h"
 
+#include "engine/core/World.h"
+
 namespace fw {
 
-RenderSettings& RenderSettings::Current() {
-  static RenderSettings settings;
-  return settings;
-}
+RenderSettings& RenderSettings::Of(World& world) { return world.Service<RenderSettings>(); }
 
 void RenderSettings::SetSkybox(std::shared_ptr<const SkyMaterial> sky) {
   if (!sky) return;
-  auto& s = Current();
-  s.skybox = std::move(sky);
-  s.fogColor = s.skybox->horizon;
-}
-
-void RenderSettings::Reset() {
-  Current() = RenderSettings{};
+  skybox = std::move(sky);
+  fogColor = skybox->horizon;
 }
 
 void SceneLighting::OnEnable() {
-  auto& s = RenderSettings::Current();
+  auto& s = RenderSettings::Of(world());
   s.ambientSky = ambientSky;
   s.ambientGround = ambientGround;
   s.fog = fog;

@@ -24,8 +24,8 @@ class Light final : public Component {
   }
 };
 
-/// The program's render settings. One set for the whole program, as levels come and go; the
-/// sky stays as the last level set it.
+/// A world's render settings. One set per world, kept as levels come and go; the sky stays as
+/// the last level set it.
 struct RenderSettings {
   Color ambientSky{0.62f, 0.66f, 0.76f};
   Color ambientGround{0.48f, 0.42f, 0.40f};
@@ -35,12 +35,13 @@ struct RenderSettings {
   /// The sky drawn behind everything. Never null.
   std::shared_ptr<const SkyMaterial> skybox = std::make_shared<SkyMaterial>();
 
-  static RenderSettings& Current();
+  /// The settings of `world`, made with the built-in look on first use.
+  static RenderSettings& Of(World& world);
   /// Makes `sky` the sky (null keeps the current one, as a level entry without a sky does).
   /// The fog takes the sky's horizon colour so far walls melt into it.
-  static void SetSkybox(std::shared_ptr<const SkyMaterial> sky);
-  /// Back to the built-in look (tests).
-  static void Reset();
+  void SetSkybox(std::shared_ptr<const SkyMaterial> sky);
+  /// Back to the built-in look.
+  void Reset() { *this = RenderSettings{}; }
 };
 
 /// Puts its values into the render settings when enabled (a level's look, in data).

@@ -54,7 +54,7 @@ struct MaterialAsset : Asset {
 };
 
 /// The level's sky: a vertical gradient seen wherever no surface is drawn. A level entry may
-/// name one as an asset ({"asset": "skies/dusk"}); switching it is RenderSettings::SetSky.
+/// name one as an asset ({"asset": "skies/dusk"}); switching it is RenderSettings::SetSkybox.
 struct SkyMaterial : Asset {
   static constexpr const char* TypeName = "SkyMaterial";
   /// Straight up.

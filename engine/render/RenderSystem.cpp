@@ -27,7 +27,7 @@ void RenderSystem::Render() {
   // The overlay shows even where the scene has no camera.
   BuildOverlay();
 
-  const RenderSettings& rs = RenderSettings::Current();
+  const RenderSettings& rs = RenderSettings::Of(world_);
   Environment& env = f.environment;
   env.ambientSky = rs.ambientSky;
   env.ambientGround = rs.ambientGround;
@@ -45,7 +45,7 @@ void RenderSystem::Render() {
       break;
     }
 
-  Camera* cam = Camera::Main();
+  Camera* cam = Camera::Main(world_);
   f.hasCamera = cam != nullptr;
   if (!cam) {
     requested_.clear();

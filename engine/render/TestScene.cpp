@@ -71,7 +71,7 @@ GameObject& BuildPlayerCamera(World& world, const Vec3& position) {
 }
 
 void BuildTestRoom(World& w) {
-  RenderSettings::Reset();
+  RenderSettings::Of(w).Reset();
   GameObject& sun = w.CreateObject("Light");
   sun.transform().SetLocalEulerAngles({50, 35, 0});
   sun.AddComponent<Light>();

@@ -21,7 +21,7 @@ void DemoFists::OnStart() {
 }
 
 void DemoFists::OnFrame() {
-  if (key_ != Key::Unknown && GameInput().KeyPressed(key_)) Punch();
+  if (key_ != Key::Unknown && GameInput(world()).KeyPressed(key_)) Punch();
 }
 
 Animator* DemoFists::Anim() {

@@ -219,7 +219,7 @@ void EnemyBody::VentDeath() {
 }
 
 void EnemyBody::MarkerUpkeep() {
-  Camera* cam = Camera::Main();
+  Camera* cam = Camera::Main(world());
   Collider* main = MainCollider();
   if (!cam || !main) return;
   planes = cam->CalculateFrustumPlanes();
@@ -229,7 +229,7 @@ void EnemyBody::MarkerUpkeep() {
   }
   if (!death && attack && !createMsg && warning) {
     GameObject* ui = world().FindWithTag("UiManager");
-    EnemiesWaypoint* waypoint = EnemiesWaypoint::OnMainCamera();
+    EnemiesWaypoint* waypoint = EnemiesWaypoint::OnMainCamera(world());
     if (ui && waypoint) {
       GameObject& copy = world().Instantiate(*warning, &ui->transform(), false);
       warningObj = Ref<GameObject>(&copy);
@@ -243,7 +243,7 @@ void EnemyBody::MarkerUpkeep() {
 void EnemyBody::MarkerRemoval() {
   if (!warningObj) return;
   GameObject& copy = *warningObj;
-  if (EnemiesWaypoint* waypoint = EnemiesWaypoint::OnMainCamera())
+  if (EnemiesWaypoint* waypoint = EnemiesWaypoint::OnMainCamera(world()))
     waypoint->Remove(copy.GetComponentInChildren<Image>(true));
   if (!copy.destroying()) world().Destroy(copy);
   createMsg = false;

@@ -14,20 +14,16 @@
 
 namespace fw::game {
 
-namespace {
-LevelManagement* instance = nullptr;
-}  // namespace
+LevelManagement::LevelManagement() = default;
 
-LevelManagement::LevelManagement() {
-  instance = this;
+LevelManagement::~LevelManagement() = default;
+
+LevelManagement* LevelManagement::Of(const World& world) {
+  return world.Instance<LevelManagement>();
 }
 
-LevelManagement::~LevelManagement() {
-  if (instance == this) instance = nullptr;
-}
-
-LevelManagement* LevelManagement::Default() {
-  return instance;
+void LevelManagement::OnCreate() {
+  world().SetInstance(*this);
 }
 
 void LevelManagement::Describe(TypeBuilder<LevelManagement>& t) {
@@ -45,13 +41,13 @@ void LevelManagement::Describe(TypeBuilder<LevelManagement>& t) {
 }
 
 int LevelManagement::CurrentLevelCount() const {
-  return Prefs::Default().GetInt(PREFS_KEY_LEVEL_ID) + 1;
+  return Prefs::Of(world()).GetInt(PREFS_KEY_LEVEL_ID) + 1;
 }
 
 // ---------------------------------------------------------------- start and end
 
 void LevelManagement::OnStart() {
-  Prefs& prefs = Prefs::Default();
+  Prefs& prefs = Prefs::Of(world());
   if (playLevel > 0) {
     // A level asked for by number: the progress it implies, in order, with no draw.
     prefs.SetInt(PREFS_KEY_ALL_LEVELS, playLevel);
@@ -78,11 +74,11 @@ void LevelManagement::OnStart() {
 }
 
 void LevelManagement::OnDestroyed() {
-  Prefs::Default().SetInt(PREFS_KEY_LAST_INDEX, CurrentLevelIndex);
+  Prefs::Of(world()).SetInt(PREFS_KEY_LAST_INDEX, CurrentLevelIndex);
 }
 
 void LevelManagement::SetListenerEnabled(bool value) {
-  Camera* cam = Camera::Main();
+  Camera* cam = Camera::Main(world());
   if (!cam) return;
   if (auto* listener = cam->gameObject().GetComponent<AudioListener>()) listener->SetEnabled(value);
 }
@@ -112,7 +108,7 @@ void LevelManagement::SelLevelParams(const Level& level) {
     ClearChilds();
     world().Instantiate(*prefab, &transform());
   }
-  if (level.SkyboxMaterial) RenderSettings::SetSkybox(level.SkyboxMaterial);
+  if (level.SkyboxMaterial) RenderSettings::Of(world()).SetSkybox(level.SkyboxMaterial);
 }
 
 void LevelManagement::ClearChilds() {
@@ -140,7 +136,7 @@ void LevelManagement::ClearChilds() {
 int LevelManagement::GetCorrectedIndex(int levelIndex) {
   int count = int(Levels.size());
   if (editorMode) return (levelIndex >= 1 && levelIndex <= count - 1) ? levelIndex : 0;
-  int c = Prefs::Default().GetInt(PREFS_KEY_LEVEL_ID);
+  int c = Prefs::Of(world()).GetInt(PREFS_KEY_LEVEL_ID);
   if (c <= count - 1) return c;
   if (count < 2) return Random::Range(0, count - 1);
   // The draw skips the last entry and the current one. With two entries and the first one
@@ -179,7 +175,7 @@ void LevelManagement::clearListAtIndex(int levelIndex) {
 
 void LevelManagement::NextLevel() {
   SendComplete();
-  Prefs& prefs = Prefs::Default();
+  Prefs& prefs = Prefs::Of(world());
   if (!editorMode) prefs.SetInt(PREFS_KEY_LEVEL_ID, prefs.GetInt(PREFS_KEY_LEVEL_ID) + 1);
   Log::Info("Complete level - " + std::to_string(completedLevels));
   ++completedLevels;

@@ -34,11 +34,12 @@ class LevelManagement final : public Component {
 
   LevelManagement();
   ~LevelManagement() override;
-  /// The instance constructed last, or null once it is gone.
-  static LevelManagement* Default();
+  /// The level manager of `world`: the one created last, or null once it is gone.
+  static LevelManagement* Of(const World& world);
 
   static void Describe(TypeBuilder<LevelManagement>& t);
 
+  void OnCreate() override;
   void OnStart() override;
   void OnDestroyed() override;
 

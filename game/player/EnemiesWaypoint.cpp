@@ -14,8 +14,8 @@ namespace {
 constexpr float kRaise = 1.25f;
 }  // namespace
 
-EnemiesWaypoint* EnemiesWaypoint::OnMainCamera() {
-  Camera* cam = Camera::Main();
+EnemiesWaypoint* EnemiesWaypoint::OnMainCamera(const World& world) {
+  Camera* cam = Camera::Main(world);
   return cam ? cam->gameObject().GetComponent<EnemiesWaypoint>() : nullptr;
 }
 
@@ -50,7 +50,7 @@ Vec2 EnemiesWaypoint::Place(Vec3 projected, bool behind, Vec2 markerSize, IVec2 
 void EnemiesWaypoint::OnFrame() {
   DropStale();
   if (imgEnemy.empty()) return;
-  Camera* cam = Camera::Main();
+  Camera* cam = Camera::Main(world());
   if (!cam) return;
   Transform& view = cam->transform();
   IVec2 screen = world().screenSize;

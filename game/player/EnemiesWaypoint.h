@@ -19,7 +19,7 @@ class EnemiesWaypoint final : public Component {
   std::vector<Ref<Transform>> transEnemy;
 
   /// The manager on the main camera, or null.
-  static EnemiesWaypoint* OnMainCamera();
+  static EnemiesWaypoint* OnMainCamera(const World& world);
 
   /// Adds a marker and its enemy together (image first, as the lists are parallel).
   void Add(Image& marker, Transform& enemy);

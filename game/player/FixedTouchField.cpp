@@ -25,7 +25,7 @@ void FixedTouchField::OnFrame() {
     TouchDis = {0, 0};
     return;
   }
-  const InputState& input = GameInput();
+  const InputState& input = GameInput(world());
   Vec2 p = (PointerId >= 0 && PointerId < input.touchCount()) ? input.GetTouch(PointerId).position
                                                               : input.mousePosition();
   TouchDis = p - PointerOld;

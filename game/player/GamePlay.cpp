@@ -119,7 +119,7 @@ void GamePlay::TurnToLookTarget() {
     if (lookTarget->gameObject().name.find("Enemy") != std::string::npos) aim.y += 1.5f;
     cam.LookAt(aim);
     Quat goal = cam.rotation();
-    cam.SetRotation(math::RotateTowards(old, goal, speedRot * GameTime().fixedDeltaTime * 10));
+    cam.SetRotation(math::RotateTowards(old, goal, speedRot * world().time.fixedDeltaTime * 10));
   }
   // Scheduled again every step while the turn lasts: the first pending call that finds a
   // finger on the screen hands the view back.
@@ -130,7 +130,7 @@ void GamePlay::TurnToSpline() {
   CancelInvoke(&GamePlay::OffRotate);
   if (transCamera && target)
     transCamera->SetRotation(math::Lerp(transCamera->rotation(), target->rotation(),
-                                        speedRot * GameTime().fixedDeltaTime * 0.5f));
+                                        speedRot * world().time.fixedDeltaTime * 0.5f));
   Invoke(&GamePlay::OffRotateToSpline, 1.5f);
 }
 
@@ -184,7 +184,7 @@ void GamePlay::DoorLook() {
   Quat old = cam.rotation();
   cam.LookAt(*doorTrans);
   Quat goal = cam.rotation();
-  cam.SetRotation(math::RotateTowards(old, goal, speedRot * GameTime().deltaTime * 20));
+  cam.SetRotation(math::RotateTowards(old, goal, speedRot * world().time.deltaTime * 20));
 }
 
 void GamePlay::CupStep() {

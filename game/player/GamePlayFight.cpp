@@ -76,12 +76,12 @@ GamePlay* GamePlay::Current(World& world) {
 // ---------------------------------------------------------------- the punch aim
 
 Transform* GamePlay::CentreRay() const {
-  Camera* cam = Camera::Main();
+  Camera* cam = Camera::Main(world());
   if (!cam) return nullptr;
   IVec2 screen = world().screenSize;
   Ray ray = cam->ScreenPointToRay(Vec3(float(screen.x / 2), float(screen.y / 2), 0));
   RaycastHit hit;
-  if (!Physics::Raycast(ray.origin, ray.direction, hit, playerAttackDistance)) return nullptr;
+  if (!Physics::Raycast(world(), ray.origin, ray.direction, hit, playerAttackDistance)) return nullptr;
   return hit.transform;
 }
 
@@ -178,12 +178,12 @@ void GamePlay::LandSuperPunch() {
   if (GameObject* meter = w.FindWithTag("SuperPunch"))
     if (auto* sp = meter->GetComponent<SuperPunch>()) sp->punch = false;
   w.time.timeScale = 1;
-  Camera* cam = Camera::Main();
+  Camera* cam = Camera::Main(world());
   if (!cam) return;
   planes = cam->CalculateFrustumPlanes();
   Vec3 eye = cam->transform().position();
 
-  std::vector<Collider*> found = Physics::OverlapSphere(transform().position(), kSuperPunchRadius);
+  std::vector<Collider*> found = Physics::OverlapSphere(world(), transform().position(), kSuperPunchRadius);
   const int n = int(found.size());
   std::vector<Ref<Collider>> colliders(found.begin(), found.end());
   std::vector<Rigidbody*> bodies;
@@ -202,7 +202,7 @@ void GamePlay::LandSuperPunch() {
     Vec3 d = o.transform().position() - eye;
     d = glm::length(d) > 0 ? glm::normalize(d) : Vec3(0, 0, 1);
     RaycastHit sight;
-    if (Physics::Raycast(eye, d, sight, kMaxRayLength)) {
+    if (Physics::Raycast(world(), eye, d, sight, kMaxRayLength)) {
       GameObject& seen = sight.transform->gameObject();
       if (Shields(seen)) continue;
       if (Contains(seen.name, "Enemy") && &seen != &o) {
@@ -214,7 +214,7 @@ void GamePlay::LandSuperPunch() {
         lookThrough(seen);
         for (int i = 0; i < std::max(n, 1); ++i) {
           RaycastHit again;
-          if (!Physics::Raycast(eye, d, again, kMaxRayLength)) continue;
+          if (!Physics::Raycast(world(), eye, d, again, kMaxRayLength)) continue;
           GameObject& next = again.transform->gameObject();
           if (&next == &o) break;
           lookThrough(next);

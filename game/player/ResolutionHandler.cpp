@@ -8,7 +8,7 @@ namespace fw::game {
 void ResolutionHandler::Describe(TypeBuilder<ResolutionHandler>&) {}
 
 void ResolutionHandler::OnCreate() {
-  Camera* cam = Camera::Main();
+  Camera* cam = Camera::Main(world());
   // While the app scene is being created the camera may not be the main one yet; the camera
   // this component sits on is the one meant.
   if (!cam) cam = gameObject().GetComponent<Camera>();

@@ -8,14 +8,11 @@
 
 namespace fw::game {
 
-ADS::ADS() {
-  ServicesSettings s = ServicesSettings::Current();
-  m_BannerId = s.bannerId;
-  m_InterId = s.interstitialId;
-  house_ = s.houseAds;
-}
+ADS::ADS() = default;
 
 ADS::~ADS() = default;
+
+ADS* ADS::Instance(const World& world) { return world.Instance<ADS>(); }
 
 void ADS::Describe(TypeBuilder<ADS>& t) {
   t.Op("Ad", &ADS::Ad)
@@ -25,19 +22,23 @@ void ADS::Describe(TypeBuilder<ADS>& t) {
 }
 
 void ADS::OnCreate() {
+  ServicesSettings s = ServicesSettings::Of(world());
+  m_BannerId = s.bannerId;
+  m_InterId = s.interstitialId;
+  house_ = s.houseAds;
   // The completion holds a handle, not the component: a duplicate destroys itself before the
   // service is ready, and only the instance that stays may put ads on the screen.
   ads::AdService::Of(world()).Initialize(house_,
                                          [self = Ref<ADS>(this)](const ads::InitializationStatus&) {
-                                           if (!self || instance.get() != self.get()) return;
+                                           if (!self || Instance(self->world()) != self.get()) return;
                                            self->RequestInter();
                                            self->RequestBanner();
                                          });
-  if (instance) {
+  if (Instance(world())) {
     world().Destroy(*this);
     return;
   }
-  instance = Ref<ADS>(this);
+  world().SetInstance(*this);
   world().KeepAcrossScenes(gameObject());
 }
 

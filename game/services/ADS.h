@@ -17,16 +17,16 @@ class ADS final : public Component {
  public:
   static constexpr const char* TypeName = "ADS";
 
-  /// The single instance: the first ADS created. Empty until one exists, and again once it is
-  /// destroyed (the world ends).
-  static inline Ref<ADS> instance;
+  /// The single instance of `world`: the first ADS created there. Null until one exists, and
+  /// again once it is destroyed (the world ends).
+  static ADS* Instance(const World& world);
 
-  /// Takes the two ad unit identifiers from the services settings.
   ADS();
   ~ADS() override;
 
   static void Describe(TypeBuilder<ADS>& t);
 
+  /// Takes the two ad unit identifiers from the services settings, then starts the service.
   void OnCreate() override;
 
   /// Shows the interstitial if one has loaded, then requests the next one. Before the service

@@ -19,7 +19,7 @@ void AttributionManager::OnPause(bool pauseStatus) {
 }
 
 void AttributionManager::ConnectAttribution() {
-  attribution::Attribution::SharedInstance(ServicesSettings::Current().attributionKey).Connect();
+  attribution::Attribution::SharedInstance(ServicesSettings::Of(world()).attributionKey).Connect();
 }
 
 }  // namespace fw::game

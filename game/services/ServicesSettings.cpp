@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
 #include "engine/data/Assets.h"
 
 namespace fw::game {
@@ -35,10 +36,10 @@ void ServicesSettings::Describe(TypeBuilder<ServicesSettings>& t) {
       .Field("houseAds", &ServicesSettings::houseAds);
 }
 
-ServicesSettings ServicesSettings::Current() {
+ServicesSettings ServicesSettings::Of(const World& world) {
   ServicesSettings s;
-  if (Assets::HasDefault())
-    if (auto loaded = Assets::Default().Load<ServicesSettings>(kAssetName)) s = *loaded;
+  if (Assets* assets = Assets::Of(world))
+    if (auto loaded = assets->Load<ServicesSettings>(kAssetName)) s = *loaded;
   FromEnvironment("FISTWAY_AD_BANNER_ID", s.bannerId);
   FromEnvironment("FISTWAY_AD_INTERSTITIAL_ID", s.interstitialId);
   FromEnvironment("FISTWAY_ATTRIBUTION_KEY", s.attributionKey);

@@ -29,10 +29,10 @@ struct ServicesSettings : Asset {
 
   static void Describe(TypeBuilder<ServicesSettings>& t);
 
-  /// The settings in force: the asset (if an asset store is open and the file loads), then the
-  /// environment: FISTWAY_AD_BANNER_ID, FISTWAY_AD_INTERSTITIAL_ID, FISTWAY_ATTRIBUTION_KEY,
-  /// FISTWAY_ADS_FAIL_LOAD and FISTWAY_ADS_FAIL_SHOW (1/true or 0/false).
-  static ServicesSettings Current();
+  /// The settings in force in `world`: the asset (if the world has an asset store and the file
+  /// loads), then the environment: FISTWAY_AD_BANNER_ID, FISTWAY_AD_INTERSTITIAL_ID,
+  /// FISTWAY_ATTRIBUTION_KEY, FISTWAY_ADS_FAIL_LOAD and FISTWAY_ADS_FAIL_SHOW (1/true or 0/false).
+  static ServicesSettings Of(const World& world);
 };
 
 }  // namespace fw::game

@@ -156,7 +156,7 @@ Routine Panel::WaitToShow() {
 }
 
 void Panel::AddDeactivationCheck() {
-  auto* processor = ProcessorDeferredOperation::Default();
+  auto* processor = ProcessorDeferredOperation::Of(world());
   if (!processor) {
     Log::Warning(DebugName() + ": no ProcessorDeferredOperation in the scene; the panel stays on");
     return;

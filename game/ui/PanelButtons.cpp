@@ -5,8 +5,8 @@
 
 namespace fw::game {
 
-void OfferInterstitial() {
-  if (ADS* ads = ADS::instance.get())
+void OfferInterstitial(const World& world) {
+  if (ADS* ads = ADS::Instance(world))
     ads->Ad();
   else
     Log::Warning("no advertising component (ADS) in the scene: no interstitial offered");

@@ -27,8 +27,8 @@ inline void UnsubscribeClick(const Ref<Button>& button, ClickEvent::ListenerId i
   if (Button* b = button.get(); b && id) b->onClick.RemoveListener(id);
 }
 
-/// Offers an interstitial through the advertising component's single instance; does nothing
-/// (with a warning) when the scene has none.
-void OfferInterstitial();
+/// Offers an interstitial through the advertising component's single instance in `world`;
+/// does nothing (with a warning) when the scene has none.
+void OfferInterstitial(const World& world);
 
 }  // namespace fw::game

@@ -24,7 +24,7 @@ void PanelFailed::OnDestroyed() {
 }
 
 void PanelFailed::HandleButtonRestartClick() {
-  OfferInterstitial();
+  OfferInterstitial(world());
 }
 
 }  // namespace fw::game

@@ -24,7 +24,7 @@ void PanelStartMenu::OnDestroyed() {
 }
 
 void PanelStartMenu::HandleButtonStartClick() {
-  if (UIManager* ui = UIManager::Default())
+  if (UIManager* ui = UIManager::Of(world()))
     ui->SetCurState(UIManager::State::Play);
   else
     Log::Warning(DebugName() + ": no UIManager in the scene");

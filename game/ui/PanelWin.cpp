@@ -20,7 +20,7 @@ void PanelWin::OnDestroyed() {
 }
 
 void PanelWin::HandleButtonNextClick() {
-  OfferInterstitial();
+  OfferInterstitial(world());
 }
 
 }  // namespace fw::game

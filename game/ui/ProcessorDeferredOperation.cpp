@@ -16,10 +16,6 @@ struct TargetGone : std::runtime_error {
   TargetGone() : std::runtime_error("the action's component is gone") {}
 };
 
-Ref<ProcessorDeferredOperation>& DefaultRef() {
-  static Ref<ProcessorDeferredOperation> ref;
-  return ref;
-}
 }  // namespace
 
 DeferredAction::DeferredAction(std::function<void()> fn) : fn_(std::move(fn)) {
@@ -38,20 +34,16 @@ bool DeferredAction::operator==(const DeferredAction& o) const {
   return targetKey_ == o.targetKey_ && methodBytes_ == o.methodBytes_ && bool(fn_) == bool(o.fn_);
 }
 
-ProcessorDeferredOperation::ProcessorDeferredOperation() {
-  DefaultRef() = Ref(this);
-}
+ProcessorDeferredOperation::ProcessorDeferredOperation() = default;
 
 ProcessorDeferredOperation::~ProcessorDeferredOperation() = default;
 
-ProcessorDeferredOperation* ProcessorDeferredOperation::Default() {
-  return DefaultRef().get();
+ProcessorDeferredOperation* ProcessorDeferredOperation::Of(const World& world) {
+  return world.Instance<ProcessorDeferredOperation>();
 }
 
-// A copy built into the scene after a template was loaded takes the place back, so the one that
-// runs is the one the panels use.
 void ProcessorDeferredOperation::OnCreate() {
-  DefaultRef() = Ref(this);
+  world().SetInstance(*this);
 }
 
 void ProcessorDeferredOperation::OnLateFrame() {

@@ -70,8 +70,8 @@ class ProcessorDeferredOperation final : public Component {
   ProcessorDeferredOperation();
   ~ProcessorDeferredOperation() override;
 
-  /// The instance constructed last (a live one reclaims it when created), or null once gone.
-  static ProcessorDeferredOperation* Default();
+  /// The processor of `world`: the one created last, or null once it is gone.
+  static ProcessorDeferredOperation* Of(const World& world);
 
   static void Describe(TypeBuilder<ProcessorDeferredOperation>&) {}
 

@@ -11,15 +11,8 @@
 
 namespace fw::game {
 
-namespace {
-Ref<UIManager>& DefaultRef() {
-  static Ref<UIManager> ref;
-  return ref;
-}
-}  // namespace
 
 UIManager::UIManager() {
-  DefaultRef() = Ref(this);
   Functions::AddState(statesMap_, int(State::None), &DoNothing, &DoNothingWith);
   SetupStateMainMenu();
   SetupStatePlay();
@@ -29,9 +22,7 @@ UIManager::UIManager() {
 
 UIManager::~UIManager() = default;
 
-UIManager* UIManager::Default() {
-  return DefaultRef().get();
-}
+UIManager* UIManager::Of(const World& world) { return world.Instance<UIManager>(); }
 
 void UIManager::Describe(TypeBuilder<UIManager>& t) {
   t.Field("panelProgress", &UIManager::panelProgress)
@@ -45,9 +36,8 @@ void UIManager::Describe(TypeBuilder<UIManager>& t) {
       .Op("ExitGame", &UIManager::ExitGame);
 }
 
-// The copy that runs takes the place back from a template loaded after it.
 void UIManager::OnCreate() {
-  DefaultRef() = Ref(this);
+  world().SetInstance(*this);
 }
 
 void UIManager::DoNothing() {}

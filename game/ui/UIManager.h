@@ -33,8 +33,8 @@ class UIManager final : public Component {
 
   UIManager();
   ~UIManager() override;
-  /// The instance constructed last (a live one reclaims it when created), or null once gone.
-  static UIManager* Default();
+  /// The interface root of `world`: the one created last, or null once it is gone.
+  static UIManager* Of(const World& world);
 
   static void Describe(TypeBuilder<UIManager>& t);
   void OnCreate() override;

@@ -184,12 +184,12 @@ TEST(Input, AnEventFromDataWithAMissingOrWrongPartIsRefused) {
 TEST(InputSystem, EventsInjectedBetweenFramesReachTheGameInTheNextFrame) {
   World world;
   auto& input = world.AddSystem<InputSystem>(world);
-  EXPECT_EQ(GameInput().touchCount(), 0);
+  EXPECT_EQ(GameInput(world).touchCount(), 0);
   input.state().FingerDown(1, {270, 480});
   world.Frame(1.0f / 60);
-  EXPECT_EQ(&GameInput(), &input.state());
-  ASSERT_EQ(GameInput().touchCount(), 1);
-  EXPECT_EQ(GameInput().GetTouch(0).position, Vec2(270, 480));
+  EXPECT_EQ(&GameInput(world), &input.state());
+  ASSERT_EQ(GameInput(world).touchCount(), 1);
+  EXPECT_EQ(GameInput(world).GetTouch(0).position, Vec2(270, 480));
 }
 
 }  // namespace

@@ -92,7 +92,7 @@ TEST(Raycast, AZeroDirectionOrAnEmptyWorldHitsNothing) {
   EXPECT_FALSE(s.physics.Raycast({0, 0, 0}, {0, 0, 1}, hit));
   s.Box("Wall", {0, 0, 5}, {4, 4, 1});
   EXPECT_FALSE(s.physics.Raycast({0, 0, 0}, {0, 0, 0}, hit));
-  EXPECT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}));  // the current world's system
+  EXPECT_TRUE(Physics::Raycast(s.world, {0, 0, 0}, {0, 0, 1}));  // the world's own system
 }
 
 TEST(OverlapSphere, ReturnsTouchingCollidersInCreationOrderWhateverTheirPlace) {

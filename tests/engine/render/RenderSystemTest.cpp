@@ -82,9 +82,9 @@ TEST(RenderSystem, theMainCameraIsTheOneTaggedMainCamera) {
   GameObject& tagged = world.CreateObject("Camera");
   tagged.SetTag("MainCamera");
   Camera& main = tagged.AddComponent<Camera>();
-  EXPECT_EQ(Camera::Main(), &main);
+  EXPECT_EQ(Camera::Main(world), &main);
   main.SetEnabled(false);
-  EXPECT_NE(Camera::Main(), &main) << "a disabled camera is nobody's main camera";
+  EXPECT_NE(Camera::Main(world), &main) << "a disabled camera is nobody's main camera";
 }
 
 TEST(RenderSystem, skinnedPartsFollowTheirBonesAndShareOneMaterialList) {
@@ -122,17 +122,17 @@ TEST(RenderSystem, skinnedPartsFollowTheirBonesAndShareOneMaterialList) {
 }
 
 TEST(RenderSystem, theSkyIsSwitchedWithOneCallAndAnEmptyOneKeepsTheLast) {
-  RenderSettings::Reset();
   Scene s;
   auto dusk = std::make_shared<SkyMaterial>();
   dusk->top = {0.3f, 0.2f, 0.5f};
   dusk->horizon = {1.0f, 0.6f, 0.4f};
-  RenderSettings::SetSkybox(dusk);
-  RenderSettings::SetSkybox(nullptr);
+  RenderSettings::Of(s.world).SetSkybox(dusk);
+  RenderSettings::Of(s.world).SetSkybox(nullptr);
   const RenderFrame& f = s.Frame();
   EXPECT_EQ(f.environment.sky.top, dusk->top);
   EXPECT_EQ(f.environment.fogColor, dusk->horizon) << "far walls fade into the sky";
-  RenderSettings::Reset();
+  Scene other;
+  EXPECT_NE(other.Frame().environment.sky.top, dusk->top) << "another world keeps its own sky";
 }
 
 TEST(RenderSystem, emittersPutTheirParticlesIntoTheFrame) {

@@ -25,7 +25,9 @@
 #include "game/GameSetup.h"
 #include "game/levels/LevelManagement.h"
 #include "game/player/GamePlay.h"
+#include "game/services/ADS.h"
 #include "game/ui/Panel.h"
+#include "game/ui/ProcessorDeferredOperation.h"
 #include "game/ui/UIManager.h"
 
 namespace fw::game::test {
@@ -44,7 +46,7 @@ struct AppRun {
   explicit AppRun(const fs::path& save) {
     RegisterTypes();
     Random::Seed(1);
-    Prefs::SetDefault(std::make_unique<Prefs>(FilePrefsBacking(save.string())));
+    Prefs::Open(*world, FilePrefsBacking(save.string()));
     world->AddSystem<InputSystem>(*world);
     world->AddSystem<UiSystem>(*world);
     world->AddSystem<PhysicsSystem>(*world);
@@ -83,7 +85,7 @@ struct AppRun {
     });
     return g;
   }
-  LevelManagement& levels() { return *LevelManagement::Default(); }
+  LevelManagement& levels() { return *LevelManagement::Of(*world); }
   GamePlay* play() { return GamePlay::Current(*world); }
   UIManager& ui() { return *world->FindWithTag("UiManager")->GetComponent<UIManager>(); }
   /// A tap on a button through the input path, as a finger gives it.
@@ -140,6 +142,32 @@ TEST_F(AppSceneTest, TheStoredLevelIsBuiltTwiceAtStartAndTheStartMenuIsShown) {
   EXPECT_TRUE(run.ui().panelMainMenu->gameObject().activeSelf());
   EXPECT_FALSE(run.ui().panelLevelWin->gameObject().activeSelf());
   EXPECT_FALSE(second->start);
+}
+
+TEST_F(AppSceneTest, ValidatingTheAppSceneWhileAGameRunsLeavesTheGamesManagersInPlace) {
+  AppRun run(save);
+  run.Frames(3);
+  World& w = *run.world;
+  LevelManagement* levels = LevelManagement::Of(w);
+  UIManager* ui = UIManager::Of(w);
+  ProcessorDeferredOperation* processor = ProcessorDeferredOperation::Of(w);
+  ADS* ads = ADS::Instance(w);
+  ASSERT_TRUE(levels && ui && processor && ads);
+
+  // The check builds the whole scene, its managers included, in a world of its own.
+  auto errors = Assets::ValidateFile(AssetRoot() + "/scenes/App.json", AssetRoot());
+  for (auto& e : errors) ADD_FAILURE() << e.ToString();
+
+  EXPECT_EQ(LevelManagement::Of(w), levels);
+  EXPECT_EQ(UIManager::Of(w), ui);
+  EXPECT_EQ(ProcessorDeferredOperation::Of(w), processor);
+  EXPECT_EQ(ADS::Instance(w), ads);
+  GamePlay* play = run.play();
+  ASSERT_NE(play, nullptr);
+  // The start button still begins the run: the live interface root took the press.
+  run.Tap(ButtonIn(run.ui().panelMainMenu, "StartButton"));
+  run.Frames(2);
+  EXPECT_TRUE(play->start);
 }
 
 TEST_F(AppSceneTest, EveryLevelTemplateRidesItsPathToTheFinishAndTurnsToItsLookPoints) {

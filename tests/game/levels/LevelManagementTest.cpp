@@ -28,7 +28,7 @@ struct LevelProbe : Component {
   static inline std::vector<std::string> journal;
   static void Describe(TypeBuilder<LevelProbe>&) {}
   void OnCreate() override {
-    auto* ears = World::Current().FindWithTag("MainCamera")->GetComponent<AudioListener>();
+    auto* ears = world().FindWithTag("MainCamera")->GetComponent<AudioListener>();
     journal.push_back("create " + gameObject().parent()->name +
                       (ears->enabled() ? " heard" : " silent"));
   }
@@ -41,9 +41,7 @@ class LevelsTest : public ::testing::Test {
   static constexpr float kFrame = 1.0f / 60;
 
   void SetUp() override {
-    Prefs::SetDefault(std::make_unique<Prefs>(MemoryPrefsBacking()));
     Random::Seed(7);
-    RenderSettings::Reset();
     LevelProbe::journal.clear();
     Log::SetQuiet(true);
   }
@@ -65,7 +63,7 @@ class LevelsTest : public ::testing::Test {
     }
     return lm;
   }
-  static Prefs& Store() { return Prefs::Default(); }
+  Prefs& Store() { return Prefs::Of(*w); }
   void Frames(int n) {
     for (int i = 0; i < n; ++i) w->Frame(kFrame);
   }
@@ -321,11 +319,11 @@ TEST_F(LevelsTest, AnEntryWithoutASkyKeepsTheSkyOfTheLevelBefore) {
   dusk->horizon = {0.9f, 0.5f, 0.4f};
   lm.Levels[1].SkyboxMaterial = dusk;
   Start();
-  auto initial = RenderSettings::Current().skybox;
+  auto initial = RenderSettings::Of(*w).skybox;
   lm.SelectLevel(1, false);
-  EXPECT_EQ(RenderSettings::Current().skybox, dusk);
+  EXPECT_EQ(RenderSettings::Of(*w).skybox, dusk);
   lm.SelectLevel(2, false);
-  EXPECT_EQ(RenderSettings::Current().skybox, dusk);
+  EXPECT_EQ(RenderSettings::Of(*w).skybox, dusk);
   EXPECT_NE(initial, dusk);
 }
 
@@ -347,14 +345,14 @@ TEST_F(LevelsTest, ABuildClearsTheKitsLeftoversButKeepsItsTwoPools) {
   (void)lm;
 }
 
-TEST_F(LevelsTest, TheCurrentIndexIsStoredWhenTheComponentGoesAndDefaultFollowsTheLastMade) {
+TEST_F(LevelsTest, TheCurrentIndexIsStoredWhenTheComponentGoesAndTheWorldsManagerIsTheLastMade) {
   Store().SetInt("ALL_LEVELS", 3);
   LevelManagement& lm = Make(5);
-  EXPECT_EQ(LevelManagement::Default(), &lm);
+  EXPECT_EQ(LevelManagement::Of(*w), &lm);
   Start();
   w->DestroyImmediate(lm.gameObject());
   EXPECT_EQ(Store().GetInt("LastLevelIndex"), 2);
-  EXPECT_EQ(LevelManagement::Default(), nullptr);
+  EXPECT_EQ(LevelManagement::Of(*w), nullptr);
 }
 
 TEST_F(LevelsTest, CurrentLevelCountIsTheStoredCountPlusOne) {

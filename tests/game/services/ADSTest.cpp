@@ -28,7 +28,7 @@ struct ADSTest : ::testing::Test {
 TEST_F(ADSTest, OnceTheServiceIsReadyItRequestsAnInterstitialAndATopBannerWithTheSettingsIds) {
   ServicesScene s;
   ADS& ads = s.AddAds();
-  EXPECT_EQ(ADS::instance.get(), &ads);
+  EXPECT_EQ(ADS::Instance(s.world), &ads);
   EXPECT_EQ(ads.interstitialAd(), nullptr);
   s.Run(0.2f);
   ASSERT_NE(ads.interstitialAd(), nullptr);
@@ -130,11 +130,11 @@ TEST_F(ADSTest, ASecondADSDestroysItselfAndPutsNoSecondBannerOnTheScreen) {
   ServicesScene s;
   ADS& first = s.AddAds("First");
   Ref<ADS> second(&s.AddAds("Second"));
-  EXPECT_EQ(ADS::instance.get(), &first);
+  EXPECT_EQ(ADS::Instance(s.world), &first);
   EXPECT_EQ(s.service.initializeCalls(), 2) << "the second one still asked the service to start";
   s.Run(1.0f);
   EXPECT_FALSE(second);
-  EXPECT_EQ(ADS::instance.get(), &first);
+  EXPECT_EQ(ADS::Instance(s.world), &first);
   EXPECT_EQ(s.service.bannersShown(), 1);
   EXPECT_EQ(CountLines("InterstitialAd Ad Loaded"), 1u);
 
@@ -154,10 +154,10 @@ TEST_F(ADSTest, TheInstanceSurvivesSceneChangesAndAButtonBindingReachesAd) {
   ASSERT_TRUE(errors.empty()) << errors.front().ToString();
   GameObject& copy = s.world.Instantiate(*tmpl);
   ADS* ads = copy.GetComponent<ADS>();
-  ASSERT_EQ(ADS::instance.get(), ads);
+  ASSERT_EQ(ADS::Instance(s.world), ads);
   s.Run(0.7f);
   s.world.ClearScene();
-  ASSERT_EQ(ADS::instance.get(), ads);
+  ASSERT_EQ(ADS::Instance(s.world), ads);
 
   const Operation* op = TypeInfoOf<ADS>().FindOp("Ad");
   ASSERT_NE(op, nullptr);

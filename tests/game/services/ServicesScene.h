@@ -50,9 +50,10 @@ struct ServicesScene {
     Registry::Default().Add<game::ADS>();
     Registry::Default().Add<game::AttributionManager>();
     assets = std::make_unique<Assets>(world, root.string());
-    Assets::SetDefault(assets.get());
+    world.LendService(assets.get());
   }
   ~ServicesScene() {
+    world.LendService<Assets>(nullptr);
     assets.reset();
     std::filesystem::remove_all(root);
   }

@@ -21,7 +21,6 @@ TEST(ServicesSettings, TheShippedFileHoldsSampleIdsAndAWellFormedKey) {
   Registry::Default().Add<ServicesSettings>();
   World world;
   Assets assets(world, AssetRoot());
-  Assets::SetDefault(&assets);
   std::vector<DataError> errors;
   auto s = assets.Load<ServicesSettings>(ServicesSettings::kAssetName, &errors);
   ASSERT_TRUE(s) << (errors.empty() ? "" : errors.front().ToString());
@@ -46,11 +45,11 @@ TEST(ServicesSettings, TheEnvironmentTakesPrecedenceOverTheFile) {
                       {"FISTWAY_ATTRIBUTION_KEY", "ENVKEY00000000000000000000000000"},
                       {"FISTWAY_ADS_FAIL_LOAD", "1"},
                       {"FISTWAY_ADS_FAIL_SHOW", "true"}};
-  ServicesSettings fromFile = ServicesSettings::Current();
+  ServicesSettings fromFile = ServicesSettings::Of(scene.world);
   EXPECT_EQ(fromFile.bannerId, "test/banner");
   EXPECT_EQ(fromFile.attributionKey, test::kTestKey);
   for (auto& v : vars) setenv(v.name, v.value, 1);
-  ServicesSettings s = ServicesSettings::Current();
+  ServicesSettings s = ServicesSettings::Of(scene.world);
   for (auto& v : vars) unsetenv(v.name);
   EXPECT_EQ(s.bannerId, "env/banner");
   EXPECT_EQ(s.interstitialId, "env/interstitial");
@@ -63,7 +62,7 @@ TEST(ServicesSettings, TheEnvironmentTakesPrecedenceOverTheFile) {
   LogCapture log;
   Log::SetQuiet(true);
   setenv("FISTWAY_ADS_FAIL_LOAD", "maybe", 1);
-  EXPECT_FALSE(ServicesSettings::Current().houseAds.failLoad);
+  EXPECT_FALSE(ServicesSettings::Of(scene.world).houseAds.failLoad);
   unsetenv("FISTWAY_ADS_FAIL_LOAD");
   Log::SetQuiet(false);
   EXPECT_EQ(log.warnings().size(), 1u);

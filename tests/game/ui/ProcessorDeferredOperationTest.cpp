@@ -187,7 +187,7 @@ TEST(ProcessorDeferredOperation, RemovingItemsDuringAPassKeepsTheWalkOnTheRightI
 TEST(ProcessorDeferredOperation, TheFrameRunsAPassAfterAnimationWithTheFrameTimeSteps) {
   World world;
   auto& p = world.CreateObject("Deferred").AddComponent<ProcessorDeferredOperation>();
-  EXPECT_EQ(ProcessorDeferredOperation::Default(), &p);
+  EXPECT_EQ(ProcessorDeferredOperation::Of(world), &p);
   int ran = 0;
   p.Add(DeferredAction([&] { ++ran; }), true, false, 0.5f);
   for (int i = 0; i < 29; ++i) world.Frame(1.0f / 60);
@@ -196,15 +196,23 @@ TEST(ProcessorDeferredOperation, TheFrameRunsAPassAfterAnimationWithTheFrameTime
   EXPECT_EQ(ran, 1);
 }
 
-TEST(ProcessorDeferredOperation, DefaultIsTheLastConstructedAndReadsEmptyOnceItIsGone) {
+TEST(ProcessorDeferredOperation, TheWorldsProcessorIsTheLastCreatedThereAndReadsEmptyOnceItIsGone) {
   World world;
   GameObject& a = world.CreateObject("A");
   a.AddComponent<ProcessorDeferredOperation>();
   GameObject& b = world.CreateObject("B");
   auto& pb = b.AddComponent<ProcessorDeferredOperation>();
-  EXPECT_EQ(ProcessorDeferredOperation::Default(), &pb);
+  EXPECT_EQ(ProcessorDeferredOperation::Of(world), &pb);
+
+  // Neither a template (data that never runs) nor a processor in another world takes its place.
+  world.CreateTemplateObject("Template").AddComponent<ProcessorDeferredOperation>();
+  World other;
+  auto& po = other.CreateObject("Other").AddComponent<ProcessorDeferredOperation>();
+  EXPECT_EQ(ProcessorDeferredOperation::Of(world), &pb);
+  EXPECT_EQ(ProcessorDeferredOperation::Of(other), &po);
+
   world.DestroyImmediate(b);
-  EXPECT_EQ(ProcessorDeferredOperation::Default(), nullptr);
+  EXPECT_EQ(ProcessorDeferredOperation::Of(world), nullptr);
 }
 
 }  // namespace

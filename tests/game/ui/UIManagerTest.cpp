@@ -42,7 +42,7 @@ TEST(UIManager, TheMachineHasFiveStatesThatAdmitEveryTransition) {
   for (auto& [id, state] : s.ui.statesMap())
     for (int from = -1; from <= 5; ++from)
       EXPECT_TRUE(state.Condition(from)) << id << " from " << from;
-  EXPECT_EQ(UIManager::Default(), &s.ui);
+  EXPECT_EQ(UIManager::Of(s.world), &s.ui);
   EXPECT_EQ(s.ui.CurState(), State::None);
 }
 
