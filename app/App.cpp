@@ -19,25 +19,50 @@ namespace {
 
 namespace fs = std::filesystem;
 
+/// The .json files below `folder`, sorted; a folder that cannot be read (or one of its
+/// subfolders) is an error of its own, as is a folder without any data file.
+std::vector<std::string> FilesBelow(const std::string& folder, std::vector<std::string>& problems) {
+  std::vector<std::string> found;
+  std::error_code ec;
+  fs::recursive_directory_iterator it(folder, ec), end;
+  if (ec) {
+    problems.push_back(folder + ": /: cannot read the folder (" + ec.message() + ")");
+    return found;
+  }
+  for (; it != end; it.increment(ec)) {
+    if (ec) break;
+    std::error_code fileEc;
+    if (it->is_regular_file(fileEc) && it->path().extension() == ".json")
+      found.push_back(it->path().string());
+  }
+  if (ec) {
+    // The iterator stops at the first folder it cannot enter; say which one.
+    std::string where = it == end ? folder : it->path().string();
+    problems.push_back(where + ": /: cannot read the folder (" + ec.message() + ")");
+  }
+  std::sort(found.begin(), found.end());
+  if (found.empty() && !ec) problems.push_back(folder + ": /: no data files (*.json) in this folder");
+  return found;
+}
+
 int Validate(const Options& o) {
-  std::vector<std::string> files;
+  std::vector<std::string> files, problems;
   for (auto& p : o.validate) {
     std::error_code ec;
     if (fs::is_directory(p, ec)) {
-      std::vector<std::string> found;
-      for (auto& e : fs::recursive_directory_iterator(p, ec))
-        if (e.is_regular_file() && e.path().extension() == ".json") found.push_back(e.path().string());
-      std::sort(found.begin(), found.end());
+      auto found = FilesBelow(p, problems);
       files.insert(files.end(), found.begin(), found.end());
     } else {
       files.push_back(p);
     }
   }
+  for (auto& line : problems) std::cout << line << "\n";
   size_t bad = 0;
   for (auto& f : files) {
     // References inside a file resolve against the asset folder it sits in, when it does.
     std::string root = o.dataDir;
-    for (fs::path p = fs::absolute(f).parent_path(); !p.empty() && p != p.root_path();
+    std::error_code ec;
+    for (fs::path p = fs::absolute(f, ec).parent_path(); !p.empty() && p != p.root_path();
          p = p.parent_path())
       if (p.filename() == "assets") {
         root = p.string();
@@ -47,8 +72,10 @@ int Validate(const Options& o) {
     for (auto& e : errors) std::cout << e.ToString() << "\n";
     if (!errors.empty()) ++bad;
   }
-  std::cout << "validated " << files.size() << " file(s), " << bad << " with errors\n";
-  return bad ? 1 : 0;
+  std::cout << "validated " << files.size() << " file(s), " << bad << " with errors";
+  if (!problems.empty()) std::cout << ", " << problems.size() << " folder(s) not read in full";
+  std::cout << "\n";
+  return bad || !problems.empty() ? 1 : 0;
 }
 
 }  // namespace

@@ -4,8 +4,11 @@
 #include <fistway_version.h>
 
 #include <CLI/CLI.hpp>
+#include <charconv>
+#include <climits>
 #include <cstdlib>
 #include <filesystem>
+#include <iostream>
 
 namespace fw::app {
 
@@ -35,20 +38,42 @@ std::string DefaultDataDir() {
   return "assets";
 }
 
+namespace {
+
+/// A usage error: the flag, what was wrong, and the status of a usage error.
+int Usage(const std::string& message) {
+  std::cerr << "fistway: " << message << "\n";
+  std::cerr << "fistway: --help lists the flags\n";
+  return 2;
+}
+
+/// A whole decimal number from `min` to `max`: no sign where none is allowed, no octal or hex
+/// reading of leading zeros, no wrapping or clamping of what is too large.
+bool ReadWhole(const std::string& text, unsigned long long min, unsigned long long max,
+               unsigned long long& out) {
+  if (text.empty() || text.size() > 20) return false;
+  for (char c : text)
+    if (c < '0' || c > '9') return false;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out, 10);
+  return ec == std::errc() && end == text.data() + text.size() && out >= min && out <= max;
+}
+
+}  // namespace
+
 std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
   CLI::App cli{"fistway: punch your way through the building"};
+  std::optional<std::string> frames, seed, levels, saveDir, dataDir;
   cli.add_flag("--headless", o.headless, "no window, GL or audio device; fixed 1/60 s frames");
-  cli.add_option("--frames", o.frames, "stop after N frames")->check(CLI::NonNegativeNumber);
-  cli.add_option("--seed", o.seed, "seed of the game's random source");
-  cli.add_option("--save-dir", o.saveDir, "stored settings folder");
-  cli.add_option("--data-dir", o.dataDir, "asset root");
+  cli.add_option("--frames", frames, "stop after N frames (0 or more)");
+  cli.add_option("--seed", seed, "seed of the game's random source (0 to 2^64-1)");
+  cli.add_option("--save-dir", saveDir, "stored settings folder");
+  cli.add_option("--data-dir", dataDir, "asset root");
   cli.add_option("--autoplay", o.autoplay, "the autopilot plays: win (default) or idle")
       ->expected(0, 1)
       ->default_str("win")
       ->check(CLI::IsMember({"win", "idle", ""}));
-  cli.add_option("--levels", o.levels, "with --autoplay, stop after N levels have ended")
-      ->check(CLI::PositiveNumber);
-  cli.add_option("--screenshot", o.screenshot, "write a PNG of the last frame");
+  cli.add_option("--levels", levels, "with --autoplay, stop after N levels have ended (1 or more)");
+  cli.add_option("--screenshot", o.screenshot, "write a PNG of the last frame (window builds)");
   cli.add_option("--validate", o.validate, "check data files (or folders) and exit")
       ->expected(1, -1);
   cli.add_option("--record", o.record, "record the input of the run");
@@ -65,13 +90,57 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
   cli.set_version_flag("--version", std::string("fistway ") + FISTWAY_VERSION_TEXT);
   try {
     cli.parse(argc, argv);
-  } catch (const CLI::ParseError& e) {
+  } catch (const CLI::CallForHelp& e) {
     return cli.exit(e);
+  } catch (const CLI::CallForAllHelp& e) {
+    return cli.exit(e);
+  } catch (const CLI::ParseError& e) {
+    // CLI11's own statuses (100 and up) mean nothing to a caller: every usage error is 2.
+    return Usage(e.what());
   }
+  unsigned long long n = 0;
+  if (frames) {
+    if (!ReadWhole(*frames, 0, LLONG_MAX, n))
+      return Usage("--frames: expected a whole number of frames, 0 or more, not '" + *frames + "'");
+    o.frames = (long long)n;
+  }
+  if (seed) {
+    if (!ReadWhole(*seed, 0, ULLONG_MAX, n))
+      return Usage("--seed: expected a whole number from 0 to 18446744073709551615, not '" +
+                   *seed + "'");
+    o.seed = n;
+  }
+  if (levels) {
+    if (!ReadWhole(*levels, 1, INT_MAX, n))
+      return Usage("--levels: expected a whole number of levels from 1 to " +
+                   std::to_string(INT_MAX) + ", not '" + *levels + "'");
+    o.levels = int(n);
+  }
+  // An empty path is a mistake (an unset shell variable), never "the default".
+  struct PathFlag {
+    const char* flag;
+    bool given;
+    const std::string& value;
+  };
+  const PathFlag paths[] = {{"--save-dir", bool(saveDir), saveDir ? *saveDir : o.saveDir},
+                            {"--data-dir", bool(dataDir), dataDir ? *dataDir : o.dataDir},
+                            {"--screenshot", cli.count("--screenshot") > 0, o.screenshot},
+                            {"--record", cli.count("--record") > 0, o.record},
+                            {"--replay", cli.count("--replay") > 0, o.replay},
+                            {"--state", cli.count("--state") > 0, o.state},
+                            {"--scene", cli.count("--scene") > 0, o.scene}};
+  for (auto& p : paths)
+    if (p.given && p.value.empty()) return Usage(std::string(p.flag) + ": expected a name, not ''");
+  for (auto& v : o.validate)
+    if (v.empty()) return Usage("--validate: expected a file or folder name, not ''");
+  if (o.headless && !o.screenshot.empty())
+    return Usage("--screenshot: needs a window (run without --headless, under Xvfb if need be)");
+  if (!o.record.empty() && o.record == o.replay)
+    return Usage("--record: the same file as --replay would overwrite the record being played");
   if (o.autoplay && o.autoplay->empty()) o.autoplay = "win";
-  o.saveDirGiven = !o.saveDir.empty();
-  if (o.saveDir.empty()) o.saveDir = DefaultSaveDir();
-  if (o.dataDir.empty()) o.dataDir = DefaultDataDir();
+  o.saveDirGiven = bool(saveDir);
+  o.saveDir = saveDir ? *saveDir : DefaultSaveDir();
+  o.dataDir = dataDir ? *dataDir : DefaultDataDir();
   return std::nullopt;
 }
 

@@ -1,7 +1,9 @@
 // The run loop shared by every front end, and the headless front end.
 #include "app/Run.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -60,9 +62,13 @@ class SceneHash {
 class ReadOnlyBacking final : public PrefsBacking {
  public:
   explicit ReadOnlyBacking(std::unique_ptr<PrefsBacking> stored) : stored_(std::move(stored)) {}
-  std::optional<std::string> Load() override { return stored_->Load(); }
-  bool Store(const std::string&) override { return true; }
-  void SetAside(const std::string&) override {}
+  Loaded Load() override { return stored_->Load(); }
+  bool Store(const std::string&, std::string&) override { return true; }
+  // An unreadable file stays where it is, for the player's own runs to deal with.
+  std::optional<std::string> SetAside(std::string&) override {
+    return stored_->Where() + " (left in place by --level)";
+  }
+  std::string Where() const override { return stored_->Where(); }
 
  private:
   std::unique_ptr<PrefsBacking> stored_;
@@ -149,6 +155,8 @@ bool Session::Frame(float seconds) {
   if (autopilot) autopilot->BeforeFrame();
   world->Frame(seconds);
   ++frames;
+  // What the frame changed in the stored settings lands as one write, off the frame.
+  Prefs::Of(*world).Commit();
   if (autopilot) autopilot->AfterFrame();
   if (world->quitRequested()) return false;
   if (options.frames && frames >= *options.frames) return false;
@@ -158,24 +166,47 @@ bool Session::Frame(float seconds) {
   return true;
 }
 
-void Session::Finish() {
+bool Session::Finish() {
   if (recorder) recorder->End(frames);
   if (autopilot) autopilot->PrintSummary();
-  if (options.state.empty()) return;
+  bool ok = true;
+  // Every write of the run is done before the program exits, and a failed one fails the run.
+  Prefs& store = Prefs::Of(*world);
+  if (!store.Flush()) {
+    std::cerr << "fistway: progress not saved: " << store.error() << "\n";
+    ok = false;
+  }
+  if (recorder && !recorder->ok()) {
+    std::cerr << "fistway: cannot write " << options.record << "\n";
+    ok = false;
+  }
+  if (options.state.empty()) return ok;
   nlohmann::json s;
   s["frames"] = frames;
   s["gameTime"] = world->time.time;
+  // Only what storage took: a report never claims progress that a failed write lost.
   nlohmann::json prefs = nlohmann::json::object();
-  for (auto& [k, v] : Prefs::Of(*world).values()) prefs[k] = v;
+  for (auto& [k, v] : store.stored()) prefs[k] = v;
   s["prefs"] = prefs;
   if (auto* audio = AudioSystem::Of(*world)) s["sounds"] = audio->played().Counts();
   game::FillState(s, *world);
   SceneHash hash;
   for (GameObject* root : world->Roots()) hash.Add(root->transform());
   s["sceneHash"] = hash.Hex();
-  std::ofstream out(options.state);
-  out << s.dump(2) << "\n";
-  if (!out) std::cerr << "fistway: cannot write " << options.state << "\n";
+  if (!WriteText(options.state, s.dump(2) + "\n")) ok = false;
+  return ok;
+}
+
+bool WriteText(const std::string& path, const std::string& text) {
+  std::ofstream out(path, std::ios::binary);
+  if (out) out << text;
+  if (out) out.flush();
+  if (out) out.close();
+  if (!out) {
+    std::cerr << "fistway: cannot write " << path << " (" << std::strerror(errno) << ")\n";
+    return false;
+  }
+  return true;
 }
 
 int RunHeadless(const Options& o) {
@@ -184,14 +215,13 @@ int RunHeadless(const Options& o) {
   // Without a frame limit a headless run ends when the game quits (or the autopilot stops).
   while (session.Frame(1.0f / 60)) {
   }
-  session.Finish();
-  return 0;
+  return session.Finish() ? 0 : 1;
 }
 
 #ifndef FISTWAY_DESKTOP
 int RunDesktop(const Options&) {
-  std::cout << "fistway: this build has no desktop window; use --headless\n";
-  return 0;
+  std::cerr << "fistway: this build has no desktop window; use --headless\n";
+  return 1;
 }
 #endif
 

@@ -28,8 +28,9 @@ struct Session {
   bool Open();
   /// Runs one frame of `seconds`; false once the run should end.
   bool Frame(float seconds);
-  /// Writes the --state report if asked.
-  void Finish();
+  /// Waits for the stored settings and writes the --state report if asked; false (after a
+  /// message naming the file) if anything the run should have written was not.
+  bool Finish();
 
   const Options& options;
   std::unique_ptr<World> world;
@@ -43,8 +44,11 @@ struct Session {
   int openFailure = 1;
 };
 
+/// Writes `text` to `path`; false after a message naming the file.
+bool WriteText(const std::string& path, const std::string& text);
+
 int RunHeadless(const Options& o);
-/// The desktop window; where it is not built, says so and returns 0.
+/// The desktop window; where it is not built, says so and returns 1.
 int RunDesktop(const Options& o);
 
 }  // namespace fw::app

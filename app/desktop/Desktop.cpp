@@ -3,6 +3,8 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <string>
 #include <cstdio>
 #include <iostream>
 
@@ -48,10 +50,30 @@ class FpsCounter {
   double fps_ = 0;
 };
 
+/// SDL falls back to drivers that show nothing (offscreen, dummy) where no display answers;
+/// a window nobody can see, run without end, helps no one.
+bool DisplayAvailable(std::string& driver) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    driver = SDL_GetError();
+    return false;
+  }
+  const char* current = SDL_GetCurrentVideoDriver();
+  driver = current ? current : "none";
+  // Asked for by name (SDL_VIDEODRIVER=offscreen), an invisible window is what was wanted.
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  if (asked && driver == asked) return true;
+  return driver != "offscreen" && driver != "dummy" && driver != "evdev";
+}
+
 }  // namespace
 
 int RunDesktop(const Options& o) {
   SdlInput::SetHints();
+  if (std::string driver; !DisplayAvailable(driver)) {
+    std::cerr << "fistway: no display is available (video driver: " << driver
+              << "); use --headless to run without a window\n";
+    return 1;
+  }
   WindowOptions wo;
   auto window = OpenWindow(wo);
   if (!window) {
@@ -115,10 +137,12 @@ int RunDesktop(const Options& o) {
       render.SetOverlayText("");
     }
   }
-  if (!o.screenshot.empty() && !window->SaveScreenshot(o.screenshot))
+  bool ok = true;
+  if (!o.screenshot.empty() && !window->SaveScreenshot(o.screenshot)) {
     std::cerr << "fistway: cannot write " << o.screenshot << "\n";
-  session.Finish();
-  return 0;
+    ok = false;
+  }
+  return session.Finish() && ok ? 0 : 1;
 }
 
 }  // namespace fw::app

@@ -24,7 +24,7 @@ bool Component::isActiveAndEnabled() const {
 }
 
 void Component::SetEnabled(bool value) {
-  if (enabled_ == value) return;
+  if (enabled_ == value || (value && failed_)) return;
   enabled_ = value;
   if (!object_ || !object_->activeInHierarchy() || destroyed_) return;
   World& w = world();

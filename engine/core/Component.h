@@ -69,6 +69,9 @@ class Component {
   /// Enabled and its object active in the hierarchy.
   bool isActiveAndEnabled() const;
   bool started() const { return started_; }
+  /// Its creation, enable or start handler threw: it is switched off for good and never runs
+  /// half built.
+  bool failed() const { return failed_; }
   bool destroyed() const { return destroyed_; }
 
   // ---- Named delayed calls, on scaled time ----
@@ -110,6 +113,7 @@ class Component {
   bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not yet
   bool started_ = false;
   bool destroyed_ = false;
+  bool failed_ = false;
   long long order_ = 0;  // creation order: the order handlers run in
   // Where the world keeps this component: in its list of all, and in each per-handler list.
   size_t slot_ = size_t(-1);

@@ -123,16 +123,24 @@ void World::MoveBetweenStores(GameObject& o, bool toTemplates) {
 // ---------------------------------------------------------------- activation
 
 void World::ActivateComponent(Component& c) {
-  if (c.destroyed_ || c.object_->destroying_) return;
+  if (c.destroyed_ || c.failed_ || c.object_->destroying_) return;
   if (!c.created_) {
     c.created_ = true;
-    Guard("OnCreate", &c, [&] { c.OnCreate(); });
+    if (!Guard("OnCreate", &c, [&] { c.OnCreate(); })) return SwitchOff(c);
   }
   if (c.enabled_ && !c.enabledCalled_ && c.object_->activeInHierarchy_ && !c.destroyed_) {
     c.enabledCalled_ = true;
-    Guard("OnEnable", &c, [&] { c.OnEnable(); });
+    if (!Guard("OnEnable", &c, [&] { c.OnEnable(); })) return SwitchOff(c);
     if (!c.started_) startQueue_.push_back(&c);
   }
+}
+
+void World::SwitchOff(Component& c) {
+  // Half built, its other handlers would read what its set-up never made.
+  c.failed_ = true;
+  c.enabled_ = false;
+  c.enabledCalled_ = false;
+  Log::Warning(c.DebugName() + " is switched off: its set-up failed");
 }
 
 void World::ActivateTree(GameObject& o) {
@@ -445,7 +453,7 @@ void World::RunCalls() {
   for (size_t i = 0; i < due.size(); ++i) {
     PendingCall& p = due[i];
     Component* c = p.target.get();
-    if (!c || c->destroyed_) continue;
+    if (!c || c->destroyed_ || c->failed_) continue;
     // A call cancelled by an earlier call of this same pass must not run.
     if (p.op == nullptr) continue;
     const Operation* op = p.op;
@@ -480,7 +488,7 @@ void World::RunRoutines() {
   for (size_t i = 0; i < n; ++i) {
     RunningRoutine& r = routines_[i];
     Component* c = r.owner.get();
-    if (!c || !c->gameObject().activeInHierarchy()) {
+    if (!c || c->failed_ || !c->gameObject().activeInHierarchy()) {
       r.owner.reset();
       continue;
     }
@@ -530,7 +538,7 @@ void World::RunStarts() {
     Component* c = startQueue_[i];
     if (!c || c->started_ || !c->isActiveAndEnabled()) continue;
     c->started_ = true;
-    Guard("OnStart", c, [&] { c->OnStart(); });
+    if (!Guard("OnStart", c, [&] { c->OnStart(); })) SwitchOff(*c);
   }
   startQueue_.clear();
 }

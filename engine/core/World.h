@@ -248,6 +248,7 @@ class World {
   void RunCreation(GameObject& root);
   void ActivateTree(GameObject& o);
   void ActivateComponent(Component& c);
+  void SwitchOff(Component& c);
   void MoveBetweenStores(GameObject& o, bool toTemplates);
   void DeactivateTree(GameObject& o);
   void DestroyNow(GameObject& o);

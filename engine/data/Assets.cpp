@@ -1,6 +1,8 @@
 // Loading and validating templates and data assets.
 #include "engine/data/Assets.h"
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -50,11 +52,55 @@ std::string EscapePointer(const std::string& key) {
   return out;
 }
 
+/// Where the parser is, as a JSON pointer: the parse callback sees every key and every finished
+/// value, so when the parser throws (a number beyond a double, say) the message can say where.
+class ParsePosition {
+ public:
+  void Event(json::parse_event_t event, const json& parsed) {
+    switch (event) {
+      case json::parse_event_t::object_start:
+      case json::parse_event_t::array_start:
+        frames_.push_back({event == json::parse_event_t::array_start, 0, {}});
+        break;
+      case json::parse_event_t::key:
+        if (!frames_.empty() && parsed.is_string()) frames_.back().key = parsed.get<std::string>();
+        break;
+      case json::parse_event_t::object_end:
+      case json::parse_event_t::array_end:
+        if (!frames_.empty()) frames_.pop_back();
+        Counted();
+        break;
+      case json::parse_event_t::value:
+        Counted();
+        break;
+    }
+  }
+  std::string Pointer() const {
+    std::string p;
+    for (auto& f : frames_) p += "/" + (f.array ? std::to_string(f.count) : EscapePointer(f.key));
+    return p;
+  }
+
+ private:
+  void Counted() {
+    if (!frames_.empty() && frames_.back().array) ++frames_.back().count;
+  }
+  struct Frame {
+    bool array;
+    size_t count;
+    std::string key;
+  };
+  std::vector<Frame> frames_;
+};
+
 /// Parses with a depth guard: a hostile file nests arrays far deeper than any scene needs.
-bool Parse(const std::string& text, json& out, std::string& why) {
+/// `where` is the JSON pointer of the value the parser stopped at.
+bool Parse(const std::string& text, json& out, std::string& why, std::string& where) {
   bool tooDeep = false;
-  json::parser_callback_t cb = [&](int depth, json::parse_event_t, json&) {
+  ParsePosition position;
+  json::parser_callback_t cb = [&](int depth, json::parse_event_t event, json& parsed) {
     if (depth > 4 * Assets::kMaxDepth) tooDeep = true;
+    if (!tooDeep) position.Event(event, parsed);
     return !tooDeep;
   };
   try {
@@ -63,6 +109,13 @@ bool Parse(const std::string& text, json& out, std::string& why) {
     why = e.what();
     auto colon = why.find("]: ");
     if (colon != std::string::npos) why = why.substr(colon + 3);
+    return false;
+  } catch (const json::exception& e) {
+    // A number too large for a double: the text is JSON, the value is not one we can hold.
+    why = e.what();
+    auto colon = why.find("] ");
+    if (colon != std::string::npos) why = why.substr(colon + 2);
+    where = position.Pointer();
     return false;
   }
   if (tooDeep) {
@@ -246,7 +299,13 @@ class Builder {
           ctx_.Error("template '" + it->get<std::string>() + "' cannot be loaded" +
                      LoadContext::Summary(inner));
           for (auto& e : inner) ctx_.errors_.push_back(e);
+        } else if (size_t copied = CountObjects(t->transform());
+                   ctx_.objects_ + copied > Assets::kMaxObjects + 1) {
+          // An instance copies its whole template: count what it copies, not the one line.
+          ctx_.Error("too many objects (at most " + std::to_string(Assets::kMaxObjects) +
+                     ", counting the objects each instance copies)");
         } else {
+          ctx_.objects_ += copied - 1;
           o = &world_.Instantiate(*t, parent);
         }
       }
@@ -415,11 +474,20 @@ class Builder {
         if (!c)
           ctx_.Error("the object '" + t->gameObject().name + "' has no " + typeName +
                      " component");
-        else
+        else {
+          // A level's overrides are checked like the template's own values.
+          ctx_.Built(c, *type);
           DeferFields(value, c, *type);
+        }
       }
       ctx_.Pop();
     }
+  }
+
+  static size_t CountObjects(const Transform& t) {
+    size_t n = 1;
+    for (int i = 0; i < t.childCount(); ++i) n += CountObjects(t.GetChild(i));
+    return n;
   }
 
   World& world_;
@@ -499,9 +567,9 @@ namespace {
 /// Parses a whole file's text; a failure is the file's one error.
 bool ParseFile(const std::string& text, const std::string& file, json& j,
                std::vector<DataError>& errors) {
-  std::string why;
-  if (Parse(text, j, why)) return true;
-  errors.push_back({file, "", "not valid JSON: " + why});
+  std::string why, where;
+  if (Parse(text, j, why, where)) return true;
+  errors.push_back({file, where, where.empty() ? "not valid JSON: " + why : why});
   return false;
 }
 }  // namespace
@@ -606,6 +674,10 @@ std::vector<DataError> Assets::ValidateFile(const std::string& path, const std::
     return errors;
   }
   std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    errors.push_back({path, "", "cannot read the file (" + std::string(std::strerror(errno)) + ")"});
+    return errors;
+  }
   std::stringstream ss;
   ss << in.rdbuf();
   std::string text = ss.str();

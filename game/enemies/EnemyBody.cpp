@@ -11,6 +11,7 @@
 #include "engine/physics/RagdollJoint.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/Models.h"
 #include "engine/ui/Image.h"
 #include "game/player/EnemiesWaypoint.h"
 #include "game/player/GamePlay.h"
@@ -87,6 +88,28 @@ void EnemyBody::OnContactStay(const Contact& contact) {
 void EnemyBody::OnDestroyed() {
   // The marker lives under the interface, outside the level: it goes with its enemy.
   MarkerRemoval();
+}
+
+std::vector<std::string> EnemyBody::Problems() const {
+  std::vector<std::string> out;
+  if (!skin) return out;
+  auto* mesh = skin->GetComponent<SkinnedMeshRenderer>();
+  if (!mesh) {
+    out.push_back("skin: the object '" + skin->name + "' has no SkinnedMeshRenderer component");
+    return out;
+  }
+  // The slots the mesh will have once created: those given in data, and those its parts use.
+  int slots = int(mesh->materials.size());
+  std::vector<std::string> names = mesh->models;
+  if (names.empty() && mesh->rig == "humanoid")
+    for (auto& b : HumanoidSkeleton()) names.push_back(b.model);
+  for (auto& name : names)
+    if (MeshPtr m = name.empty() ? nullptr : models::Get(name, mesh->modelParams))
+      for (auto& part : m->subMeshes) slots = std::max(slots, part.slot + 1);
+  if (idSkin < 0 || idSkin >= slots)
+    out.push_back("idSkin: expected the index of one of the skin's " + std::to_string(slots) +
+                  " materials (0 to " + std::to_string(slots - 1) + ")");
+  return out;
 }
 
 // ---------------------------------------------------------------- set-up, hold and release

@@ -41,6 +41,8 @@ class EnemyBody : public Component {
   /// then the component, as every caller in the game does it.
   static EnemyBody* Of(GameObject& object);
   static EnemyBody* Of(Transform& transform);
+  /// Data checks beyond the field types: `idSkin` must name one of the skin's materials.
+  std::vector<std::string> Problems() const;
 
   // ---- Fields, in the order the common enemy declares them (its walk-up fields lie between)
   /// The enemy's group is engaged: the cycle may run and a marker may show. Group engagement

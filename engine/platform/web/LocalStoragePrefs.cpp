@@ -10,13 +10,14 @@ namespace {
 
 // The formatter would break the JavaScript.
 // clang-format off
-// Length in UTF-8 bytes of the stored text, or -1 if there is none (or no storage).
+// Length in UTF-8 bytes of the stored text, -1 if there is none, -2 if the storage cannot be
+// read (blocked by the browser).
 EM_JS(int, fw_storage_length, (const char* key), {
   try {
     var v = window.localStorage.getItem(UTF8ToString(key));
     return v === null ? -1 : lengthBytesUTF8(v);
   } catch (e) {
-    return -1;
+    return -2;
   }
 });
 
@@ -27,6 +28,27 @@ EM_JS(void, fw_storage_copy, (const char* key, char* out, int size), {
   } catch (e) {
   }
   stringToUTF8(v, out, size);
+});
+
+// Moves the text under `key` to the first of `key`.corrupt, `key`.corrupt.2, ... that holds
+// nothing, inside the page (a text too big for our memory is never copied through it). The
+// suffix used (".corrupt", ".corrupt.2"...) goes to `out`; 1 when moved, 0 when not.
+EM_JS(int, fw_storage_set_aside, (const char* key, char* out, int size), {
+  try {
+    var k = UTF8ToString(key);
+    var v = window.localStorage.getItem(k);
+    if (v === null) return 0;
+    for (var n = 1; n <= 1000; n++) {
+      var name = k + ".corrupt" + (n == 1 ? "" : "." + n);
+      if (window.localStorage.getItem(name) !== null) continue;
+      window.localStorage.setItem(name, v);
+      window.localStorage.removeItem(k);
+      stringToUTF8(name, out, size);
+      return 1;
+    }
+  } catch (e) {
+  }
+  return 0;
 });
 
 // 1 when stored; 0 when the browser refused (storage blocked or full).
@@ -49,29 +71,44 @@ class LocalStorageBacking final : public PrefsBacking {
  public:
   explicit LocalStorageBacking(std::string key) : key_(std::move(key)) {}
 
-  std::optional<std::string> Load() override {
+  Loaded Load() override {
+    Loaded out;
     int n = fw_storage_length(key_.c_str());
-    if (n < 0) return std::nullopt;
-    std::string text(size_t(n) + 1, '\0');
-    fw_storage_copy(key_.c_str(), text.data(), n + 1);
-    text.resize(size_t(n));
-    return text;
+    if (n == -1) return out;
+    if (n < 0) {
+      out.state = Loaded::State::Unreadable;
+      out.why = "the browser's local storage cannot be read";
+      return out;
+    }
+    if (size_t(n) > Prefs::kMaxBytes) {
+      out.state = Loaded::State::Unreadable;
+      out.why = "larger than " + std::to_string(Prefs::kMaxBytes) + " bytes";
+      return out;
+    }
+    out.state = Loaded::State::Text;
+    out.text.assign(size_t(n) + 1, '\0');
+    fw_storage_copy(key_.c_str(), out.text.data(), n + 1);
+    out.text.resize(size_t(n));
+    return out;
   }
 
-  bool Store(const std::string& text) override {
+  bool Store(const std::string& text, std::string& why) override {
     if (fw_storage_set(key_.c_str(), text.c_str())) return true;
-    if (!warned_) Log::Warning("stored settings: the browser keeps no local storage for this page");
-    warned_ = true;
+    why = "the browser keeps no local storage for this page (" + key_ + ")";
     return false;
   }
 
-  void SetAside(const std::string& text) override {
-    fw_storage_set((key_ + ".corrupt").c_str(), text.c_str());
+  std::optional<std::string> SetAside(std::string& why) override {
+    char name[256] = {0};
+    if (fw_storage_set_aside(key_.c_str(), name, int(sizeof name))) return std::string(name);
+    why = "the browser refused to keep a copy of " + key_;
+    return std::nullopt;
   }
+
+  std::string Where() const override { return "local storage '" + key_ + "'"; }
 
  private:
   std::string key_;
-  bool warned_ = false;
 };
 
 }  // namespace

@@ -60,6 +60,7 @@ struct AppRun {
   }
   ~AppRun() {
     assets.reset();
+    // The world's store flushes as it goes: every change is stored before the next run.
     world.reset();
     Panel::curShowedPanels().clear();
   }
