@@ -82,9 +82,9 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
   cli.add_option("--log-level", o.logLevel, "debug log level: info or warning")
       ->check(CLI::IsMember({"info", "warning"}));
   auto* scene = cli.add_option("--scene", o.scene, "open this template instead of the game");
-  cli.add_option("--level", o.level,
+  std::optional<std::string> level;
+  cli.add_option("--level", level,
                  "play level N of the list at once (progress is kept only with --save-dir)")
-      ->check(CLI::PositiveNumber)
       ->excludes(scene);
   cli.add_flag("--fps", o.fps, "show the frames-per-second counter");
   cli.set_version_flag("--version", std::string("fistway ") + FISTWAY_VERSION_TEXT);
@@ -109,6 +109,12 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
       return Usage("--seed: expected a whole number from 0 to 18446744073709551615, not '" +
                    *seed + "'");
     o.seed = n;
+  }
+  if (level) {
+    if (!ReadWhole(*level, 1, INT_MAX, n))
+      return Usage("--level: expected a level number from 1 to " + std::to_string(INT_MAX) +
+                   ", not '" + *level + "'");
+    o.level = int(n);
   }
   if (levels) {
     if (!ReadWhole(*levels, 1, INT_MAX, n))
