@@ -45,6 +45,22 @@ void Component::Invoke(std::string_view name, float delay) {
   world().ScheduleCall(*this, *op, delay);
 }
 
+std::string_view Component::OperationName(MemberOp method) const {
+  if (type_)
+    for (auto& op : type_->ops)
+      if (op.member && op.member == method) return op.name;
+  return {};
+}
+
+void Component::InvokeMember(MemberOp method, float delay) {
+  std::string_view name = OperationName(method);
+  if (name.empty()) {
+    Log::Warning("Invoke: " + DebugName() + " has no registered operation for that member");
+    return;
+  }
+  Invoke(name, delay);
+}
+
 void Component::CancelInvoke(std::string_view name) { world().CancelCalls(*this, name); }
 void Component::CancelInvoke() { world().CancelCalls(*this); }
 bool Component::IsInvoking(std::string_view name) const { return world().HasCalls(*this, name); }

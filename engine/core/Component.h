@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
@@ -78,16 +79,20 @@ class Component {
   /// Calls the operation `name` of this component after `delay` seconds of scaled time. Several
   /// calls of one name may be pending. They die with the component.
   void Invoke(std::string_view name, float delay);
-  /// The same, naming the operation by its member (registered under that name).
+  /// The same, naming the operation by its member: one of this component's own type or of any
+  /// class it derives from (`Invoke(&EnemyBody::OnRag, 0)` from a kind of enemy), as long as
+  /// this component's type registered it. Finding the name walks the type's operations.
   template <class T>
   void Invoke(void (T::*method)(), float delay) {
-    Invoke(OperationName(static_cast<T*>(this), method), delay);
+    static_assert(std::is_base_of_v<Component, T>, "an operation of a component");
+    InvokeMember(static_cast<MemberOp>(method), delay);
   }
   /// Cancels every pending call of `name` on this component.
   void CancelInvoke(std::string_view name);
   template <class T>
   void CancelInvoke(void (T::*method)()) {
-    CancelInvoke(OperationName(static_cast<T*>(this), method));
+    static_assert(std::is_base_of_v<Component, T>, "an operation of a component");
+    CancelInvoke(OperationName(static_cast<MemberOp>(method)));
   }
   /// Cancels every pending call on this component.
   void CancelInvoke();
@@ -102,8 +107,10 @@ class Component {
  private:
   friend class GameObject;
   friend class World;
-  template <class T>
-  static std::string_view OperationName(T*, void (T::*method)());
+  using MemberOp = void (Component::*)();
+  /// The name this component's type registered `method` under, or "" if it did not.
+  std::string_view OperationName(MemberOp method) const;
+  void InvokeMember(MemberOp method, float delay);
 
   GameObject* object_ = nullptr;
   const TypeInfo* type_ = nullptr;

@@ -370,8 +370,11 @@ TypeBuilder<T>& TypeBuilder<T>::Op(const char* name, R (T::*method)(A...)) {
   static_assert(sizeof...(A) <= 1, "a named operation takes at most one argument");
   Operation op;
   op.name = name;
-  op.member = method;
   if constexpr (sizeof...(A) == 0) {
+    // Seen as a member of Component, a base class's operation registered by a derived type
+    // compares equal to the same member named through the base (Invoke(&Base::Step, ...)).
+    if constexpr (std::is_base_of_v<Component, T> && std::is_void_v<R>)
+      op.member = static_cast<void (Component::*)()>(method);
     op.arg = ArgKind::None;
     op.call = [method](Component& self, const OpArg&) { (static_cast<T&>(self).*method)(); };
   } else {
@@ -388,14 +391,6 @@ TypeBuilder<T>& TypeBuilder<T>::Op(const char* name, R (T::*method)(A...)) {
     }
   info_.ops.push_back(std::move(op));
   return *this;
-}
-
-template <class T>
-std::string_view Component::OperationName(T*, void (T::*method)()) {
-  for (auto& op : TypeInfoOf<T>().ops)
-    if (auto* p = std::any_cast<void (T::*)()>(&op.member))
-      if (*p == method) return op.name;
-  return {};
 }
 
 }  // namespace fw

@@ -12,7 +12,6 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include <any>
 #include <concepts>
 #include <functional>
 #include <memory>
@@ -82,7 +81,9 @@ struct Operation {
   std::string name;
   ArgKind arg = ArgKind::None;
   std::function<void(Component& self, const OpArg& arg)> call;
-  std::any member;  // the member function pointer, to find a name from a member
+  /// The member function of a component's operation without argument, to find its name from
+  /// the member (null for the others).
+  void (Component::*member)() = nullptr;
 };
 
 struct TypeInfo {

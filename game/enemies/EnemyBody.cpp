@@ -206,16 +206,15 @@ void EnemyBody::RagdollSwitch() {
   if (rb) rb->SetFreezeRotation(false);
   rag = true;
   if (anim) anim->SetEnabled(false);
-  Invoke("OnRag", 0);
+  Invoke(&EnemyBody::OnRag, 0);
   if (SchedulesVentDeath()) {
     float delay = gp && gp->settingsProject ? gp->settingsProject->TimeDeathVent() : 0;
-    Invoke("VentDeath", delay);
+    Invoke(&EnemyBody::VentDeath, delay);
   }
 }
 
 void EnemyBody::StopWalkUp() {
   go = false;
-  CancelInvoke("Go");
 }
 
 void EnemyBody::OnRag() {
@@ -233,7 +232,7 @@ void EnemyBody::OnRag() {
   ShrinkOnRag();
   for (auto& body : GetRigidbodies)
     if (body && &body->gameObject() != &gameObject()) ReleaseBone(*body);
-  Invoke("RigidbodyIsKinematicOff", 0.1f);
+  Invoke(&EnemyBody::RigidbodyIsKinematicOff, 0.1f);
   AfterRag();
 }
 

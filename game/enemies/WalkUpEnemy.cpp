@@ -11,9 +11,14 @@ void WalkUpEnemy::OnPhysicsStep() {
   ApproachStep();
 }
 
+void WalkUpEnemy::StopWalkUp() {
+  EnemyBody::StopWalkUp();
+  CancelInvoke(&WalkUpEnemy::Go);
+}
+
 void WalkUpEnemy::ApproachStep() {
   // Scheduled again every step while engaged; only the first Go to arrive starts the walk.
-  if (MayStartWalkUp()) Invoke("Go", timeAttack);
+  if (MayStartWalkUp()) Invoke(&WalkUpEnemy::Go, timeAttack);
   if (!go) return;
   Approach();
 }
@@ -56,7 +61,7 @@ void WalkUpEnemy::FaceAndFight() {
   LevelHeading();
   if (punch) return;
   Show(animIdle);
-  if (gp && !gp->death) Invoke("Fight", timePunch);
+  if (gp && !gp->death) Invoke(&WalkUpEnemy::Fight, timePunch);
   // Also without a Fight: an enemy that reaches a dead player only stands.
   punch = true;
 }
@@ -73,14 +78,14 @@ void WalkUpEnemy::Go() {
 void WalkUpEnemy::Fight() {
   if (glm::distance(trans->position(), playerPosition) > kReach) return;
   if (!gp || gp->damage >= gp->playerHealth) return;
-  CancelInvoke("Fight");
+  CancelInvoke(&WalkUpEnemy::Fight);
   Show(animPunch);
-  Invoke("Fight", timePunch + kExtraPunchPause);
-  Invoke("OffPunchAnim", kPunchClipTime);
+  Invoke(&WalkUpEnemy::Fight, timePunch + kExtraPunchPause);
+  Invoke(&WalkUpEnemy::OffPunchAnim, kPunchClipTime);
 }
 
 void WalkUpEnemy::OffPunchAnim() {
-  CancelInvoke("OffPunchAnim");
+  CancelInvoke(&WalkUpEnemy::OffPunchAnim);
   Show(animIdle);
   punch = false;
 }

@@ -40,6 +40,8 @@ class WalkUpEnemy : public EnemyBody {
   /// A Fight is pending or a punch is under way.
   bool punch = false;
 
+  /// The walk stops and a pending Go is cancelled.
+  void StopWalkUp() override;
   /// Every physics step: schedule Go while engaged, then walk or fight.
   void ApproachStep();
   /// The approach from its target-point test on (the double enemy enters here).

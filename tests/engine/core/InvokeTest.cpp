@@ -75,6 +75,55 @@ TEST_F(InvokeTest, AnUnknownOperationOrAThrowingOneIsLoggedNotFatal) {
   EXPECT_NE(log.warnings()[1].find("Boom of Probe on 'o' failed: index 7"), std::string::npos);
 }
 
+// A family of kinds: the base's steps, registered by each kind, named by member from either.
+struct Walker : Component {
+  std::vector<std::string> steps;
+  void Step() { steps.push_back("step"); }
+  virtual void Turn() { steps.push_back("turn"); }
+  void Unregistered() {}
+  template <class K>
+  static void DescribeWalker(TypeBuilder<K>& t) {
+    using Op = void (K::*)();
+    t.Op("Step", static_cast<Op>(&Walker::Step)).Op("Turn", static_cast<Op>(&Walker::Turn));
+  }
+};
+struct Runner final : Walker {
+  static constexpr const char* TypeName = "Runner";
+  void Turn() override { steps.push_back("runner turn"); }
+  void Dash() { steps.push_back("dash"); }
+  static void Describe(TypeBuilder<Runner>& t) {
+    DescribeWalker(t);
+    t.Op("Dash", &Runner::Dash);
+  }
+  void ScheduleAll() {
+    Invoke(&Walker::Step, 0.1f);
+    Invoke(&Walker::Turn, 0.1f);
+    Invoke(&Runner::Dash, 0.1f);
+  }
+};
+
+TEST_F(InvokeTest, ADerivedKindSchedulesAndCancelsItsBasesOperationsByMember) {
+  auto& r = world.CreateObject("r").AddComponent<Runner>();
+  r.ScheduleAll();
+  EXPECT_TRUE(r.IsInvoking("Step"));
+  Run(0.2f);
+  EXPECT_EQ(r.steps, (std::vector<std::string>{"step", "runner turn", "dash"}))
+      << "a virtual operation runs the kind's own override";
+
+  r.steps.clear();
+  r.ScheduleAll();
+  r.CancelInvoke(&Walker::Step);
+  r.CancelInvoke(&Runner::Dash);
+  Run(0.2f);
+  EXPECT_EQ(r.steps, (std::vector<std::string>{"runner turn"}));
+
+  LogCapture log;
+  r.Invoke(&Walker::Unregistered, 0);
+  Run(0.1f);
+  ASSERT_EQ(log.warnings().size(), 1u) << "a member the kind never registered is reported";
+  EXPECT_NE(log.warnings()[0].find("Runner on 'r'"), std::string::npos);
+}
+
 TEST_F(InvokeTest, RoutinesWaitFramesAndSecondsAndStopWhenDeactivated) {
   std::vector<long long> frames;
   auto routine = [&](World& w) -> Routine {
