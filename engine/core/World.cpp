@@ -65,6 +65,7 @@ void World::Register(Component& c) {
   c.order_ = nextOrder_++;
   c.slot_ = all_.size();
   all_.push_back(&c);
+  if (c.type_->hasContact || c.type_->hasTrigger) ++listenerChanges_;
   for (int k = 0; k < 3; ++k)
     if (HasHandler(*c.type_, k)) {
       c.handlerSlot_[k] = handlerLists_[k].size();
@@ -78,6 +79,7 @@ void World::Unregister(Component& c) {
     all_[c.slot_] = nullptr;
     ++nullCount_;
   }
+  if (c.type_->hasContact || c.type_->hasTrigger) ++listenerChanges_;
   for (int k = 0; k < 3; ++k) {
     auto& list = handlerLists_[k];
     if (c.handlerSlot_[k] < list.size() && list[c.handlerSlot_[k]] == &c)
@@ -553,6 +555,21 @@ void World::Pause(bool p) {
   }
 }
 
+void World::AdjustStepToScale(float scale) {
+  // The step is a length of scaled time at the scale of the frame it was set in. Game code
+  // that sets it from the frame's time step sets it after the frame's physics, so when the
+  // time scale rises it arrives one frame late, sized for the slower time: the next frame
+  // would owe a burst of tiny steps (and drop the time beyond the cap). Such a step grows
+  // with the scale instead and the frame runs one step. A step met by a falling scale is
+  // left alone: it only means fewer steps, and the time is kept for later frames.
+  if (time.fixedDeltaTime != stepSeen_) stepScale_ = frameScale_;
+  if (scale > 0) {
+    if (stepScale_ > 0 && scale > stepScale_) time.fixedDeltaTime *= scale / stepScale_;
+    stepScale_ = scale;
+    frameScale_ = scale;
+  }
+}
+
 void World::Frame(float realSeconds) {
   realSeconds = std::clamp(realSeconds, 0.0f, 0.25f);
   time.unscaledDeltaTime = realSeconds;
@@ -571,6 +588,7 @@ void World::Frame(float realSeconds) {
 
   // Physics steps: as many as scaled time allows, never one while time stands still.
   accumulator_ += dt;
+  AdjustStepToScale(scale);
   float step = std::max(time.fixedDeltaTime, Time::kMinPhysicsStep);
   int steps = 0;
   while (dt > 0 && accumulator_ + 1e-7 >= step && steps < time.maxPhysicsSteps) {
@@ -589,6 +607,7 @@ void World::Frame(float realSeconds) {
   // Time beyond the cap is dropped rather than owed to later frames.
   if (steps == time.maxPhysicsSteps) accumulator_ = std::min<double>(accumulator_, step);
   if (accumulator_ < 0) accumulator_ = 0;
+  stepSeen_ = time.fixedDeltaTime;
   time.time += dt;
   time.deltaTime = dt;
 

@@ -33,7 +33,10 @@ struct Time {
   /// Real seconds of this frame.
   float unscaledDeltaTime = 0;
   /// Scaled seconds of one physics step. The game may set it every frame; values below
-  /// kMinPhysicsStep are raised to it so a zero step never spins the loop.
+  /// kMinPhysicsStep are raised to it so a zero step never spins the loop. A change takes
+  /// effect from the next step. When the time scale rises before the step is set again, the
+  /// step grows with it (a step of one slow frame becomes one frame at the new scale), so the
+  /// frame after the end of a slow motion runs no burst of stale steps.
   float fixedDeltaTime = 0.02f;
   /// At most this many physics steps in one frame; scaled time beyond is dropped.
   int maxPhysicsSteps = 8;
@@ -199,6 +202,9 @@ class World {
   // ---- For engine subsystems ----
   /// Every component ever added and not yet destroyed, in creation order (may hold nulls).
   const std::vector<Component*>& allComponents() const { return all_; }
+  /// Counts additions and removals of components whose types have contact or trigger
+  /// handlers, so the physics layer knows when to judge again who hears its pairs.
+  long long listenerChanges() const { return listenerChanges_; }
   /// Runs handler `fn` on every started, enabled and active component whose type has it.
   void ForEachActive(bool TypeInfo::*has, const std::function<void(Component&)>& fn);
 
@@ -280,7 +286,12 @@ class World {
   std::vector<RunningRoutine> routines_;
   std::vector<PendingDestroy> destroys_;
   std::vector<GameObject*> kept_;
+  void AdjustStepToScale(float scale);
   double accumulator_ = 0;
+  float stepSeen_ = 0.02f;   // the physics step left by the last frame's steps
+  float stepScale_ = 1;      // the time scale the physics step was set for
+  float frameScale_ = 1;     // the time scale of the last frame that ran
+  long long listenerChanges_ = 0;
   long long nextOrder_ = 1;
   long long callSeq_ = 0;
   size_t objectCount_ = 0;

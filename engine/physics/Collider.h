@@ -31,6 +31,12 @@ struct ProxyInfo {
   Collider* collider = nullptr;  // the one collider of the object; null for a compound body
   Motion motion = Motion::Static;
   bool trigger = false;
+  /// Some component of this side overrides a trigger handler: trigger pairs need one side that
+  /// does, since nothing else hears them.
+  bool hearsTriggers = false;
+  /// A body with no solid part (its colliders are all triggers riding on it): it pairs with
+  /// nothing, its triggers do.
+  bool empty = false;
 };
 }  // namespace physics_detail
 
@@ -114,6 +120,8 @@ class Collider : public Component {
   unsigned long long seenVersion_ = 0;         // transform version last synced
   uint64_t id_;
   size_t index_ = 0;  // in the system's collider list
+  bool hearsTriggers_ = false;  // its object or its body's object has a trigger handler
+  bool hearsContacts_ = false;  // ... a contact handler
   bool registered_ = false;
   bool pending_ = false;  // waiting to be attached
   bool attached_ = false;

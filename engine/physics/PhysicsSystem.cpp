@@ -119,6 +119,14 @@ bool Hears(const Component& c, bool trigger) {
   return trigger ? c.type().hasTrigger : c.type().hasContact;
 }
 
+/// Whether any component of the object overrides a trigger (or contact) handler, enabled or not:
+/// pairing is judged by who could hear, delivery by who is enabled now.
+bool ObjectHears(const GameObject& o, bool trigger) {
+  for (const Component* c : o.components())
+    if (c && !c->destroyed() && Hears(*c, trigger)) return true;
+  return false;
+}
+
 template <class T>
 void EraseOne(std::vector<T*>& v, T* x) {
   auto it = std::find(v.begin(), v.end(), x);
@@ -221,6 +229,10 @@ void PhysicsSystem::BuildBullet() {
   bt_->world.getPairCache()->setOverlapFilterCallback(&bt_->filter);
   bt_->world.setGravity(ToBt(gravity_));
   bt_->world.getSolverInfo().m_numIterations = solverIterations_;
+  // Only awake objects have their bounds recomputed each step; code that moves a sleeping or
+  // static one updates its bounds as it syncs the move.
+  bt_->world.setForceUpdateAllAabbs(false);
+  lowestStatic_ = std::numeric_limits<float>::infinity();
 }
 
 btDiscreteDynamicsWorld& PhysicsSystem::bulletWorld() {
@@ -279,6 +291,9 @@ void PhysicsSystem::Reset() {
   scanned_.clear();
   for (auto& e : events_) e.dead = true;
   ignored_.clear();
+  for (auto* b : bodies_)
+    if (b) b->fallen_ = false;
+  fallenEver_ = 0;
   bt_.reset();
   BuildBullet();
   rebuildAll_ = true;
@@ -494,7 +509,7 @@ void PhysicsSystem::BuildBody(Rigidbody& b) {
   btRigidBody::btRigidBodyConstructionInfo ci(std::max(b.mass_, 1e-4f), b.motion_.get(),
                                               b.compound_.get(), btVector3(1, 1, 1));
   b.body_ = std::make_unique<btRigidBody>(ci);
-  b.info_ = ProxyInfo{&b, nullptr, Motion::Dynamic, false};
+  b.info_ = ProxyInfo{&b, nullptr, Motion::Dynamic, false, false, true};
   b.body_->setUserPointer(&b.info_);
   // Colliders below it that belonged to a body higher up (or were static) move to it.
   for (auto* c : b.gameObject().GetComponentsInChildren<Collider>(true)) {
@@ -545,10 +560,70 @@ void PhysicsSystem::AttachCollider(Collider& c) {
     c.object_->forceActivationState(DISABLE_DEACTIVATION);
   }
   c.object_->setCollisionFlags(flags);
-  c.info_ = ProxyInfo{b, &c, m, c.isTrigger_};
+  JudgeListeners(c);
+  c.info_ = ProxyInfo{b, &c, m, c.isTrigger_, c.hearsTriggers_, false};
   c.object_->setUserPointer(&c.info_);
+  if (m == Motion::Static && !c.isTrigger_) {
+    // Static scenery sleeps: Bullet neither moves it nor recomputes its bounds, and bodies
+    // that touch it still collide with it.
+    c.object_->forceActivationState(ISLAND_SLEEPING);
+    btVector3 mn, mx;
+    c.object_->getCollisionShape()->getAabb(c.object_->getWorldTransform(), mn, mx);
+    lowestStatic_ = std::min(lowestStatic_, float(mn.y()));
+  }
   bt_->world.addCollisionObject(c.object_.get(), btBroadphaseProxy::DefaultFilter,
                                 btBroadphaseProxy::AllFilter);
+}
+
+void PhysicsSystem::JudgeListeners(Collider& c) {
+  Rigidbody* b = c.body_;
+  c.hearsTriggers_ =
+      ObjectHears(c.gameObject(), true) || (b && ObjectHears(b->gameObject(), true));
+  c.hearsContacts_ =
+      ObjectHears(c.gameObject(), false) || (b && ObjectHears(b->gameObject(), false));
+}
+
+void PhysicsSystem::JudgeListeners(Rigidbody& b) {
+  bool hears = ObjectHears(b.gameObject(), true);
+  for (auto* c : b.colliders_) {
+    JudgeListeners(*c);
+    if (!c->isTrigger_) hears |= c->hearsTriggers_;
+  }
+  b.info_.hearsTriggers = hears;
+}
+
+void PhysicsSystem::RefreshListeners() {
+  // Who could hear a trigger changed somewhere: proxies whose flag changed are judged afresh.
+  seenListeners_ = world_.listenerChanges();
+  for (auto* b : bodies_) {
+    if (!b || !b->inWorld_) continue;
+    bool before = b->info_.hearsTriggers;
+    JudgeListeners(*b);
+    if (b->info_.hearsTriggers != before) Rejudge(*b->body_);
+  }
+  for (auto* c : colliders_) {
+    if (!c || !c->object_) continue;
+    if (!c->body_) JudgeListeners(*c);
+    if (c->info_.hearsTriggers != c->hearsTriggers_) {
+      c->info_.hearsTriggers = c->hearsTriggers_;
+      Rejudge(*c->object_);
+    }
+  }
+}
+
+void PhysicsSystem::Rejudge(btCollisionObject& o) {
+  // Leaving and re-entering the broadphase drops the object's pairs and asks the pairing rule
+  // for each overlap again; the object keeps its state otherwise.
+  if (!o.getBroadphaseHandle()) return;
+  int group = o.getBroadphaseHandle()->m_collisionFilterGroup;
+  int mask = o.getBroadphaseHandle()->m_collisionFilterMask;
+  if (auto* rb = btRigidBody::upcast(&o)) {
+    bt_->world.removeRigidBody(rb);
+    bt_->world.addRigidBody(rb, group, mask);
+  } else {
+    bt_->world.removeCollisionObject(&o);
+    bt_->world.addCollisionObject(&o, group, mask);
+  }
 }
 
 void PhysicsSystem::DetachCollider(Collider& c) {
@@ -650,6 +725,8 @@ void PhysicsSystem::RebuildBody(Rigidbody& b) {
     shape = b.compound_.get();
   }
   b.comOffset_ = ToVec3(com);
+  b.info_.empty = solid.empty();
+  JudgeListeners(b);
   rb.setCollisionShape(shape);
   if (!solid.empty()) {
     rb.setFriction(solid[0]->friction_);
@@ -791,6 +868,9 @@ bool PhysicsSystem::BuildJoint(RagdollJoint& j) {
   j.bodyB_ = b;
   a->joints_.push_back(&j);
   if (b) b->joints_.push_back(&j);
+  // Pairs between bones the joint brings near each other go.
+  Rejudge(*a->body_);
+  if (b) Rejudge(*b->body_);
   return true;
 }
 
@@ -811,13 +891,35 @@ void PhysicsSystem::DropJoint(RagdollJoint& j) {
 // ---------------------------------------------------------------- pairing
 
 bool PhysicsSystem::ShouldPair(const ProxyInfo& a, const ProxyInfo& b) const {
+  if (a.empty || b.empty) return false;          // a body of triggers only: they pair instead
   if (a.body && a.body == b.body) return false;  // parts of one body
   if (a.trigger && b.trigger) return false;
-  if (a.trigger || b.trigger) return a.motion != Motion::Static || b.motion != Motion::Static;
+  if (a.trigger || b.trigger) {
+    if (a.motion == Motion::Static && b.motion == Motion::Static) return false;
+    return a.hearsTriggers || b.hearsTriggers;  // nobody would hear the pair otherwise
+  }
   if (a.motion != Motion::Dynamic && b.motion != Motion::Dynamic) return false;
+  if (a.body && b.body && Jointed(*a.body, *b.body)) return false;
   if (!ignored_.empty() && a.collider && b.collider && Ignored(*a.collider, *b.collider))
     return false;
   return true;
+}
+
+bool PhysicsSystem::Jointed(const Rigidbody& a, const Rigidbody& b) {
+  // Bones within two joints of each other overlap at their ends by design; letting them
+  // collide makes a ragdoll tremble forever instead of coming to rest.
+  auto across = [](const RagdollJoint* j, const Rigidbody* from) -> const Rigidbody* {
+    if (j->enableCollision_) return nullptr;
+    return j->bodyA_ == from ? j->bodyB_ : j->bodyA_;
+  };
+  for (const RagdollJoint* j : a.joints_) {
+    const Rigidbody* n = across(j, &a);
+    if (!n) continue;
+    if (n == &b) return true;
+    for (const RagdollJoint* k : n->joints_)
+      if (across(k, n) == &b) return true;
+  }
+  return false;
 }
 
 bool PhysicsSystem::Ignored(const Collider& a, const Collider& b) const {
@@ -848,6 +950,7 @@ bool PhysicsSystem::GetIgnoreCollision(const Collider& a, const Collider& b) con
 
 void PhysicsSystem::PhysicsStep(float step) {
   Flush();
+  if (world_.listenerChanges() != seenListeners_) RefreshListeners();
   SyncIn();
   bt_->world.stepSimulation(step, 0, step);
   ++steps_;
@@ -858,7 +961,8 @@ void PhysicsSystem::PhysicsStep(float step) {
 
 void PhysicsSystem::SyncIn() {
   // Game code moved these transforms since the last step: the bodies follow.
-  std::vector<Collider*> moveOut;
+  std::vector<Collider*>& moveOut = moveOut_;
+  moveOut.clear();
   for (auto* b : bodies_) {
     if (!b || !b->inWorld_) continue;
     auto v = b->tf_->version();
@@ -873,6 +977,11 @@ void PhysicsSystem::SyncIn() {
         rb.setWorldTransform(w);
         rb.setInterpolationWorldTransform(w);
         b->motion_->setWorldTransform(w);
+        if (b->fallen_) {
+          // Brought back from below the level: it takes part again.
+          b->fallen_ = false;
+          rb.forceActivationState(ACTIVE_TAG);
+        }
         rb.activate(true);
         bt_->world.updateSingleAabb(&rb);
       }
@@ -914,7 +1023,8 @@ void PhysicsSystem::SyncIn() {
     bt_->world.updateSingleAabb(c->object_.get());
   }
   // Colliders moved under another body (or out from under theirs) change bodies.
-  for (auto* c : moveOut) Reattach(*c);
+  for (size_t i = 0; i < moveOut.size(); ++i) Reattach(*moveOut[i]);
+  moveOut.clear();
 }
 
 void PhysicsSystem::WritePose(Rigidbody& b) {
@@ -930,9 +1040,14 @@ void PhysicsSystem::SyncOut() {
   // Awake dynamic bodies write their pose back. A write moves the children of the object
   // too, so a body whose transform changed under it (a bone below a written bone) is written
   // again until none changed.
+  // With nothing static in the world there is no level to fall out of.
+  float floor = std::isfinite(lowestStatic_) ? lowestStatic_ - kFallDepth
+                                             : -std::numeric_limits<float>::infinity();
   for (auto* b : bodies_) {
     if (!b || !b->inWorld_ || b->isKinematic_) continue;
-    if (b->body_->isActive() || b->tf_->version() != b->seenVersion_) WritePose(*b);
+    if (!b->body_->isActive() && b->tf_->version() == b->seenVersion_) continue;
+    if (b->body_->isActive() && b->body_->getWorldTransform().getOrigin().y() < floor) Fall(*b);
+    WritePose(*b);
   }
   for (int pass = 0; pass < 16; ++pass) {
     bool again = false;
@@ -945,6 +1060,24 @@ void PhysicsSystem::SyncOut() {
     }
     if (!again) break;
   }
+}
+
+void PhysicsSystem::Fall(Rigidbody& b) {
+  // Far below everything static it can only fall on forever: it leaves the simulation where
+  // it is (game code that moves it back brings it in again).
+  btRigidBody& rb = *b.body_;
+  rb.setLinearVelocity(btVector3(0, 0, 0));
+  rb.setAngularVelocity(btVector3(0, 0, 0));
+  rb.forceActivationState(DISABLE_SIMULATION);
+  b.fallen_ = true;
+  ++fallenEver_;
+}
+
+size_t PhysicsSystem::fallenBodies() const {
+  size_t n = 0;
+  for (auto* b : bodies_)
+    n += b && b->fallen_ && b->inWorld_ && b->body_->getActivationState() == DISABLE_SIMULATION;
+  return n;
 }
 
 void PhysicsSystem::ScanPairs() {
@@ -993,10 +1126,11 @@ void PhysicsSystem::ScanPairs() {
 
   // Diff with the last step: ends first, then begins and stays in pair order.
   events_.clear();
-  std::vector<Event> later;
+  std::vector<Event>& later = later_;
+  later.clear();
   size_t i = 0, j = 0;
-  std::vector<Touch> next;
-  next.reserve(scanned_.size());
+  std::vector<Touch>& next = next_;
+  next.clear();
   auto end = [&](const Touch& old) {
     if (old.dead || !old.announced) return;
     Event e;
@@ -1023,6 +1157,7 @@ void PhysicsSystem::ScanPairs() {
   }
   touching_.swap(next);
   events_.insert(events_.end(), later.begin(), later.end());
+  later.clear();
 }
 
 void PhysicsSystem::Deliver() {
@@ -1077,11 +1212,19 @@ void PhysicsSystem::DeliverTouch(const Touch& t, int kind, const Gone& gone,
     GameObject* targets[2] = {&self->gameObject(), nullptr};
     if (self->body_ && &self->body_->gameObject() != targets[0])
       targets[1] = &self->body_->gameObject();
+    bool judged = world_.listenerChanges() == seenListeners_;
+    if (judged && !(t.trigger ? self->hearsTriggers_ : self->hearsContacts_)) continue;
     for (GameObject* o : targets) {
       if (!o || gone()) continue;
       Ref<GameObject> alive(o);
-      std::vector<Component*> comps = o->components();
-      for (Component* c : comps) {
+      // Handlers may add or remove components: walk a copy, kept on a stack of scratch lists
+      // since a handler may end pairs (and deliver) in turn.
+      size_t from = hearers_.size();
+      for (Component* c : o->components())
+        if (Hears(*c, t.trigger)) hearers_.push_back(c);
+      size_t to = hearers_.size();
+      for (size_t k = from; k < to; ++k) {
+        Component* c = hearers_[k];
         if (!alive || gone()) break;
         if (!Hears(*c, t.trigger) || c->destroyed() || !c->isActiveAndEnabled()) continue;
         const char* what = t.trigger ? kTriggerNames[kind] : kContactNames[kind];
@@ -1103,6 +1246,7 @@ void PhysicsSystem::DeliverTouch(const Touch& t, int kind, const Gone& gone,
           }
         });
       }
+      hearers_.resize(from);
     }
   }
 }

@@ -20,6 +20,7 @@
 #include "engine/physics/Physics.h"
 
 class btDiscreteDynamicsWorld;
+class btCollisionObject;
 
 namespace fw {
 
@@ -67,6 +68,12 @@ class PhysicsSystem final : public System {
   /// Touching pairs (contacts and trigger overlaps) after the last step.
   size_t touchingPairs() const;
   long long stepCount() const { return steps_; }
+  /// Dynamic bodies that fell far below every static collider and left the simulation there
+  /// (now, and since the level began).
+  size_t fallenBodies() const;
+  long long fallenSinceReset() const { return fallenEver_; }
+  /// How far below the lowest static collider a falling body leaves the simulation.
+  static constexpr float kFallDepth = 20;
   /// The underlying Bullet world, for benchmarks and debugging views.
   btDiscreteDynamicsWorld& bulletWorld();
 
@@ -102,11 +109,16 @@ class PhysicsSystem final : public System {
   void Reattach(Collider& c);
   Rigidbody* NearestBody(Collider& c) const;
   void RemoveFromWorld(Rigidbody& b);
+  void JudgeListeners(Collider& c);
+  void JudgeListeners(Rigidbody& b);
+  void RefreshListeners();
+  void Rejudge(btCollisionObject& o);
 
   // Stepping.
   void SyncIn();
   void SyncOut();
   void WritePose(Rigidbody& b);
+  void Fall(Rigidbody& b);
   void ScanPairs();
   void Deliver();
   /// Calls the handlers of both sides (but `skipSide`) until `gone()` says the pair died.
@@ -118,6 +130,9 @@ class PhysicsSystem final : public System {
   /// The broadphase's pairing rule, public for the Bullet callbacks.
   bool ShouldPair(const ProxyInfo& a, const ProxyInfo& b) const;
   bool Ignored(const Collider& a, const Collider& b) const;
+  /// Whether two bodies are within two joints of each other (joints that allow collision
+  /// between their bodies do not count).
+  static bool Jointed(const Rigidbody& a, const Rigidbody& b);
   /// Whether any live system ignores the pair (for Bullet's global compound hook).
   static bool IgnoredByAny(const Collider& a, const Collider& b);
 
@@ -142,6 +157,14 @@ class PhysicsSystem final : public System {
   std::vector<Touch> scanned_;   // scratch of the scan
   std::vector<Event> events_;    // being delivered
   size_t deliveryCursor_ = 0;
+  // Scratch lists kept between steps so a step allocates nothing once warm.
+  std::vector<Touch> next_;
+  std::vector<Event> later_;
+  std::vector<Collider*> moveOut_;
+  std::vector<Component*> hearers_;
+  long long seenListeners_ = -1;
+  float lowestStatic_ = std::numeric_limits<float>::infinity();
+  long long fallenEver_ = 0;
   long long steps_ = 0;
   bool flushing_ = false;
 };

@@ -155,6 +155,7 @@ class Rigidbody final : public Component {
   bool inWorld_ = false;
   bool shapeDirty_ = false;
   bool everBuilt_ = false;
+  bool fallen_ = false;  // left the simulation far below the level
 };
 
 }  // namespace fw
