@@ -22,19 +22,25 @@ finish() {
   [ "$failed" -eq 0 ]
 }
 
+# The number of levels in the game's level list (its entries in the app scene).
+level_count() {
+  grep -o '"LevelPrefab"' "$src/assets/scenes/App.json" | wc -l
+}
+
 # keys_are DIR ALL_LEVELS CurrentLevelCount LastLevelIndex: the save folder's prefs.json holds
-# exactly these values; "-" for a key that must be absent, "any" for an index from 0 to 14.
+# exactly these values; "-" for a key that must be absent, "any" for an index of the list.
 keys_are() {
-  python3 - "$1/prefs.json" "$2" "$3" "$4" <<'PY'
+  python3 - "$1/prefs.json" "$2" "$3" "$4" "$(level_count)" <<'PY'
 import json, sys
-path, want = sys.argv[1], dict(zip(["ALL_LEVELS", "CurrentLevelCount", "LastLevelIndex"], sys.argv[2:]))
+path, want = sys.argv[1], dict(zip(["ALL_LEVELS", "CurrentLevelCount", "LastLevelIndex"], sys.argv[2:5]))
+count = int(sys.argv[5])
 try:
     prefs = json.load(open(path))
 except (OSError, ValueError) as e:
     sys.exit(f"{path}: {e}")
 for key, w in want.items():
     got = prefs.get(key)
-    ok = (got is None) if w == "-" else (isinstance(got, int) and 0 <= got <= 14) if w == "any" \
+    ok = (got is None) if w == "-" else (isinstance(got, int) and 0 <= got < count) if w == "any" \
         else got == int(w)
     if not ok:
         sys.exit(f"{path}: {key} is {got}, expected {w} (all: {prefs})")

@@ -139,7 +139,7 @@ TEST_F(AppSceneTest, TheStoredLevelIsBuiltTwiceAtStartAndTheStartMenuIsShown) {
   EXPECT_EQ(run.levels().transform().childCount(), 1);
   EXPECT_EQ(run.levels().completedLevels, 1);
   EXPECT_EQ(run.levels().CurrentLevelIndex, 0);
-  EXPECT_EQ(run.levels().Levels.size(), 15u);
+  EXPECT_EQ(run.levels().Levels.size(), 30u);
   EXPECT_TRUE(run.ui().panelMainMenu->gameObject().activeSelf());
   EXPECT_FALSE(run.ui().panelLevelWin->gameObject().activeSelf());
   EXPECT_FALSE(second->start);
