@@ -94,6 +94,8 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
     return cli.exit(e);
   } catch (const CLI::CallForAllHelp& e) {
     return cli.exit(e);
+  } catch (const CLI::CallForVersion& e) {
+    return cli.exit(e);
   } catch (const CLI::ParseError& e) {
     // CLI11's own statuses (100 and up) mean nothing to a caller: every usage error is 2.
     return Usage(e.what());
