@@ -19,8 +19,12 @@
 #include "engine/ui/UiSystem.h"
 #include "game/demo/DemoFists.h"
 #include "game/demo/TriggerLog.h"
+#include "game/bosses/Chicken.h"
+#include "game/bosses/ChickenBoss.h"
+#include "game/bosses/UsuallyBoss.h"
 #include "game/enemies/EnemyBody.h"
 #include "game/enemies/UsuallyEnemy.h"
+#include "game/hazards/Door.h"
 #include "game/levels/LevelManagement.h"
 #include "game/levels/ShowLevelMsgText.h"
 #include "game/player/CameraController.h"
@@ -97,6 +101,12 @@ void RegisterTypes() {
   r.Add<SuperPunch>();
   // Enemies and their off-screen markers.
   r.Add<UsuallyEnemy>();
+  // The bosses and the chickens.
+  r.Add<UsuallyBoss>();
+  r.Add<ChickenBoss>();
+  r.Add<Chicken>();
+  // Hazards and props.
+  r.Add<Door>();
   r.Add<EnemiesWaypoint>();
   r.Add<LevelManagement>();
   r.Add<ShowLevelMsgText>();
@@ -142,6 +152,15 @@ void FillState(nlohmann::json& state, World& world) {
     if (enemy->gameObject().destroying()) continue;
     const char* status = enemy->CountsDead() ? "dead" : "alive";
     nlohmann::json& kind = enemies[enemy->type().name];
+    if (kind.is_null()) kind = {{"alive", 0}, {"dead", 0}};
+    kind[status] = kind[status].get<int>() + 1;
+    enemies[status] = enemies[status].get<int>() + 1;
+  }
+  // Chickens are no group's members, but they are the level's enemies all the same.
+  for (Chicken* chicken : world.FindComponents<Chicken>()) {
+    if (chicken->gameObject().destroying()) continue;
+    const char* status = chicken->death ? "dead" : "alive";
+    nlohmann::json& kind = enemies[Chicken::TypeName];
     if (kind.is_null()) kind = {{"alive", 0}, {"dead", 0}};
     kind[status] = kind[status].get<int>() + 1;
     enemies[status] = enemies[status].get<int>() + 1;

@@ -6,6 +6,7 @@
 
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/RagdollJoint.h"
@@ -15,11 +16,9 @@
 #include "engine/ui/Image.h"
 #include "game/player/EnemiesWaypoint.h"
 #include "game/player/GamePlay.h"
-#include "game/player/SuperPunch.h"
-#if __has_include("game/hazards/Door.h")
+#include "game/bosses/Chicken.h"
 #include "game/hazards/Door.h"
-#define FISTWAY_HAS_DOOR 1
-#endif
+#include "game/player/SuperPunch.h"
 
 namespace fw::game {
 
@@ -38,11 +37,9 @@ Collider* ColliderOn(const Rigidbody& body) {
   return body.gameObject().GetComponent<Collider>();
 }
 
-bool DoorIsDangerous([[maybe_unused]] GameObject& door) {
-#ifdef FISTWAY_HAS_DOOR
-  if (auto* d = door.GetComponent<Door>()) return d->danger;
-#endif
-  return false;
+bool DoorIsDangerous(GameObject& door) {
+  auto* d = door.GetComponent<Door>();
+  return d && d->danger;
 }
 }  // namespace
 
@@ -344,7 +341,11 @@ void EnemyBody::LoosePush(const Contact& contact) {
 
 void EnemyBody::PassThrough(GameObject& other) {
   if (other.CompareTag("Hats")) Ignore(MainBox(), other.GetComponent<BoxCollider>());
-  // Dead chickens ("Chicken") pass through as well, once chickens are in the game.
+  if (other.CompareTag("Chicken"))
+    if (auto* chicken = other.GetComponent<Chicken>(); chicken && chicken->death) {
+      Ignore(MainBox(), chicken->Body());
+      Ignore(MainBox(), chicken->boxCollider.get());
+    }
 }
 
 void EnemyBody::FloorTracking(GameObject& other) {

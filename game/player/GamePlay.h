@@ -18,6 +18,7 @@
 
 namespace fw::game {
 
+class Chicken;
 class UIManager;
 
 class GamePlay final : public Component {
@@ -191,6 +192,10 @@ class GamePlay final : public Component {
   Transform* CentreRay() const;
   void PunchBackCup();
   void NormalPunch();
+  /// The normal punch's answer to a chicken: dead, and thrown hard along the view.
+  void PunchChicken(Chicken& chicken, const Vec3& forward);
+  /// After any hit: the fists' sound, and the guard pose soon after.
+  void AfterHit();
   void LandSuperPunch();
   void Engage(Transform* group, bool holdRun);
 };

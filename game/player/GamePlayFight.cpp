@@ -10,6 +10,7 @@
 #include "engine/physics/RagdollJoint.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
+#include "game/bosses/Chicken.h"
 #include "game/enemies/EnemyBody.h"
 #include "game/player/GamePlay.h"
 #include "game/player/ObjectGroup.h"
@@ -97,8 +98,12 @@ void GamePlay::PunchAim() {
   if (PunchTarget(o)) {
     EnemyBody* enemy = EnemyBody::Of(o);
     if (!enemy || enemy->death) return;
+  } else if (o.CompareTag("Chicken")) {
+    auto* chicken = o.GetComponent<Chicken>();
+    if (!chicken || chicken->death) return;
+    // A chicken being punched strikes nobody.
+    attackChicken = true;
   } else {
-    // Chickens join the punch aim with their own kind; every other tag is not a target.
     return;
   }
   if (animHead && animHead->GetInteger("IndexAnim") != 1) SetIndexAnim(animHead, 1);
@@ -139,9 +144,16 @@ void GamePlay::NormalPunch() {
   Transform* hit = CentreRay();
   if (!hit) return;
   GameObject& o = hit->gameObject();
+  Vec3 forward = transCamera ? transCamera->forward() : transform().forward();
+  if (o.CompareTag("Chicken")) {
+    if (auto* chicken = o.GetComponent<Chicken>()) {
+      PunchChicken(*chicken, forward);
+      AfterHit();
+    }
+    return;
+  }
   EnemyBody* enemy = PunchTarget(o) ? EnemyBody::Of(o) : nullptr;
   if (!enemy) return;
-  Vec3 forward = transCamera ? transCamera->forward() : transform().forward();
   float throwForward = dropForce;
   if (o.CompareTag("ChickenBoss")) {
     throwForward *= 1.5f;
@@ -161,6 +173,21 @@ void GamePlay::NormalPunch() {
   // Only enemies with a target point were counted by ForKill. A double enemy counts once it is
   // down for good (its own next frame decides that, so not on the knock-out blow).
   if (enemy->targetPoint && enemy->CountsDead()) --forKillEnemies;
+  AfterHit();
+}
+
+void GamePlay::PunchChicken(Chicken& chicken, const Vec3& forward) {
+  chicken.death = true;
+  if (chicken.audioDeath) chicken.audioDeath->Play();
+  if (Rigidbody* body = chicken.rb.get()) {
+    body->SetVelocity({0, 0, 0});
+    body->AddForce(kUpImpulse, ForceMode::Impulse);
+    body->AddForce(forward * dropForce * 1.5f - Vec3(0, 1, 0), ForceMode::Impulse);
+    body->SetFreezeRotation(false);
+  }
+}
+
+void GamePlay::AfterHit() {
   punch = true;
   if (player)
     if (auto* logic = player->GetComponent<PlayerLogic>(); logic && logic->audioAttack)

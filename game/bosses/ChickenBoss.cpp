@@ -1,0 +1,75 @@
+// The chicken boss: the throwing phase, the throws and the chickens' end with their boss.
+#include "game/bosses/ChickenBoss.h"
+
+#include "engine/core/Random.h"
+#include "engine/core/World.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Physics.h"
+#include "game/bosses/Chicken.h"
+
+namespace fw::game {
+
+void ChickenBoss::Describe(TypeBuilder<ChickenBoss>& t) {
+  DescribeBoss(t);
+  t.Field("timeAfterLastChicken", &ChickenBoss::timeAfterLastChicken)
+      .Field("chicken", &ChickenBoss::chicken)
+      .Field("chickenPointSpawn", &ChickenBoss::chickenPointSpawn)
+      .Field("countChicken", &ChickenBoss::countChicken)
+      .Field("powerDropForward", &ChickenBoss::powerDropForward)
+      .Field("powerDropUp", &ChickenBoss::powerDropUp)
+      .Op("SpawnChicken", &ChickenBoss::SpawnChicken)
+      .Op("Wave", &ChickenBoss::Wave);
+}
+
+void ChickenBoss::CallingPhase() {
+  // While it throws, an off-screen boss's marker is made afresh by each frame.
+  MarkerRemoval();
+  if (!wave) Invoke("Wave", timeAttack);
+  wave = true;
+  if (countChicken <= 0) Invoke("Go", timeAfterLastChicken);
+}
+
+void ChickenBoss::Wave() {
+  if (countChicken <= 0) return;
+  ShowWave();
+  Invoke("Wave", timeWave);
+  --countChicken;
+}
+
+void ChickenBoss::SpawnChicken() {
+  if (!chicken || !chickenPointSpawn) return;
+  float x = float(Random::Range(0, 361));
+  float y = float(Random::Range(0, 361));
+  float z = float(Random::Range(0, 361));
+  GameObject& copy =
+      world().Instantiate(*chicken, chickenPointSpawn->position(), math::Euler(x, y, z));
+  // Solid only once clear of the boss's hands (the chicken sees to it).
+  if (auto* body = copy.GetComponent<CapsuleCollider>()) body->SetTrigger(true);
+  float side = float(Random::Range(-1, 2));
+  if (auto* body = copy.GetComponent<Rigidbody>())
+    body->AddForce(powerDropForward * trans->forward() + powerDropUp * Vec3(0, 1, 0) +
+                       side * trans->right(),
+                   ForceMode::Impulse);
+  if (Transform* group = trans->parent()) copy.transform().SetParent(group, true);
+}
+
+void ChickenBoss::AfterRagdollSwitch() {
+  Transform* group = trans->parent();
+  if (!group) return;
+  for (int i = 0; i < group->childCount(); ++i) {
+    GameObject& child = group->GetChild(i).gameObject();
+    if (!child.CompareTag("Chicken")) continue;
+    if (auto* c = child.GetComponent<Chicken>()) c->death = true;
+  }
+}
+
+void ChickenBoss::OtherContact(GameObject& other) {
+  if (!other.CompareTag("Chicken")) return;
+  auto* c = other.GetComponent<Chicken>();
+  BoxCollider* box = MainBox();
+  CapsuleCollider* body = c ? c->Body() : nullptr;
+  if (box && body) Physics::IgnoreCollision(*box, *body);
+}
+
+}  // namespace fw::game

@@ -1,0 +1,114 @@
+// The wave boss (tag "UsuallyBoss"): stands in a group with its men and, once the group is
+// engaged, stays back waving its arm to call them on; a set time after the last of its listed
+// men has set off it walks up itself and fights with the common enemy's punches. It goes limp
+// from its own list of bones, 0.1 s after the knock-out.
+//
+// It stands on the shared enemy body and the walk-up; what it does differently (its set-up
+// without the ragdoll hold, the look kept every frame, the ragdoll switch with a trigger main
+// collider, its contact answers, a dead boss knocking down the bodies it flies through) is
+// here. The chicken boss is this boss with thrown chickens in place of called men.
+#pragma once
+
+#include <vector>
+
+#include "game/enemies/WalkUpEnemy.h"
+
+namespace fw::game {
+
+class UsuallyBoss : public WalkUpEnemy {
+ public:
+  static constexpr const char* TypeName = "UsuallyBoss";
+  /// The bones go limp this long after the knock-out (seconds).
+  static constexpr float kRagDelay = 0.1f;
+  /// A dead boss flying into a wall or door stops this long after it touched it (seconds).
+  static constexpr float kStopDelay = 0.05f;
+
+  /// Seconds from engagement to the first wave, and between waves.
+  float timeWave = 2;
+
+ protected:
+  /// The first wave has been scheduled.
+  bool wave = false;
+
+ public:
+  /// Seconds the boss waits after its last listed man starts walking.
+  float timeAfterLastEnemy = 1;
+  /// The men the boss calls; only the last entry is read.
+  std::vector<Ref<GameObject>> enemies;
+  /// The arm wave (the chicken boss's throw, whose event calls SpawnChicken).
+  ClipPtr animWave;
+  /// The ragdoll's bones, as the boss's data lists them: kinematic until OnRag lets them go.
+  std::vector<Ref<Rigidbody>> skeletonRd;
+  /// The call that goes with every wave.
+  Ref<AudioSource> audioCall;
+
+  static void Describe(TypeBuilder<UsuallyBoss>& t);
+
+  void OnStart() override;
+  void OnFrame() override;
+  void OnPhysicsStep() override;
+  void OnContactBegin(const Contact& contact) override;
+  void OnContactStay(const Contact& contact) override;
+  void OnTriggerEnter(Collider& other) override;
+
+  /// The last listed man's delay before he walks: his `timeAttack`, or 0.
+  float LastMansDelay() const;
+
+ protected:
+  // ---- Frame steps ----
+  void BossSetUp();
+  /// The knock-out look, kept every frame (a boss that is alive again looks alive).
+  void BossLook();
+  void BossRagdollSwitch();
+
+  // ---- Named delayed calls ----
+  void OnRag();
+  void StopCollider();
+  /// One wave of the arm; waves again `timeWave` later, for good.
+  virtual void Wave();
+
+  // ---- What the chicken boss does differently ----
+  /// The physics step while engaged and alive: calls the men, then schedules the walk-up.
+  virtual void CallingPhase();
+  /// The last step of the ragdoll switch.
+  virtual void AfterRagdollSwitch() {}
+  /// Contact begin with a party that is not a door, before the shared answers.
+  virtual void OtherContact(GameObject&) {}
+
+  bool HandsBackElectro() const override { return false; }
+  // The boss's box keeps its size through the knock-out.
+  void ShrinkOnRelease() override {}
+  void ShrinkOnRag() override {}
+  void DoorContact(GameObject& other, Collider& otherCollider) override;
+  /// Plays the wave clip from its start, and the call.
+  void ShowWave();
+
+  template <class K>
+  static void DescribeBoss(TypeBuilder<K>& t);
+
+ private:
+  friend struct BossProbe;  // tests read the working state
+  void SetSkinColor(const Color& c);
+  /// The knock-out went into the run totals.
+  bool countedOut = false;
+};
+
+template <class K>
+void UsuallyBoss::DescribeBoss(TypeBuilder<K>& t) {
+  DescribeWalkUp(t);
+  auto field = [&t](const char* name, auto UsuallyBoss::*member) {
+    using V = std::remove_reference_t<decltype(std::declval<UsuallyBoss&>().*member)>;
+    t.Field(name, static_cast<V K::*>(member));
+  };
+  field("timeWave", &UsuallyBoss::timeWave);
+  field("animWave", &UsuallyBoss::animWave);
+  field("skeletonRd", &UsuallyBoss::skeletonRd);
+  field("audioCall", &UsuallyBoss::audioCall);
+  using Op = void (K::*)();
+  // The boss's own OnRag replaces the body's.
+  t.Op("OnRag", static_cast<Op>(&UsuallyBoss::OnRag))
+      .Op("StopCollider", static_cast<Op>(&UsuallyBoss::StopCollider))
+      .Op("Wave", static_cast<Op>(&UsuallyBoss::Wave));
+}
+
+}  // namespace fw::game

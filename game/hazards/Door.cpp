@@ -1,0 +1,125 @@
+// The door: the kick, the push away from the player and the danger it carries while it flies.
+#include "game/hazards/Door.h"
+
+#include "engine/anim/Animator.h"
+#include "engine/core/World.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Physics.h"
+#include "game/RunTotals.h"
+#include "game/player/GamePlay.h"
+
+namespace fw::game {
+
+namespace {
+void SetLegAnim(const Ref<GameObject>& leg, int value) {
+  if (!leg) return;
+  if (auto* anim = leg->GetComponent<Animator>()) anim->SetInteger("IndexAnim", value);
+}
+}  // namespace
+
+void Door::Describe(TypeBuilder<Door>& t) {
+  t.Field("rb", &Door::rb)
+      .Field("sound", &Door::sound)
+      .Field("transf", &Door::transf)
+      .Op("PushDoor", &Door::PushDoor)
+      .Op("PushDoorEnemy", &Door::PushDoorEnemy)
+      .Op("Time", &Door::Time)
+      .Op("End", &Door::End);
+}
+
+GameObject* Door::KickLeg(Transform& player) {
+  if (player.childCount() < 1 || player.GetChild(0).childCount() < 3) return nullptr;
+  return &player.GetChild(0).GetChild(2).gameObject();
+}
+
+void Door::OnCreate() {
+  trans = Ref<Transform>(&transform());
+  if (!rb) rb = Ref<Rigidbody>(gameObject().GetComponent<Rigidbody>());
+}
+
+void Door::OnFrame() {
+  // A door lying still on its side after the kick is only furniture; upright or moving, it hits.
+  bool moving = rb && rb->velocity() != Vec3(0);
+  bool upright = trans && trans->rotation().x == 0;
+  danger = moving || upright || !time;
+}
+
+void Door::OnTriggerEnter(Collider& other) {
+  GameObject& o = other.gameObject();
+  if (!o.CompareTag("Player")) return;
+  if (!use) return Kick(other);
+  // Kicked already: the player walks on through it.
+  Collider* mine = gameObject().GetComponent<Collider>();
+  Collider* theirs = o.GetComponent<Collider>();
+  if (mine && theirs && mine != theirs) Physics::IgnoreCollision(*mine, *theirs);
+}
+
+void Door::Kick(Collider& other) {
+  GameObject& player = other.gameObject();
+  Vec3 toPlayer = player.transform().position() - trans->position();
+  pos = glm::length(toPlayer) > 0 ? glm::normalize(toPlayer) : -trans->forward();
+  GameObject* run = world().FindWithTag("GamePlay");
+  gp = Ref<GamePlay>(run ? run->GetComponent<GamePlay>() : nullptr);
+  use = true;
+  if (rb) rb->SetKinematic(false);
+  playerTrans = Ref<Transform>(&other.transform());
+  if (gp) {
+    gp->door = true;
+    SetRunFollow(false);
+    if (gp->cameraController) gp->cameraController->playerLook = false;
+    gp->doorTrans = Ref<Transform>(trans.get());
+  }
+  leg = Ref<GameObject>(KickLeg(other.transform()));
+  if (leg) {
+    leg->SetActive(true);
+    SetLegAnim(leg, 1);
+  }
+  RunTotals::Of(world()).DoorKicked();
+  Invoke(&Door::PushDoor, kPushDelay);
+  Invoke(&Door::Time, kDangerTime);
+}
+
+void Door::PushDoor() {
+  SetLegAnim(leg, 0);
+  Invoke(&Door::End, kPassThroughTime);
+  if (gp && gp->cameraController) gp->cameraController->playerLook = true;
+  if (rb) {
+    rb->SetConstraints(RigidbodyConstraints::None);
+    rb->SetFreezeRotation(false);
+    rb->SetVelocity({0, 0, 0});
+  }
+  if (auto* box = gameObject().GetComponent<BoxCollider>()) box->SetTrigger(true);
+  if (rb) rb->AddForce(pos * -kKickSpeed, ForceMode::VelocityChange);
+  if (sound) sound->Play();
+  if (gp) {
+    gp->door = false;
+    SetRunFollow(true);
+  }
+}
+
+void Door::End() {
+  if (auto* box = gameObject().GetComponent<BoxCollider>()) box->SetTrigger(false);
+  if (leg) leg->SetActive(false);
+  if (gp) {
+    gp->door = false;
+    SetRunFollow(true);
+  }
+}
+
+void Door::Time() {
+  time = true;
+}
+
+void Door::PushDoorEnemy() {
+  if (rb) rb->SetKinematic(false);
+}
+
+void Door::SetRunFollow(bool value) {
+  if (!gp || !gp->pathFollower) return;
+  // The run goes on only where nothing else holds it: a group engaged while the door flew, a
+  // dead player or the end of the path keep it stopped.
+  if (value && (gp->HeldGroups() > 0 || gp->death || gp->IsFinished())) return;
+  gp->pathFollower->follow = value;
+}
+
+}  // namespace fw::game
