@@ -19,6 +19,7 @@
 #include "engine/ui/UiSystem.h"
 #include "game/demo/DemoFists.h"
 #include "game/demo/TriggerLog.h"
+#include "game/bosses/BossModels.h"
 #include "game/bosses/Chicken.h"
 #include "game/bosses/ChickenBoss.h"
 #include "game/bosses/UsuallyBoss.h"
@@ -105,6 +106,7 @@ void RegisterTypes() {
   r.Add<UsuallyBoss>();
   r.Add<ChickenBoss>();
   r.Add<Chicken>();
+  AddBossModels();
   // Hazards and props.
   r.Add<Door>();
   r.Add<EnemiesWaypoint>();

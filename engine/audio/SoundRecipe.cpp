@@ -358,6 +358,58 @@ std::vector<SoundRecipe> MakeRecipes() {
        0.85f,
        false,
        24});
+  // A boot into wood: a dull thump with a short scuff before it.
+  r.push_back(
+      {"kick",
+       {Timed(Shaped(Tone(W::Noise, 0, 0, 0.08f, 0.05f, 0.4f), F::BandPass, 900, 600, 0.8f), 0,
+              0.01f),
+        Timed(Tone(W::Sine, 110, 50, 0.3f, 0.22f, 1.0f), 0.05f, 0.001f, 0, 0.1f),
+        Timed(Shaped(Tone(W::Noise, 0, 0, 0.12f, 0.08f, 0.7f), F::LowPass, 1500, 300), 0.05f,
+              0.001f)},
+       0.9f,
+       false,
+       25});
+  // A door torn from its frame: splintering wood, a rattle, and the heavy slam as it lands.
+  r.push_back(
+      {"crash",
+       {Timed(Shaped(Dense(Tone(W::Crackle, 0, 0, 0.35f, 0.25f, 0.9f), 120), F::BandPass, 2200,
+                     900, 0.9f),
+              0, 0.002f),
+        Timed(Shaped(Tone(W::Noise, 0, 0, 0.5f, 0.35f, 0.7f), F::LowPass, 2500, 300), 0, 0.002f,
+              0, 0.4f),
+        Timed(Tone(W::Sine, 80, 40, 0.5f, 0.4f, 1.0f), 0.35f, 0.002f, 0, 0.2f),
+        Timed(Shaped(Tone(W::Noise, 0, 0, 0.2f, 0.15f, 0.8f), F::LowPass, 900, 400), 0.35f,
+              0.002f)},
+       0.95f,
+       false,
+       26});
+  // Wings beating as a chicken takes off: quick soft bursts of air.
+  r.push_back(
+      {"flap",
+       {Timed(Pulsed(Shaped(Tone(W::Noise, 0, 0, 0.45f, 0.3f, 0.9f), F::BandPass, 700, 1100, 0.8f),
+                     14, 0.4f, 1.0f),
+              0, 0.01f, 0.15f),
+        Timed(Pulsed(Shaped(Tone(W::Square, 900, 650, 0.25f, 0.15f, 0.3f), F::BandPass, 1500,
+                            1300, 1.5f),
+                     8, 0.5f, 1.0f),
+              0.02f, 0.005f)},
+       0.8f,
+       false,
+       27});
+  // A boss calling his men on: a deep "hey-hoo" shout, two vowels with a wobble.
+  r.push_back(
+      {"call",
+       {Timed(Wobble(Shaped(Tone(W::Saw, 150, 190, 0.3f, 0.2f, 0.9f), F::BandPass, 700, 900, 1.2f),
+                     5, 0.03f),
+              0, 0.02f, 0.15f),
+        Timed(Wobble(Shaped(Tone(W::Saw, 190, 120, 0.45f, 0.3f, 0.9f), F::BandPass, 500, 350, 1.2f),
+                     5, 0.03f),
+              0.3f, 0.02f, 0.2f),
+        Timed(Shaped(Tone(W::Noise, 0, 0, 0.7f, 0.4f, 0.12f), F::BandPass, 1800, 1800, 0.8f), 0,
+              0.02f, 0.3f)},
+       0.85f,
+       false,
+       28});
   return r;
 }
 

@@ -32,6 +32,7 @@ void Chicken::Describe(TypeBuilder<Chicken>& t) {
       .Field("deathMaterial", &Chicken::deathMaterial)
       .Field("audioAttack", &Chicken::audioAttack)
       .Field("audioDeath", &Chicken::audioDeath)
+      .Field("audioLeap", &Chicken::audioLeap)
       .Field("warning", &Chicken::warning)
       .Op("OffTrigger", &Chicken::OffTrigger)
       .Op("AttackFirst", &Chicken::AttackFirst)
@@ -174,6 +175,7 @@ void Chicken::AttackSecond() {
     rb->AddForce(mainCamera->position() - trans->position() + Vec3(0, kLeapUp, 0),
                  ForceMode::Impulse);
   if (boxCollider) boxCollider->SetTrigger(false);
+  if (audioLeap) audioLeap->Play();
 }
 
 // ---------------------------------------------------------------- contacts
@@ -183,7 +185,8 @@ void Chicken::OnContactBegin(const Contact& contact) {
   GameObject& other = *contact.gameObject;
   bool player = other.CompareTag("Player");
   GamePlay* gp = player ? FindRun(world()) : nullptr;
-  if (player && gp && !gp->attackChicken && !death) {
+  // One strike per leap: the body and the striking collider may touch the player in one step.
+  if (player && gp && !gp->attackChicken && !death && !back) {
     // The strike: one point, then back to the leap's start.
     gp->Damage(1);
     RunTotals::Of(world()).PlayerHit(TypeName);

@@ -57,6 +57,8 @@ class Chicken final : public Component {
   Ref<AudioSource> audioAttack;
   /// The punch plays it.
   Ref<AudioSource> audioDeath;
+  /// The flap of each leap.
+  Ref<AudioSource> audioLeap;
 
  private:
   Ref<Transform> trans;

@@ -73,6 +73,7 @@ void Door::Kick(Collider& other) {
   if (leg) {
     leg->SetActive(true);
     SetLegAnim(leg, 1);
+    if (auto* thud = leg->GetComponentInChildren<AudioSource>()) thud->Play();
   }
   RunTotals::Of(world()).DoorKicked();
   Invoke(&Door::PushDoor, kPushDelay);
