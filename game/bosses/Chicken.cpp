@@ -114,7 +114,7 @@ void Chicken::WalkBack() {
 }
 
 void Chicken::MarkerUpkeep() {
-  Camera* cam = Camera::Main();
+  Camera* cam = Camera::Main(world());
   CapsuleCollider* body = Body();
   if (!cam || !body) return;
   planes = cam->CalculateFrustumPlanes();
@@ -124,7 +124,7 @@ void Chicken::MarkerUpkeep() {
   }
   if (createMsg || !warning) return;
   GameObject* ui = world().FindWithTag("UiManager");
-  EnemiesWaypoint* waypoint = EnemiesWaypoint::OnMainCamera();
+  EnemiesWaypoint* waypoint = EnemiesWaypoint::OnMainCamera(world());
   if (!ui || !waypoint) return;
   GameObject& copy = world().Instantiate(*warning, &ui->transform(), false);
   warningObj = Ref<GameObject>(&copy);
@@ -135,7 +135,7 @@ void Chicken::MarkerUpkeep() {
 void Chicken::MarkerRemoval() {
   if (!warningObj) return;
   GameObject& copy = *warningObj;
-  if (EnemiesWaypoint* waypoint = EnemiesWaypoint::OnMainCamera())
+  if (EnemiesWaypoint* waypoint = EnemiesWaypoint::OnMainCamera(world()))
     waypoint->Remove(copy.GetComponentInChildren<Image>(true));
   if (!copy.destroying()) world().Destroy(copy);
   createMsg = false;
