@@ -25,15 +25,15 @@ void ChickenBoss::Describe(TypeBuilder<ChickenBoss>& t) {
 void ChickenBoss::CallingPhase() {
   // While it throws, an off-screen boss's marker is made afresh by each frame.
   MarkerRemoval();
-  if (!wave) Invoke("Wave", timeAttack);
+  if (!wave) Invoke(&ChickenBoss::Wave, timeAttack);
   wave = true;
-  if (countChicken <= 0) Invoke("Go", timeAfterLastChicken);
+  if (countChicken <= 0) Invoke(&ChickenBoss::Go, timeAfterLastChicken);
 }
 
 void ChickenBoss::Wave() {
   if (countChicken <= 0) return;
   ShowWave();
-  Invoke("Wave", timeWave);
+  Invoke(&ChickenBoss::Wave, timeWave);
   --countChicken;
 }
 

@@ -107,16 +107,16 @@ void UsuallyBoss::BossRagdollSwitch() {
   if (GameObject* meter = world().FindWithTag("SuperPunch"))
     if (auto* s = meter->GetComponent<SuperPunch>()) s->currentDeath += 1.0f;
   go = false;
-  CancelInvoke("Go");
+  CancelInvoke(&UsuallyBoss::Go);
   if (anim) anim->Play(animIdle);
   if (rb) rb->SetFreezeRotation(false);
   rag = true;
   if (BoxCollider* box = MainBox()) box->SetTrigger(true);
   if (anim) anim->SetEnabled(false);
-  Invoke("OnRag", kRagDelay);
+  Invoke(&UsuallyBoss::OnRag, kRagDelay);
   if (vent) {
     float delay = gp && gp->settingsProject ? gp->settingsProject->TimeDeathVent() : 0;
-    Invoke("VentDeath", delay);
+    Invoke(&UsuallyBoss::VentDeath, delay);
   }
   AfterRagdollSwitch();
 }
@@ -165,15 +165,15 @@ float UsuallyBoss::LastMansDelay() const {
 }
 
 void UsuallyBoss::CallingPhase() {
-  if (!wave) Invoke("Wave", timeWave);
+  if (!wave) Invoke(&UsuallyBoss::Wave, timeWave);
   wave = true;
   // Again every step; the first Go starts the walk-up and the later ones find it started.
-  Invoke("Go", LastMansDelay() + timeAfterLastEnemy);
+  Invoke(&UsuallyBoss::Go, LastMansDelay() + timeAfterLastEnemy);
 }
 
 void UsuallyBoss::Wave() {
   ShowWave();
-  Invoke("Wave", timeWave);
+  Invoke(&UsuallyBoss::Wave, timeWave);
 }
 
 void UsuallyBoss::ShowWave() {
@@ -249,7 +249,7 @@ void UsuallyBoss::OnTriggerEnter(Collider& other) {
         break;
       }
   } else if (Contains(o.name, "wall") || Contains(o.name, "door")) {
-    Invoke("StopCollider", kStopDelay);
+    Invoke(&UsuallyBoss::StopCollider, kStopDelay);
   }
 }
 
