@@ -1,18 +1,24 @@
 // Frame benchmark: what one whole frame of the game costs headless (input, game logic, physics,
 // animation, interface; no rendering), in the level with the most enemies, at three moments:
-// walking between fights, the fight with the most enemies on the player, and the second after
-// the super punch sends bodies flying.
+// walking between fights, the fight with the most enemies on the player, and the super punch
+// from the press through its slow motion to a second after normal time returns.
 //
 // The run is the program's own headless session with the autopilot playing. A scouting play
 // of the level finds the frames of each moment; a run is deterministic, so every measuring
 // play reaches the same frames, and each case times those frames over several plays. Prints one
-// line per case, `frame case=NAME median_us=... p95_us=...`, after Google Benchmark's table, with
-// the ratio to the walk and to the 1000 us goal next to the figures.
+// line per case, `frame case=NAME median_us=... p95_us=... p99_us=... worst_us=...`, after
+// Google Benchmark's table, with the ratio to the walk and to the 500 us goal next to the figures.
+//
+// The crowd cases build scenes of their own: a floor and N common enemies from the game's
+// template, standing (bones held) and then knocked out and at rest, and print
+// `crowd enemies=N held_us=... resting_us=...`: the frame's cost per enemy above the empty
+// floor's frame.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -24,6 +30,10 @@
 #include <vector>
 
 #include "app/Autopilot.h"
+#include "engine/anim/AnimationSystem.h"
+#include "engine/data/Assets.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/PhysicsSystem.h"
 #include "app/Options.h"
 #include "app/Run.h"
 #include "engine/core/Log.h"
@@ -32,6 +42,7 @@
 #include "game/GameSetup.h"
 #include "game/enemies/EnemyBody.h"
 #include "game/levels/LevelManagement.h"
+#include "game/enemies/UsuallyEnemy.h"
 #include "game/player/SuperPunch.h"
 
 namespace {
@@ -41,31 +52,33 @@ using fw::app::Options;
 using fw::app::Session;
 constexpr float kStep = 1.0f / 60.0f;
 constexpr long long kGiveUp = 20000;  // frames: a level the autopilot cannot end
-constexpr long long kWindow = 60;     // frames timed per play and case
+constexpr long long kWindow = 60;     // frames timed per play and case (the super punch: more)
 constexpr int kPlays = 5;             // measuring plays per case
+constexpr unsigned long long kSeed = 1;
 constexpr const char* kCases[] = {"free_run", "fight", "super_punch"};
 
-/// A headless session from a save that resumes at level `index`. A save on level 15 or later
-/// draws the index to build, so index 14 is reached from such a save with a seed whose draw
-/// gives 14 (found once by trying seeds), rather than by playing level 14 first.
+/// A headless session that plays level `index` of the list at once (as `--level`), in a save
+/// folder of its own.
 class Play {
  public:
-  explicit Play(int index, unsigned long long seed = 0) {
+  explicit Play(int index) {
     static int made = 0;
     dir_ = fs::temp_directory_path() /
            ("fistway_frame_bench_" + std::to_string(::getpid()) + "_" + std::to_string(++made));
     fs::remove_all(dir_);
     fs::create_directories(dir_);
-    int stored = index < 14 ? index + 1 : 15;
-    std::ofstream(dir_ / "prefs.json")
-        << "{\"ALL_LEVELS\": " << stored << ", \"CurrentLevelCount\": " << stored - 1 << "}\n";
     options_.headless = true;
-    options_.seed = seed ? seed : SeedFor(index);
+    options_.seed = kSeed;
+    options_.level = index + 1;
     options_.saveDir = dir_.string();
     options_.dataDir = fw::app::DefaultDataDir();
     options_.autoplay = "win";
     session_ = std::make_unique<Session>(options_);
-    if (!session_->Open()) throw std::runtime_error("cannot open the game's scene");
+    if (!session_->Open()) {
+      fs::remove_all(dir_);
+      throw std::runtime_error("cannot open the game's scene at level index " +
+                               std::to_string(index));
+    }
     target_ = index;
   }
   ~Play() {
@@ -100,20 +113,6 @@ class Play {
     return OnTarget();
   }
 
-  static unsigned long long SeedFor(int index) {
-    if (index < 14) return 1;
-    static unsigned long long found = [] {
-      for (unsigned long long seed = 1; seed < 1000; ++seed) {
-        Play play(14, seed);
-        play.StepTo(3);
-        fw::game::LevelStatus s = fw::game::CurrentLevel(play.world());
-        if (s.present && s.index == 14) return seed;
-      }
-      throw std::runtime_error("no seed draws level index 14");
-    }();
-    return found;
-  }
-
  private:
   fs::path dir_;
   Options options_;
@@ -141,15 +140,23 @@ fw::game::SuperPunch* Meter(fw::World& world) {
 struct Moments {
   int index = 0;
   int enemies = 0;
-  std::map<std::string, long long> start;  // case -> first frame of its window
-  std::map<std::string, int> busy;         // case -> enemies engaged or flying at its start
+  std::map<std::string, long long> start;   // case -> first frame of its window
+  std::map<std::string, long long> length;  // case -> frames in its window
+  std::map<std::string, int> busy;          // case -> enemies engaged or flying at its start
 };
 
 Moments Scout() {
   Moments m;
-  // The level with the most enemies; the first of equals.
-  for (int i = 0; i < 15; ++i) {
-    Play play(i);
+  // The level with the most enemies; the first of equals. Every level of the list is tried
+  // (one past its end cannot be opened).
+  for (int i = 0; i < 100; ++i) {
+    std::unique_ptr<Play> tried;
+    try {
+      tried = std::make_unique<Play>(i);
+    } catch (const std::exception&) {
+      break;
+    }
+    Play& play = *tried;
     if (!play.ReachTarget()) continue;
     play.StepTo(play.frame() + 5);
     int n = int(Enemies(play.world()).size());
@@ -158,7 +165,7 @@ Moments Scout() {
   Play play(m.index);
   play.ReachTarget();
   std::map<const void*, long long> diedAt;
-  long long bestFight = -1, freeStart = -1, superStart = -1;
+  long long bestFight = -1, freeStart = -1, superStart = -1, superEnd = -1;
   int bestBusy = -1, superBusy = 0, walking = 0;
   while (play.OnTarget() && play.frame() < kGiveUp) {
     long long f = play.frame();
@@ -180,11 +187,21 @@ Moments Scout() {
     if (hint.engaged && engaged + flying > bestBusy) bestBusy = engaged + flying, bestFight = f;
     fw::game::SuperPunch* meter = Meter(play.world());
     if (superStart < 0 && meter && meter->punch) superStart = f, superBusy = engaged + flying;
+    if (superStart >= 0 && superEnd < 0 && meter && !meter->punch) superEnd = f;
     play.Step();
   }
   if (freeStart >= 0) m.start["free_run"] = freeStart, m.busy["free_run"] = 0;
   if (bestFight >= 0) m.start["fight"] = bestFight, m.busy["fight"] = bestBusy;
-  if (superStart >= 0) m.start["super_punch"] = superStart, m.busy["super_punch"] = superBusy;
+  if (superStart >= 0) {
+    // From a few frames before the press, through the slow motion, to a second after normal
+    // time returns: both changes of the physics step are inside.
+    long long from = std::max(0LL, superStart - 5);
+    long long to = (superEnd >= 0 ? superEnd : superStart) + kWindow;
+    m.start["super_punch"] = from, m.busy["super_punch"] = superBusy;
+    m.length["super_punch"] = to - from;
+  }
+  for (auto& [name, at] : m.start)
+    if (!m.length.count(name)) m.length[name] = kWindow;
   return m;
 }
 
@@ -194,9 +211,25 @@ Moments& Found() {
 }
 
 struct Figures {
-  double median = 0, p95 = 0;
+  double median = 0, p95 = 0, p99 = 0, worst = 0;
   size_t frames = 0;
 };
+
+/// The figures of a set of frame times.
+Figures Summarise(std::vector<double> samples) {
+  Figures f;
+  if (samples.empty()) return f;
+  std::sort(samples.begin(), samples.end());
+  auto at = [&](size_t percent) {
+    return samples[std::min(samples.size() - 1, samples.size() * percent / 100)];
+  };
+  f.frames = samples.size();
+  f.median = samples[samples.size() / 2];
+  f.p95 = at(95);
+  f.p99 = at(99);
+  f.worst = samples.back();
+  return f;
+}
 std::map<std::string, Figures>& Results() {
   static std::map<std::string, Figures> r;
   return r;
@@ -219,20 +252,100 @@ void BM_Frame(benchmark::State& state, std::string name) {
       play->ReachTarget();
       // The scouting play counted frames from the program's start, as this one does.
       play->StepTo(it->second);
-      end = it->second + kWindow;
+      end = it->second + m.length[name];
     }
     double us = play->Step();
     samples.push_back(us);
     state.SetIterationTime(us * 1e-6);
   }
-  std::sort(samples.begin(), samples.end());
   Figures& f = Results()[name];
-  f.frames = samples.size();
-  f.median = samples[samples.size() / 2];
-  f.p95 = samples[std::min(samples.size() - 1, samples.size() * 95 / 100)];
+  f = Summarise(std::move(samples));
   state.counters["median_us"] = f.median;
   state.counters["p95_us"] = f.p95;
+  state.counters["worst_us"] = f.worst;
   state.counters["busy"] = m.busy[name];
+}
+
+// ---------------------------------------------------------------- crowds
+
+/// A generated scene: a floor and `n` common enemies from the game's template on a grid,
+/// standing as they do before their group is engaged.
+struct Crowd {
+  fw::World world;
+  std::unique_ptr<fw::Assets> assets;
+  std::vector<fw::game::EnemyBody*> enemies;
+
+  explicit Crowd(int n) {
+    world.AddSystem<fw::PhysicsSystem>(world);
+    fw::AnimationSystem::Install(world);
+    assets = std::make_unique<fw::Assets>(world, fw::app::DefaultDataDir());
+    world.time.fixedDeltaTime = kStep;
+    auto& floor = world.CreateObject("Floor Cube");
+    floor.transform().SetPosition({0, -0.5f, 0});
+    floor.AddComponent<fw::BoxCollider>().SetSize({200, 1, 200});
+    fw::GameObject* t = assets->LoadTemplate("templates/enemies/UsuallyEnemy");
+    if (!t) throw std::runtime_error("no common enemy template");
+    int side = std::max(1, int(std::ceil(std::sqrt(float(n)))));
+    for (int i = 0; i < n; ++i) {
+      fw::Vec3 at{(i % side - side * 0.5f) * 2.5f, 0, 10 + (i / side) * 2.5f};
+      auto& o = world.Instantiate(*t, at, fw::math::Euler(0, 180, 0));
+      enemies.push_back(o.GetComponent<fw::game::EnemyBody>());
+    }
+  }
+  /// Median microseconds of `frames` frames.
+  double Time(int frames) {
+    std::vector<double> samples;
+    for (int i = 0; i < frames; ++i) {
+      auto t0 = std::chrono::steady_clock::now();
+      world.Frame(kStep);
+      auto t1 = std::chrono::steady_clock::now();
+      samples.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
+    }
+    return Summarise(std::move(samples)).median;
+  }
+  void Run(int frames) {
+    for (int i = 0; i < frames; ++i) world.Frame(kStep);
+  }
+};
+
+struct CrowdFigures {
+  double heldFrame = 0, restingFrame = 0, held = 0, resting = 0;
+  size_t awake = 0, bodies = 0;
+};
+std::map<int, CrowdFigures>& CrowdResults() {
+  static std::map<int, CrowdFigures> r;
+  return r;
+}
+double& EmptyFrame() {
+  static double us = 0;
+  return us;
+}
+
+void BM_Crowd(benchmark::State& state) {
+  int n = int(state.range(0));
+  CrowdFigures& f = CrowdResults()[n];
+  for (auto _ : state) {
+    if (EmptyFrame() == 0) {
+      Crowd empty(0);
+      empty.Run(30);
+      EmptyFrame() = empty.Time(240);
+    }
+    Crowd crowd(n);
+    crowd.Run(60);
+    f.heldFrame = crowd.Time(240);
+    for (auto* e : crowd.enemies)
+      if (e) e->death = true;
+    crowd.Run(600);  // ten seconds to fall and come to rest
+    f.restingFrame = crowd.Time(240);
+    auto* physics = crowd.world.GetSystem<fw::PhysicsSystem>();
+    f.bodies = physics->dynamicBodies();
+    f.awake = physics->awakeBodies();
+    state.SetIterationTime(f.heldFrame * 1e-6);
+  }
+  f.held = n > 0 ? (f.heldFrame - EmptyFrame()) / n : 0;
+  f.resting = n > 0 ? (f.restingFrame - EmptyFrame()) / n : 0;
+  state.counters["held_us"] = f.held;
+  state.counters["resting_us"] = f.resting;
 }
 
 }  // namespace
@@ -241,25 +354,42 @@ int main(int argc, char** argv) {
   fw::Log::SetLevel(fw::LogLevel::Warning);
   fw::RegisterEngineTypes();
   fw::game::RegisterTypes();
+  // A filter that names only the crowds (--benchmark_filter=crowd) skips the scouting plays.
+  bool crowdsOnly = false;
+  for (int i = 1; i < argc; ++i)
+    if (std::string(argv[i]).rfind("--benchmark_filter=crowd", 0) == 0) crowdsOnly = true;
   benchmark::Initialize(&argc, argv);
+  Moments none;
+  Moments& found = crowdsOnly ? none : Found();
   for (const char* name : kCases)
     benchmark::RegisterBenchmark(("frame/" + std::string(name)).c_str(), BM_Frame,
                                  std::string(name))
         ->UseManualTime()
-        ->Iterations(kWindow * kPlays)
+        ->Iterations(std::max<long long>(1, found.length[name]) * kPlays)
+        ->Unit(benchmark::kMicrosecond);
+  for (int n : {10, 25, 50, 100})
+    benchmark::RegisterBenchmark("crowd", BM_Crowd)
+        ->Arg(n)
+        ->UseManualTime()
+        ->Iterations(1)
         ->Unit(benchmark::kMicrosecond);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  Moments& m = Found();
+  Moments& m = found;
   double walk = Results().count("free_run") ? Results()["free_run"].median : 0;
   for (const char* name : kCases) {
     if (!Results().count(name)) continue;
     const Figures& f = Results()[name];
     std::printf(
-        "frame case=%s median_us=%.1f p95_us=%.1f x_free_run=%.2f x_goal=%.2f level_index=%d "
-        "seed=%llu enemies=%d busy=%d frames=%zu\n",
-        name, f.median, f.p95, walk > 0 ? f.median / walk : 0, f.median / 1000, m.index,
-        Play::SeedFor(m.index), m.enemies, m.busy[name], f.frames);
+        "frame case=%s median_us=%.1f p95_us=%.1f p99_us=%.1f worst_us=%.1f level_index=%d "
+        "enemies=%d x_free_run=%.2f x_goal=%.2f seed=%llu busy=%d frames=%zu\n",
+        name, f.median, f.p95, f.p99, f.worst, m.index, m.enemies, walk > 0 ? f.median / walk : 0,
+        f.median / 500, kSeed, m.busy[name], f.frames);
   }
+  for (auto& [n, f] : CrowdResults())
+    std::printf(
+        "crowd enemies=%d held_us=%.1f resting_us=%.1f held_frame_us=%.1f resting_frame_us=%.1f "
+        "empty_frame_us=%.1f bodies=%zu awake=%zu\n",
+        n, f.held, f.resting, f.heldFrame, f.restingFrame, EmptyFrame(), f.bodies, f.awake);
   return 0;
 }

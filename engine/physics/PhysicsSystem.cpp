@@ -1073,6 +1073,18 @@ void PhysicsSystem::Fall(Rigidbody& b) {
   ++fallenEver_;
 }
 
+size_t PhysicsSystem::dynamicBodies() const {
+  size_t n = 0;
+  for (auto* b : bodies_) n += b && b->inWorld_ && !b->isKinematic_;
+  return n;
+}
+
+size_t PhysicsSystem::awakeBodies() const {
+  size_t n = 0;
+  for (auto* b : bodies_) n += b && b->inWorld_ && !b->isKinematic_ && b->body_->isActive();
+  return n;
+}
+
 size_t PhysicsSystem::fallenBodies() const {
   size_t n = 0;
   for (auto* b : bodies_)

@@ -71,6 +71,9 @@ class PhysicsSystem final : public System {
   /// Dynamic bodies that fell far below every static collider and left the simulation there
   /// (now, and since the level began).
   size_t fallenBodies() const;
+  /// Dynamic bodies in the simulation, and those of them awake.
+  size_t dynamicBodies() const;
+  size_t awakeBodies() const;
   long long fallenSinceReset() const { return fallenEver_; }
   /// How far below the lowest static collider a falling body leaves the simulation.
   static constexpr float kFallDepth = 20;

@@ -1,0 +1,258 @@
+// Which colliders the broadphase pairs: triggers only where someone hears them, held bones
+// against nothing, bones near each other in a ragdoll never; static scenery asleep; ragdolls
+// that come to rest; bodies that fall out of the level.
+#include <btBulletDynamicsCommon.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "engine/physics/RagdollJoint.h"
+#include "tests/engine/physics/PhysicsScene.h"
+
+namespace fw::test {
+namespace {
+
+using physics_detail::ProxyInfo;
+
+/// Whether the Bullet object standing for `c` (its own, or its body's) matches a proxy.
+bool Stands(const btBroadphaseProxy* proxy, const Collider& c) {
+  auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+  auto* info = o ? static_cast<const ProxyInfo*>(o->getUserPointer()) : nullptr;
+  if (!info) return false;
+  if (info->collider) return info->collider == &c;
+  return !c.isTrigger() && info->body && info->body == c.attachedRigidbody();
+}
+
+/// Whether the broadphase holds a pair of the two colliders.
+bool Paired(PhysicsScene& s, const Collider& a, const Collider& b) {
+  auto& pairs = *s.physics.bulletWorld().getPairCache();
+  for (int i = 0; i < pairs.getNumOverlappingPairs(); ++i) {
+    const btBroadphasePair& p = pairs.getOverlappingPairArray()[i];
+    if ((Stands(p.m_pProxy0, a) && Stands(p.m_pProxy1, b)) ||
+        (Stands(p.m_pProxy0, b) && Stands(p.m_pProxy1, a)))
+      return true;
+  }
+  return false;
+}
+
+/// A held bone as the enemies keep them until knocked out: a kinematic trigger.
+GameObject& HeldBone(PhysicsScene& s, std::string name, Vec3 at, Transform* parent = nullptr) {
+  GameObject& o = s.world.CreateObject(std::move(name), parent);
+  o.transform().SetPosition(at);
+  o.AddComponent<Rigidbody>().SetKinematic(true);
+  auto& cap = o.AddComponent<CapsuleCollider>();
+  cap.SetRadius(0.15f);
+  cap.SetHeight(0.6f);
+  cap.SetTrigger(true);
+  return o;
+}
+
+TEST(Pairs, TriggersPairOnlyWhereOneSideHearsThem) {
+  struct Case {
+    const char* name;
+    bool volumeHears, ballHears;
+    bool paired;
+  };
+  for (Case k : {Case{"nobody listens", false, false, false},
+                 Case{"the volume listens", true, false, true},
+                 Case{"the ball listens", false, true, true}}) {
+    PhysicsScene s;
+    GameObject& volume = s.Box("Volume", {0, 0, 0}, {4, 4, 4});
+    volume.GetComponent<Collider>()->SetTrigger(true);
+    GameObject& ball = s.Sphere("Ball", {0, 0, 0}, 0.25f, 1);
+    ball.GetComponent<Rigidbody>()->SetUseGravity(false);
+    HandlerLog* log = nullptr;
+    if (k.volumeHears) log = &volume.AddComponent<HandlerLog>();
+    if (k.ballHears) log = &ball.AddComponent<HandlerLog>();
+    s.Step(3);
+    EXPECT_EQ(Paired(s, *volume.GetComponent<Collider>(), *ball.GetComponent<Collider>()),
+              k.paired)
+        << k.name;
+    if (log) EXPECT_EQ(log->Count("TriggerEnter"), 1) << k.name;
+  }
+}
+
+TEST(Pairs, AListenerAddedLaterHearsTheOverlapAndOneRemovedLeavesNoPair) {
+  PhysicsScene s;
+  GameObject& volume = s.Box("Volume", {0, 0, 0}, {4, 4, 4});
+  Collider& trigger = *volume.GetComponent<Collider>();
+  trigger.SetTrigger(true);
+  GameObject& ball = s.Sphere("Ball", {0, 0, 0}, 0.25f, 1);
+  ball.GetComponent<Rigidbody>()->SetUseGravity(false);
+  Collider& solid = *ball.GetComponent<Collider>();
+  s.Step(3);
+  ASSERT_FALSE(Paired(s, trigger, solid));
+
+  auto& log = volume.AddComponent<HandlerLog>();
+  s.Step();
+  EXPECT_TRUE(Paired(s, trigger, solid));
+  s.Step();
+  EXPECT_EQ(log.Count("TriggerEnter", "Ball"), 1);
+  EXPECT_EQ(log.Count("TriggerStay", "Ball"), 1);
+
+  s.world.Destroy(log);
+  s.Step(2);
+  EXPECT_FALSE(Paired(s, trigger, solid));
+}
+
+TEST(Pairs, HeldBonesPairWithNothingUntilReleased) {
+  PhysicsScene s;
+  GameObject& floor = s.Floor();
+  GameObject& enemy = s.Box("Enemy", {0, 1, 0}, {1, 2, 1}, 70);
+  GameObject& upper = HeldBone(s, "Upper", {0, 0.3f, 0}, &enemy.transform());
+  GameObject& lower = HeldBone(s, "Lower", {0, 0.1f, 0}, &enemy.transform());
+  lower.AddComponent<RagdollJoint>().SetConnectedBody(upper.GetComponent<Rigidbody>());
+  s.Step(3);
+  Collider& bone = *lower.GetComponent<Collider>();
+  EXPECT_FALSE(Paired(s, bone, *floor.GetComponent<Collider>()));
+  EXPECT_FALSE(Paired(s, bone, *enemy.GetComponent<Collider>()));
+  EXPECT_FALSE(Paired(s, bone, *upper.GetComponent<Collider>()));
+  // Nothing of the bones, empty bodies included, sits in any pair.
+  EXPECT_EQ(s.physics.bulletWorld().getPairCache()->getNumOverlappingPairs(), 1);  // enemy-floor
+
+  for (GameObject* b : {&upper, &lower}) {
+    b->GetComponent<Rigidbody>()->SetKinematic(false);
+    b->GetComponent<Collider>()->SetTrigger(false);
+  }
+  s.Step();
+  EXPECT_TRUE(Paired(s, bone, *floor.GetComponent<Collider>()));
+  EXPECT_FALSE(Paired(s, bone, *upper.GetComponent<Collider>()));  // jointed to it
+}
+
+/// A chain of `n` capsule bones hanging from the first, each overlapping its neighbours.
+std::vector<GameObject*> Chain(PhysicsScene& s, int n, Vec3 at) {
+  std::vector<GameObject*> bones;
+  Rigidbody* above = nullptr;
+  for (int i = 0; i < n; ++i) {
+    GameObject& bone = s.world.CreateObject("Bone" + std::to_string(i));
+    // Folded back on itself so bone 0 and the later ones overlap.
+    bone.transform().SetPosition(at + Vec3(0.05f * float(i % 2), 0.05f * float(i), 0));
+    auto& rb = bone.AddComponent<Rigidbody>();
+    rb.SetUseGravity(false);
+    auto& cap = bone.AddComponent<CapsuleCollider>();
+    cap.SetRadius(0.2f);
+    cap.SetHeight(0.8f);
+    if (above) bone.AddComponent<RagdollJoint>().SetConnectedBody(above);
+    bones.push_back(&bone);
+    above = &rb;
+  }
+  return bones;
+}
+
+TEST(Pairs, BonesWithinTwoJointsOfEachOtherNeverCollide) {
+  struct Case {
+    int from, to;
+    bool paired;
+  };
+  PhysicsScene s;
+  std::vector<GameObject*> bones = Chain(s, 4, {0, 5, 0});
+  s.Step();
+  for (Case k : {Case{0, 1, false}, Case{0, 2, false}, Case{1, 3, false}, Case{0, 3, true}}) {
+    EXPECT_EQ(Paired(s, *bones[k.from]->GetComponent<Collider>(),
+                     *bones[k.to]->GetComponent<Collider>()),
+              k.paired)
+        << k.from << "-" << k.to;
+  }
+}
+
+TEST(Pairs, StaticSceneryIsAsleepAndABodySleepingOnItStillReportsStay) {
+  PhysicsScene s;
+  GameObject& floor = s.Floor();
+  GameObject& crate = s.Box("Crate", {0, 0.5f, 0}, {1, 1, 1}, 1);
+  auto& log = crate.AddComponent<HandlerLog>();
+  s.Step(200);
+  ASSERT_TRUE(crate.GetComponent<Rigidbody>()->IsSleeping());
+  int staticAwake = 0;
+  auto& w = s.physics.bulletWorld();
+  for (int i = 0; i < w.getNumCollisionObjects(); ++i) {
+    auto* o = w.getCollisionObjectArray()[i];
+    staticAwake += o->isStaticObject() && o->isActive();
+  }
+  EXPECT_EQ(staticAwake, 0);
+  log.Clear();
+  s.Step(5);
+  EXPECT_EQ(log.Count("ContactStay", "Floor"), 5);
+  EXPECT_EQ(log.Count("ContactEnd"), 0);
+  // Moved by code, scenery still carries what rests on it.
+  floor.transform().SetPosition({0, -0.4f, 0});
+  crate.GetComponent<Rigidbody>()->WakeUp();
+  s.Step(30);
+  EXPECT_NEAR(crate.transform().position().y, 0.6f, 0.03f);
+}
+
+/// A small humanoid of capsules: pelvis, chest, head, two arms, two legs.
+std::vector<Rigidbody*> Humanoid(PhysicsScene& s, Vec3 at) {
+  struct Part {
+    const char* name;
+    int parent;
+    Vec3 joint, centre;
+    int axis;
+    float height, radius;
+  };
+  const Part parts[] = {
+      {"Pelvis", -1, {0, 1, 0}, {0, 0, 0}, 0, 0.4f, 0.12f},
+      {"Chest", 0, {0, 1.1f, 0}, {0, 0.22f, 0}, 1, 0.5f, 0.14f},
+      {"Head", 1, {0, 1.55f, 0}, {0, 0.12f, 0}, 1, 0.3f, 0.11f},
+      {"ArmL", 1, {-0.2f, 1.45f, 0}, {-0.2f, 0, 0}, 0, 0.5f, 0.06f},
+      {"ArmR", 1, {0.2f, 1.45f, 0}, {0.2f, 0, 0}, 0, 0.5f, 0.06f},
+      {"LegL", 0, {-0.1f, 0.95f, 0}, {0, -0.4f, 0}, 1, 0.85f, 0.12f},
+      {"LegR", 0, {0.1f, 0.95f, 0}, {0, -0.4f, 0}, 1, 0.85f, 0.12f},
+  };
+  std::vector<Rigidbody*> bodies;
+  for (const Part& p : parts) {
+    GameObject& o = s.world.CreateObject(p.name);
+    o.transform().SetPosition(at + p.joint);
+    auto& rb = o.AddComponent<Rigidbody>();
+    rb.SetMass(5);
+    auto& cap = o.AddComponent<CapsuleCollider>();
+    cap.SetRadius(p.radius);
+    cap.SetHeight(p.height);
+    cap.SetDirection(p.axis);
+    cap.SetCenter(p.centre);
+    if (p.parent >= 0) {
+      auto& j = o.AddComponent<RagdollJoint>();
+      j.SetConnectedBody(bodies[p.parent]);
+      Vec3 twist = p.axis == 0 ? Vec3(p.centre.x > 0 ? 1 : -1, 0, 0)
+                               : Vec3(0, p.centre.y >= 0 ? 1 : -1, 0);
+      j.SetFrame({0, 0, 0}, twist, p.axis == 0 ? Vec3(0, 1, 0) : Vec3(0, 0, 1));
+    }
+    bodies.push_back(&rb);
+  }
+  return bodies;
+}
+
+TEST(Ragdoll, AKnockedOutBodyComesToRestAndSleepsWithinFiveSeconds) {
+  PhysicsScene s;
+  s.Floor();
+  std::vector<Rigidbody*> bodies = Humanoid(s, {0, 0.2f, 0});
+  s.Step();
+  bodies[1]->SetVelocity({0, 2, 4});  // a punch to the chest
+  int steps = int(5.0f / PhysicsScene::kStep);
+  s.Step(steps);
+  for (Rigidbody* b : bodies) EXPECT_TRUE(b->IsSleeping()) << b->gameObject().name;
+}
+
+TEST(Rigidbody, ABodyFallenFarBelowTheLevelLeavesTheSimulationUntilMovedBack) {
+  PhysicsScene s;
+  s.Floor();  // its bottom at y = -1
+  GameObject& ball = s.Sphere("Ball", {30, 1, 0}, 0.25f, 1);  // beyond the floor's edge
+  auto& rb = *ball.GetComponent<Rigidbody>();
+  s.Step(150);  // three seconds: well past the depth
+  EXPECT_EQ(s.physics.fallenBodies(), 1u);
+  float y = ball.transform().position().y;
+  EXPECT_LT(y, -1 - PhysicsSystem::kFallDepth);
+  EXPECT_GT(y, -1 - PhysicsSystem::kFallDepth - 2);  // stopped soon after it passed
+  s.Step(10);
+  EXPECT_EQ(ball.transform().position().y, y);
+  EXPECT_EQ(glm::length(rb.velocity()), 0.0f);
+
+  ball.transform().SetPosition({0, 1, 0});  // brought back over the floor
+  s.Step(60);
+  EXPECT_EQ(s.physics.fallenBodies(), 0u);
+  EXPECT_NEAR(ball.transform().position().y, 0.25f, 0.02f);
+  EXPECT_EQ(s.physics.fallenSinceReset(), 1);
+}
+
+}  // namespace
+}  // namespace fw::test
