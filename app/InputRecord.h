@@ -4,6 +4,7 @@
 
 #include <fstream>
 #include <map>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <vector>
@@ -40,8 +41,17 @@ class InputReplay {
   long long endFrame() const { return end_ ? *end_ : lastFrame() + kTailFrames; }
 
   static constexpr long long kTailFrames = 60;
+  /// Limits of what a record may hold: a frame number (about 190 days at 60 frames a second),
+  /// the file, one line, the events, and the fingers down at once (no hand has 3,000).
+  static constexpr long long kMaxFrame = 1000000000;
+  static constexpr size_t kMaxFileBytes = size_t(512) << 20;
+  static constexpr size_t kMaxLineBytes = 4096;
+  static constexpr size_t kMaxEvents = 10000000;
+  static constexpr size_t kMaxFingers = 20;
 
  private:
+  static bool Frame(const nlohmann::json& j, long long& out);
+  static std::string MaxFrameText();
   std::map<long long, std::vector<InputEvent>> events_;
   unsigned long long seed_ = 1;
   std::optional<long long> end_;

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <climits>
+#include <cmath>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
@@ -63,14 +65,23 @@ InputEvent InputEvent::FromJson(const nlohmann::json& j) {
   if (name == kKindNames.end())
     throw std::invalid_argument("unknown input event kind '" + kind->get<std::string>() + "'");
   e.kind = Kind(name - kKindNames.begin());
-  auto number = [&](const char* key) -> const nlohmann::json& {
+  auto id = j.find("id");
+  // A whole number that fits: a float such as 1e42 has no integer to convert to.
+  if (id == j.end() || !id->is_number_integer() ||
+      (id->is_number_unsigned() && id->get<unsigned long long>() > (unsigned long long)LLONG_MAX))
+    throw std::invalid_argument("an input event needs a whole number \"id\" of at most 2^63-1");
+  e.id = id->get<long long>();
+  auto coordinate = [&](const char* key) {
     auto it = j.find(key);
     if (it == j.end() || !it->is_number())
       throw std::invalid_argument(std::string("an input event needs a number \"") + key + "\"");
-    return *it;
+    double v = it->get<double>();
+    if (!std::isfinite(v) || std::abs(v) > kMaxCoordinate)
+      throw std::invalid_argument(std::string("an input event's \"") + key +
+                                  "\" must be finite and at most 1e9 in size");
+    return float(v);
   };
-  e.id = number("id").get<long long>();
-  e.position = {number("x").get<float>(), number("y").get<float>()};
+  e.position = {coordinate("x"), coordinate("y")};
   return e;
 }
 
@@ -101,12 +112,15 @@ int InputState::FingerIndex(long long platformId) const {
 int InputState::FreeFingerId() const {
   // A finger that lifted earlier in this frame gives its number up at once: a quick lift and
   // touch again leaves the new finger as touch 0 with id 0, so its id still indexes the touches.
-  for (int id = 0;; ++id) {
-    bool taken = false;
-    for (size_t i = 0; i < fingers_.size(); ++i)
-      if (fingers_[i].fingerId == id && Live(touches_[i])) taken = true;
-    if (!taken) return id;
-  }
+  // One pass over the fingers: the lowest free number is at most their count.
+  std::vector<bool> taken(fingers_.size() + 1, false);
+  for (size_t i = 0; i < fingers_.size(); ++i)
+    if (Live(touches_[i]) && fingers_[i].fingerId >= 0 &&
+        size_t(fingers_[i].fingerId) < taken.size())
+      taken[size_t(fingers_[i].fingerId)] = true;
+  int id = 0;
+  while (taken[size_t(id)]) ++id;
+  return id;
 }
 
 void InputState::BeginFrame(long long frame) {

@@ -77,6 +77,9 @@ struct InputEvent {
   long long id = 0;
   Vec2 position{0};
 
+  /// Largest coordinate a stored event may carry, in pixels.
+  static constexpr double kMaxCoordinate = 1e9;
+
   bool operator==(const InputEvent&) const = default;
   nlohmann::json ToJson() const;
   /// Throws std::invalid_argument naming what is wrong with `j`.

@@ -186,6 +186,7 @@ void Button::OnFrame() {
 
 void Button::OnDisable() {
   pressedBy_ = -1;
+  clickArmed_ = false;
   if (Graphic* g = Target()) g->SetTint(normalColor);
 }
 
@@ -198,10 +199,15 @@ void Button::OnPointerDown(const PointerEventData& e) {
 void Button::OnPointerUp(const PointerEventData& e) {
   if (e.pointerId != pressedBy_) return;
   pressedBy_ = -1;
+  // The click that follows this up is the press's one click.
+  clickArmed_ = true;
   if (Graphic* g = Target()) g->SetTint(IsInteractable() ? normalColor : disabledColor);
 }
 
 void Button::OnPointerClick(const PointerEventData&) {
+  // Once per press, and only for a press that began while the button could act.
+  if (!clickArmed_) return;
+  clickArmed_ = false;
   Press();
 }
 

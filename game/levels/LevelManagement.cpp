@@ -48,6 +48,7 @@ int LevelManagement::CurrentLevelCount() const {
 
 void LevelManagement::OnStart() {
   Prefs& prefs = Prefs::Of(world());
+  StoredProgressCheck(prefs);
   if (playLevel > 0) {
     // A level asked for by number: the progress it implies, in order, with no draw.
     prefs.SetInt(PREFS_KEY_ALL_LEVELS, playLevel);
@@ -71,6 +72,20 @@ void LevelManagement::OnStart() {
                                                             : CurrentLevelIndex;
   SelectLevel(index, false);
   Invoke(&LevelManagement::RestartLevel, 0.01f);
+}
+
+void LevelManagement::StoredProgressCheck(Prefs& prefs) {
+  // Progress no play can reach (below level 1, or near the integer limit where the next win
+  // would overflow) is as unreadable as a torn file: the level could never be built again.
+  std::string bad;
+  for (const char* key : {PREFS_KEY_ALL_LEVELS, PREFS_KEY_LEVEL_ID}) {
+    int v = prefs.GetInt(key);
+    if (v < 0 || v > kMaxStoredLevel)
+      bad += (bad.empty() ? "" : ", ") + std::string(key) + " = " + std::to_string(v);
+  }
+  if (!bad.empty())
+    prefs.Discard("stored progress out of range (" + bad + "; expected 0 to " +
+                  std::to_string(kMaxStoredLevel) + ")");
 }
 
 void LevelManagement::OnDestroyed() {

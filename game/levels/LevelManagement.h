@@ -10,6 +10,10 @@
 #include "engine/core/Fields.h"
 #include "game/levels/Level.h"
 
+namespace fw {
+class Prefs;
+}
+
 namespace fw::game {
 
 class LevelManagement final : public Component {
@@ -31,6 +35,9 @@ class LevelManagement final : public Component {
   static constexpr const char* PREFS_KEY_ALL_LEVELS = "ALL_LEVELS";
   static constexpr const char* PREFS_KEY_LEVEL_ID = "CurrentLevelCount";
   static constexpr const char* PREFS_KEY_LAST_INDEX = "LastLevelIndex";
+  /// Highest stored level (and levels completed) taken as real progress: far past any play,
+  /// far enough below the integer limit that the next win cannot overflow.
+  static constexpr int kMaxStoredLevel = 1000000000;
 
   LevelManagement();
   ~LevelManagement() override;
@@ -75,6 +82,8 @@ class LevelManagement final : public Component {
   /// The level number the notification points report.
   std::string NotifiedLevel() const;
   void SetListenerEnabled(bool value);
+  /// Out-of-range stored progress is reported, kept aside, and play starts at level 1.
+  void StoredProgressCheck(Prefs& prefs);
 };
 
 }  // namespace fw::game

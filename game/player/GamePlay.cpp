@@ -3,6 +3,7 @@
 
 #include "engine/core/World.h"
 #include "engine/ui/Image.h"
+#include "game/player/SuperPunch.h"
 #include "game/ui/Panel.h"
 #include "game/ui/UIManager.h"
 
@@ -99,6 +100,7 @@ void GamePlay::OnCreate() {
   death = false;
   damage = 0;
   forceForSuperPunch = s.ForceForSuperPunch();
+  EndSuperPunch();
   Damage(0);
   if (pathFollower) pathFollower->startPosition = 0;
 }
@@ -200,6 +202,7 @@ void GamePlay::SuperPunchPose() {
 
 void GamePlay::DeathStep() {
   if (damage < playerHealth) return;
+  if (!death) EndSuperPunch();
   death = true;
   if (UIManager* ui = Interface()) {
     SetPanelActive(ui->panelLevelFailed, true);
@@ -207,6 +210,21 @@ void GamePlay::DeathStep() {
   }
   if (cameraController) cameraController->playerLook = false;
   SetFollow(false);
+}
+
+void GamePlay::EndSuperPunch() {
+  // A super punch fired and not landed would hold the whole game, the meter with it, at its
+  // slow motion for good: a death (or a new copy of the level) ends it.
+  World& w = world();
+  if (GameObject* meter = w.FindWithTag("SuperPunch"))
+    if (auto* sp = meter->GetComponent<SuperPunch>(); sp && sp->punch) {
+      sp->punch = false;
+      w.time.timeScale = 1;
+    }
+  if (superPunch)
+    if (GameObject* rig = w.FindWithTag("Player"))
+      if (GameObject* effect = SuperPunchEffect(*rig)) effect->SetActive(false);
+  superPunch = false;
 }
 
 // ---------------------------------------------------------------- entry points

@@ -149,6 +149,8 @@ class GamePlay final : public Component {
   void CupStep();
   void SuperPunchPose();
   void DeathStep();
+  /// Ends a super punch under way, with its slow motion (at death and for a new level copy).
+  void EndSuperPunch();
 
   // Physics-step turns and their named ends.
   void TurnToLookTarget();

@@ -6,6 +6,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "game/ui/ProcessorDeferredOperation.h"
 
@@ -65,6 +66,11 @@ void Panel::Describe(TypeBuilder<Panel>& t) {
       .Op("ClosePanel", &Panel::ClosePanel)
       .Op("TogglePanel", &Panel::TogglePanel)
       .Op("CheckDeactivate", &Panel::CheckDeactivate);
+}
+
+void Panel::OnEnable() {
+  // Switched on again after its close ran its course (code shows panels this way too).
+  ControlsWhileClosed(false);
 }
 
 void Panel::OnStart() {
@@ -132,6 +138,7 @@ void Panel::Show() {
   curShowedPanels().push_back(Ref<Panel>(this));
   transform().SetAsLastSibling();
   curState_ = State::Opened;
+  ControlsWhileClosed(false);
   onPanelShow_.Raise();
   AddDeactivationCheck();
   PlayAnimation(AnimKeyPanelFadeIn);
@@ -145,6 +152,7 @@ void Panel::Hide() {
   if (auto it = std::find(panels.begin(), panels.end(), Ref<Panel>(this)); it != panels.end())
     panels.erase(it);
   curState_ = State::Closed;
+  ControlsWhileClosed(true);
   onPanelHide_.Raise();
   AddDeactivationCheck();
   PlayAnimation(AnimKeyPanelFadeOut);
@@ -170,6 +178,19 @@ void Panel::CheckDeactivate() {
 
 void Panel::PlayAnimation(const char* state) {
   if (Animator* a = animator.get()) a->Play(state);
+}
+
+void Panel::ControlsWhileClosed(bool closed) {
+  auto* group = gameObject().GetComponent<CanvasGroup>();
+  if (!group) return;
+  if (closed && group->interactable) {
+    group->interactable = false;
+    controlsOff_ = true;
+  } else if (!closed && controlsOff_) {
+    // Only what the close turned off comes back: a group made inert in data stays so.
+    group->interactable = true;
+    controlsOff_ = false;
+  }
 }
 
 }  // namespace fw::game

@@ -74,6 +74,7 @@ class Panel final : public Component {
   Panel();
   static void Describe(TypeBuilder<Panel>& t);
 
+  void OnEnable() override;
   void OnStart() override;
   void OnDestroyed() override;
 
@@ -107,11 +108,15 @@ class Panel final : public Component {
   Routine WaitToShow();
   void AddDeactivationCheck();
   void PlayAnimation(const char* state);
+  /// A closing panel's controls stay visible through the fade-out (a second of game time, far
+  /// longer in slow motion) but no longer act: the panel's canvas group turns them off.
+  void ControlsWhileClosed(bool closed);
 
   PanelEvent onPanelShow_;
   PanelEvent onPanelHide_;
   State curState_ = State::None;
   std::vector<const void*> blockersToShow_;
+  bool controlsOff_ = false;  // the canvas group was interactable and the close turned it off
 };
 
 }  // namespace fw::game

@@ -29,4 +29,41 @@ grep -q "deep.json: /: not valid JSON" "$tmp/bad.txt"
 grep -q "noise.json: /: not valid JSON" "$tmp/bad.txt"
 grep -q "missing.json: /: cannot read the file" "$tmp/bad.txt"
 grep -q "validated 6 file(s), 6 with errors" "$tmp/bad.txt"
+# Values that only a second look catches: a number beyond a double, a skin index past the
+# skin's materials (which once crashed level 2), each named with its file and pointer.
+mkdir -p "$tmp/more/templates/enemies"
+printf '{"object": {"children": [{"position": [0, 1e309, 0]}]}}' >"$tmp/more/huge.json"
+sed '0,/"idSkin": 0/s//"idSkin": 99/' "$src/assets/templates/enemies/UsuallyEnemy.json" \
+  >"$tmp/more/templates/enemies/UsuallyEnemy.json"
+set +e
+"$exe" --validate "$tmp/more" --data-dir "$src/assets" >"$tmp/more.txt" 2>&1
+code=$?
+set -e
+cat "$tmp/more.txt"
+[ "$code" -eq 1 ] || { echo "expected exit 1, got $code"; exit 1; }
+grep -q "huge.json: /object/children/0/position/1: number overflow parsing '1e309'" "$tmp/more.txt"
+grep -q "UsuallyEnemy.json: /object/components/0/fields/idSkin: expected the index of one of the skin's" "$tmp/more.txt"
+
+# A folder with nothing to check, or one that cannot be read, is a failure, not "0 files".
+mkdir -p "$tmp/empty"
+set +e
+"$exe" --validate "$tmp/empty" >"$tmp/empty.txt" 2>&1
+code=$?
+set -e
+[ "$code" -eq 1 ] || { echo "an empty folder: expected exit 1, got $code"; cat "$tmp/empty.txt"; exit 1; }
+grep -q "empty: /: no data files" "$tmp/empty.txt"
+if [ "$(id -u)" -ne 0 ]; then
+  mkdir -p "$tmp/locked/inner"
+  printf '{"object": {}}' >"$tmp/locked/ok.json"
+  chmod 000 "$tmp/locked/inner"
+  set +e
+  "$exe" --validate "$tmp/locked" >"$tmp/locked.txt" 2>&1
+  code=$?
+  set -e
+  chmod 755 "$tmp/locked/inner"
+  [ "$code" -eq 1 ] || { echo "an unreadable subfolder: expected exit 1, got $code"; exit 1; }
+  grep -q "inner: /: cannot read the folder" "$tmp/locked.txt"
+else
+  echo "skipped: unreadable folders (root reads every folder)"
+fi
 echo "1 passed, 0 failed"

@@ -135,6 +135,45 @@ TEST_F(WorldTest, AThrowingHandlerIsLoggedAndTheFrameGoesOn) {
   EXPECT_EQ(Journal().back(), "after.frame");
 }
 
+TEST_F(WorldTest, AComponentWhoseSetUpThrowsIsSwitchedOffAndNeverRunsHalfBuilt) {
+  // Set-up that fails part way leaves `skin` empty; every later handler would read it.
+  struct HalfBuilt : Component {
+    int failIn = 0;  // 0 create, 1 enable, 2 start
+    int* skin = nullptr;
+    int calls = 0;
+    void OnCreate() override { Fail(0); }
+    void OnEnable() override { Fail(1); }
+    void OnStart() override { Fail(2); }
+    void OnFrame() override { calls += *skin; }
+    void OnLateFrame() override { calls += *skin; }
+    void Fail(int where) {
+      if (where == failIn) throw std::out_of_range("material 99 of 8");
+      if (where == 2) skin = &calls;
+    }
+  };
+  for (int failIn : {0, 1, 2}) {
+    SCOPED_TRACE(failIn);
+    World w;
+    auto& o = w.CreateObject("enemy");
+    o.SetActive(false);
+    auto& c = o.AddComponent<HalfBuilt>();
+    c.failIn = failIn;
+    LogCapture log;
+    o.SetActive(true);
+    for (int i = 0; i < 3; ++i) w.Frame(1.0f / 60);
+    EXPECT_TRUE(c.failed());
+    EXPECT_FALSE(c.enabled());
+    c.SetEnabled(true);  // stays off: turning it on again would run it half built
+    w.Frame(1.0f / 60);
+    EXPECT_FALSE(c.enabled());
+    EXPECT_EQ(c.calls, 0);
+    bool reported = false;
+    for (auto& line : log.warnings())
+      reported = reported || line.find("HalfBuilt on 'enemy' is switched off") != std::string::npos;
+    EXPECT_TRUE(reported);
+  }
+}
+
 TEST_F(WorldTest, TimeStandingStillRunsNoPhysicsStepAndNeverHangs) {
   auto& p = world.CreateObject("p").AddComponent<Probe>();
   p.label = "p";

@@ -136,6 +136,7 @@ struct BadCase {
 
 TEST_F(AssetsTest, BadFilesLoadNothingAndSayWhereAndWhat) {
   Write("ok/Hat", R"({"object": {"name": "Hat"}})");
+  Write("ok/Checked", R"({"object": {"components": [{"type": "Checked"}]}})");
   Write("cycle/A", R"({"object": {"children": [{"instance": "cycle/B"}]}})");
   Write("cycle/B", R"({"object": {"children": [{"instance": "cycle/A"}]}})");
   std::string deep = R"({"object": )";
@@ -178,12 +179,20 @@ TEST_F(AssetsTest, BadFilesLoadNothingAndSayWhereAndWhat) {
        "/object/children/0/set/Brim:Probe", "no child 'Brim'"},
       {"objects nested too deeply", deep.c_str(), "/object/children/0", "nested too deeply"},
       {"arrays nested too deeply", deeper.c_str(), "/", "not valid JSON"},
+      {"number beyond a double", R"({"object": {"children": [{}, {"position": [0, 1e309, 0]}]}})",
+       "/object/children/1/position/1", "number overflow"},
+      {"number beyond a double in a key's value", R"({"object": {"name": "x", "layer": -1e400}})",
+       "/object/layer", "number overflow"},
+      {"checked field overridden on an instance",
+       R"({"object": {"children": [{"instance": "ok/Checked", "set": {"Checked": {"count": 0}}}]}})",
+       "/object/children/0/set/Checked/count", "must be at least 1"},
   };
   for (const BadCase& c : cases) {
     SCOPED_TRACE(c.what);
     Write("bad/Case", c.text);
     Assets store(world, root.string());
     ASSERT_NE(store.LoadTemplate("ok/Hat"), nullptr);  // good templates stay loaded
+    ASSERT_NE(store.LoadTemplate("ok/Checked"), nullptr);
     size_t before = world.objectCount();
     std::vector<DataError> errors;
     EXPECT_EQ(store.LoadTemplate("bad/Case", &errors), nullptr);
@@ -223,6 +232,41 @@ TEST_F(AssetsTest, ValuesThatKnowTheirOwnProblemsAreCheckedAfterLoading) {
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_EQ(errors[0].ToString(),
             "c/Bad.json: /object/children/0/components/0/fields/count: must be at least 1");
+}
+
+TEST_F(AssetsTest, InstancesCountTheObjectsTheyCopyTowardsTheLimit) {
+  // A template of 101 objects: a thousand one-line instances would copy 101,000 objects.
+  std::string wide = R"({"object": {"children": [)";
+  for (int i = 0; i < 100; ++i) wide += std::string(i ? "," : "") + "{}";
+  wide += "]}}";
+  Write("t/Wide", wide);
+  std::string many = R"({"object": {"children": [)";
+  for (int i = 0; i < 1000; ++i) many += std::string(i ? "," : "") + R"({"instance": "t/Wide"})";
+  many += "]}}";
+  Write("t/Many", many);
+  std::string fewer = R"({"object": {"children": [)";
+  for (int i = 0; i < 900; ++i) fewer += std::string(i ? "," : "") + R"({"instance": "t/Wide"})";
+  fewer += "]}}";
+  Write("t/Fewer", fewer);
+  std::vector<DataError> errors;
+  EXPECT_NE(Store().LoadTemplate("t/Fewer", &errors), nullptr);
+  EXPECT_EQ(Store().LoadTemplate("t/Many", &errors), nullptr);
+  ASSERT_FALSE(errors.empty());
+  EXPECT_NE(errors[0].ToString().find("too many objects"), std::string::npos) << errors[0].ToString();
+  EXPECT_EQ(errors[0].file, "t/Many.json");
+}
+
+TEST_F(AssetsTest, ValidatingAFileNamesItForEveryProblem) {
+  Write("v/Huge", R"({"type": "Tuning", "fields": {"speed": 1e999}})");
+  Write("v/Fine", R"({"type": "Tuning", "fields": {"speed": 2}})");
+  std::string huge = (root / "v/Huge.json").string();
+  auto errors = Assets::ValidateFile(huge, root.string());
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0].ToString(), huge + ": /fields/speed: number overflow parsing '1e999'");
+  EXPECT_TRUE(Assets::ValidateFile((root / "v/Fine.json").string(), root.string()).empty());
+  auto folder = Assets::ValidateFile((root / "v").string(), root.string());
+  ASSERT_EQ(folder.size(), 1u);
+  EXPECT_NE(folder[0].message.find("cannot read"), std::string::npos);
 }
 
 TEST(AssetNameTest, OnlyNamesBelowTheAssetFolderAreAccepted) {
