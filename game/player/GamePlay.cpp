@@ -202,7 +202,7 @@ void GamePlay::SuperPunchPose() {
 
 void GamePlay::DeathStep() {
   if (damage < playerHealth) return;
-  if (!death) EndSuperPunch();
+  EndSuperPunch();
   death = true;
   if (UIManager* ui = Interface()) {
     SetPanelActive(ui->panelLevelFailed, true);

@@ -173,12 +173,30 @@ TEST(Input, ARecordedRunReplaysToTheSameState) {
 TEST(Input, AnEventFromDataWithAMissingOrWrongPartIsRefused) {
   for (const char* text :
        {R"([1, 2])", R"({"id": 1, "x": 0, "y": 0})", R"({"kind": "wave", "id": 1, "x": 0, "y": 0})",
-        R"({"kind": "fingerDown", "id": 1, "x": "left", "y": 0})"}) {
+        R"({"kind": "fingerDown", "id": 1, "x": "left", "y": 0})",
+        // Values no event holds: no integer for these ids, no float for these coordinates.
+        R"({"kind": "fingerDown", "id": 1e42, "x": 0, "y": 0})",
+        R"({"kind": "fingerDown", "id": 1.5, "x": 0, "y": 0})",
+        R"({"kind": "fingerDown", "id": 18446744073709551615, "x": 0, "y": 0})",
+        R"({"kind": "fingerDown", "id": 1, "x": 1e300, "y": 0})",
+        R"({"kind": "fingerDown", "id": 1, "x": 0, "y": -1e10})"}) {
     SCOPED_TRACE(text);
     EXPECT_THROW(InputEvent::FromJson(nlohmann::json::parse(text)), std::invalid_argument);
   }
   InputEvent e{InputEvent::Kind::FingerCancel, -5, {1.5f, 2.5f}};
   EXPECT_EQ(InputEvent::FromJson(e.ToJson()), e);
+}
+
+TEST(Input, ManyFingersTakeTheLowestFreeIdsInOnePassEach) {
+  InputState input;
+  for (int i = 0; i < 2000; ++i) input.FingerDown(1000 + i, {1, 1});
+  input.BeginFrame(1);
+  ASSERT_EQ(input.touchCount(), 2000);
+  EXPECT_EQ(input.GetTouch(1999).fingerId, 1999);
+  input.FingerUp(1000 + 7, {1, 1});
+  input.FingerDown(5, {2, 2});
+  input.BeginFrame(2);
+  EXPECT_EQ(input.touches().back().fingerId, 7);  // the lifted finger's number is free again
 }
 
 TEST(InputSystem, EventsInjectedBetweenFramesReachTheGameInTheNextFrame) {

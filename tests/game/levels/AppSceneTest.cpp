@@ -12,6 +12,7 @@
 #include "engine/anim/AnimationSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
+#include "game/player/SuperPunch.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
 #include "engine/data/Assets.h"
@@ -254,6 +255,48 @@ TEST_F(AppSceneTest, RestartingAFailedLevelLeavesNoFailedPanelOverTheNewOne) {
   EXPECT_TRUE(run.ui().panelMainMenu->gameObject().activeSelf());
   EXPECT_EQ(run.levels().CurrentLevelIndex, 0);
   EXPECT_EQ(run.levels().completedLevels, 1);
+}
+
+TEST_F(AppSceneTest, DyingWhileTheSuperPunchWindsUpEndsTheSlowMotionForTheRestart) {
+  AppRun run(save);
+  run.Frames(3);
+  run.WithoutFights();
+  run.Tap(ButtonIn(run.ui().panelMainMenu, "StartButton"));
+  GamePlay* play = run.play();
+  auto* meter = run.world->FindWithTag("SuperPunch")->GetComponent<SuperPunch>();
+  meter->currentDeath = meter->needDeath;
+  meter->Punch();
+  run.Frames(2);
+  ASSERT_FLOAT_EQ(run.world->time.timeScale, SuperPunch::kSlowMotion);
+  play->Damage(play->playerHealth);
+  run.Frames(2);
+  EXPECT_FLOAT_EQ(run.world->time.timeScale, 1) << "the death ends the slow motion";
+  EXPECT_FALSE(meter->punch);
+  run.Tap(ButtonIn(run.ui().panelLevelFailed, "RestartButton"));
+  run.Frames(30);
+  EXPECT_FLOAT_EQ(run.world->time.timeScale, 1) << "and the restarted level runs at full speed";
+}
+
+TEST_F(AppSceneTest, TheStartButtonActsOnceAndNotWhileItsPanelCloses) {
+  for (float scale : {1.0f, SuperPunch::kSlowMotion}) {
+    SCOPED_TRACE(scale);
+    AppRun run(save);
+    run.Frames(3);
+    run.WithoutFights();
+    run.world->time.timeScale = scale;
+    LogCapture log;
+    GameObject& start = ButtonIn(run.ui().panelMainMenu, "StartButton");
+    // Taps as fast as a finger gives them, while the menu fades out (in slow motion, for
+    // many seconds of real time).
+    for (int i = 0; i < 12 && run.ui().panelMainMenu->gameObject().activeSelf(); ++i) {
+      run.Tap(start);
+      run.world->time.timeScale = scale;
+    }
+    int starts = 0;
+    for (auto& line : log.texts()) starts += line.rfind("Start level - ", 0) == 0;
+    EXPECT_EQ(starts, 1);
+    EXPECT_TRUE(run.play()->start);
+  }
 }
 
 }  // namespace

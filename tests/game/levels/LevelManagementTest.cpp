@@ -2,6 +2,8 @@
 // editor switch, missing templates, the sky, the kit's leftovers and the log lines.
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include <memory>
 #include <algorithm>
 #include <set>
@@ -102,6 +104,36 @@ TEST_F(LevelsTest, AFreshStoreStartsLevelOneAtIndexZeroAndBuildsItTwice) {
                                                            "destroyed Level 0", "start Level 0"}));
   EXPECT_EQ(Built(lm), (std::vector<std::string>{"Level 0"}));
   EXPECT_FALSE(Store().HasKey("CurrentLevelCount"));
+}
+
+TEST_F(LevelsTest, StoredProgressOutOfRangeIsSetAsideAndPlayStartsAtLevelOne) {
+  struct Case {
+    int allLevels, levelCount;
+  };
+  // Below level 1 no level was ever built again; at the integer limit the next win overflows.
+  const Case cases[] = {{-5, 0}, {INT_MIN, 3}, {INT_MAX, 0}, {4, INT_MAX}, {4, -1},
+                        {LevelManagement::kMaxStoredLevel + 1, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.allLevels) + ", " + std::to_string(c.levelCount));
+    w = std::make_unique<World>();
+    Store().SetInt("ALL_LEVELS", c.allLevels);
+    Store().SetInt("CurrentLevelCount", c.levelCount);
+    log.Clear();
+    LevelManagement& lm = Make(15);
+    Start();
+    EXPECT_EQ(lm.completedLevels, 1);
+    EXPECT_EQ(lm.CurrentLevelIndex, 0);
+    EXPECT_EQ(Store().GetInt("ALL_LEVELS"), 1);
+    EXPECT_FALSE(Store().HasKey("CurrentLevelCount"));
+    EXPECT_EQ(Only(lm), "Level 0");
+    EXPECT_TRUE(log.Contains("stored progress out of range")) << testing::PrintToString(log.texts());
+  }
+  // The largest progress a player can hold is kept as it is.
+  w = std::make_unique<World>();
+  Store().SetInt("ALL_LEVELS", LevelManagement::kMaxStoredLevel);
+  LevelManagement& lm = Make(15);
+  Start();
+  EXPECT_EQ(lm.completedLevels, LevelManagement::kMaxStoredLevel);
 }
 
 TEST_F(LevelsTest, AStoredFourteenResumesAtIndexThirteen) {
