@@ -9,6 +9,7 @@
 #include "engine/destruction/DestructionManager.h"
 #include "engine/path/Path.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Lighting.h"
 #include "engine/render/MeshRenderer.h"
@@ -23,7 +24,11 @@
 #include "game/bosses/Chicken.h"
 #include "game/bosses/ChickenBoss.h"
 #include "game/bosses/UsuallyBoss.h"
+#include "game/enemies/CupByEnemy.h"
+#include "game/enemies/CupEnemy.h"
+#include "game/enemies/DoubleEnemy.h"
 #include "game/enemies/EnemyBody.h"
+#include "game/enemies/EnemyLooks.h"
 #include "game/enemies/UsuallyEnemy.h"
 #include "game/hazards/Door.h"
 #include "game/levels/LevelManagement.h"
@@ -102,6 +107,9 @@ void RegisterTypes() {
   r.Add<SuperPunch>();
   // Enemies and their off-screen markers.
   r.Add<UsuallyEnemy>();
+  r.Add<DoubleEnemy>();
+  r.Add<CupEnemy>();
+  r.Add<CupByEnemy>();
   // The bosses and the chickens.
   r.Add<UsuallyBoss>();
   r.Add<ChickenBoss>();
@@ -110,6 +118,7 @@ void RegisterTypes() {
   // Hazards and props.
   r.Add<Door>();
   r.Add<EnemiesWaypoint>();
+  AddEnemyLooks();
   r.Add<LevelManagement>();
   r.Add<ShowLevelMsgText>();
   r.Add<DestructionManager>();
@@ -148,13 +157,14 @@ void FillState(nlohmann::json& state, World& world) {
     Vec3 p = play->transPlayer ? play->transPlayer->position() : play->transform().position();
     state["playerPosition"] = {p.x, p.y, p.z};
   }
-  // The enemies of the level being played, alive and dead, in all and by kind.
-  nlohmann::json enemies = {{"alive", 0}, {"dead", 0}};
+  // The enemies of the level being played, alive, knocked down (a double enemy that will get
+  // up) and dead, in all and by kind.
+  nlohmann::json enemies = {{"alive", 0}, {"down", 0}, {"dead", 0}};
   for (EnemyBody* enemy : world.FindComponents<EnemyBody>()) {
     if (enemy->gameObject().destroying()) continue;
-    const char* status = enemy->CountsDead() ? "dead" : "alive";
+    const char* status = enemy->CountsDead() ? "dead" : enemy->death ? "down" : "alive";
     nlohmann::json& kind = enemies[enemy->type().name];
-    if (kind.is_null()) kind = {{"alive", 0}, {"dead", 0}};
+    if (kind.is_null()) kind = {{"alive", 0}, {"down", 0}, {"dead", 0}};
     kind[status] = kind[status].get<int>() + 1;
     enemies[status] = enemies[status].get<int>() + 1;
   }
@@ -220,26 +230,65 @@ AimHint AutopilotAim(World& world) {
   Vec2 screen = Vec2(world.screenSize);
   Vec2 centre = Vec2(world.screenSize / 2);
   Vec3 eye = cam->transform().position();
-  float best = 1e30f;
-  bool anyOnScreen = false;
-  for (EnemyBody* enemy : world.FindComponents<EnemyBody>()) {
-    if (enemy->death || !enemy->attack || enemy->gameObject().destroying()) continue;
-    if (enemy->gameObject().CompareTag("CupEnemy")) continue;  // the fists cannot hit it
-    // Aim at the middle of the body's box, where the centre ray catches it.
-    Collider* box = enemy->gameObject().GetComponent<Collider>();
-    Vec3 at = box ? box->bounds().center : enemy->transform().position() + Vec3(0, 1, 0);
-    float dist = glm::length(at - eye);
-    if (dist >= best) continue;
-    best = dist;
+  auto onScreen = [&](Vec3 at) {
     Vec3 p = cam->WorldToScreenPoint(at);
     if (p.z <= 0.05f) {
       // Behind the view: turn towards its side.
       Vec3 local = cam->transform().InverseTransformPoint(at);
       p = Vec3(local.x >= 0 ? screen.x * 2 : -screen.x, centre.y, 1);
     }
-    hint.target = Vec2(p.x, p.y);
+    return Vec2(p.x, p.y);
+  };
+  auto inView = [&](Vec2 p) { return p.x >= 0 && p.y >= 0 && p.x <= screen.x && p.y <= screen.y; };
+  // The nearest live enemy the fists can hit, else the nearest cup thrower (its cups come from
+  // where it stands); a cup on its way comes first of all: the catch zone lies in front of the
+  // camera, so the view follows the cup until the fists bat it back.
+  float bestFist = 1e30f, bestThrower = 1e30f, bestCup = 1e30f;
+  Vec3 fistAt{0}, throwerAt{0}, cupAt{0};
+  for (EnemyBody* enemy : world.FindComponents<EnemyBody>()) {
+    if (enemy->death || !enemy->attack || enemy->gameObject().destroying()) continue;
+    // Aim at the middle of the body's collider, where the centre ray catches it.
+    Collider* box = enemy->gameObject().GetComponent<Collider>();
+    Vec3 at = box ? box->bounds().center : enemy->transform().position() + Vec3(0, 1, 0);
+    float dist = glm::length(at - eye);
+    bool thrower = enemy->gameObject().CompareTag("CupEnemy");  // the fists cannot hit it
+    float& best = thrower ? bestThrower : bestFist;
+    if (dist >= best) continue;
+    best = dist;
+    (thrower ? throwerAt : fistAt) = at;
+  }
+  // A thrower stays engaged between throws only through the cycle it runs itself.
+  for (CupEnemy* thrower : world.FindComponents<CupEnemy>()) {
+    if (thrower->death || thrower->otherOG || !thrower->Cycling()) continue;
+    Collider* c = thrower->gameObject().GetComponent<Collider>();
+    Vec3 at = c ? c->bounds().center : thrower->transform().position() + Vec3(0, 1, 0);
+    float dist = glm::length(at - eye);
+    if (dist < bestThrower) {
+      bestThrower = dist;
+      throwerAt = at;
+    }
+  }
+  for (CupByEnemy* cup : world.FindComponents<CupByEnemy>()) {
+    if (cup->Spent() || cup->gameObject().destroying()) continue;
+    auto* body = cup->gameObject().GetComponent<Rigidbody>();
+    if (!body || glm::length(body->velocity()) < 1) continue;  // one lying about
+    Vec3 at = cup->transform().position();
+    float dist = glm::length(at - eye);
+    if (dist >= bestCup) continue;
+    bestCup = dist;
+    cupAt = at;
+  }
+  bool anyOnScreen = false;
+  if (bestFist < 1e30f) anyOnScreen = inView(onScreen(fistAt));
+  if (bestCup < 1e30f) {
+    hint.target = onScreen(cupAt);
     hint.hasTarget = true;
-    if (p.x >= 0 && p.y >= 0 && p.x <= screen.x && p.y <= screen.y) anyOnScreen = true;
+  } else if (bestFist < 1e30f) {
+    hint.target = onScreen(fistAt);
+    hint.hasTarget = true;
+  } else if (bestThrower < 1e30f) {
+    hint.target = onScreen(throwerAt);
+    hint.hasTarget = true;
   }
   // A finger moving right turns the view right, which brings a target on the right in.
   hint.dragSign = 1;

@@ -14,6 +14,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Models.h"
 #include "engine/ui/Image.h"
+#include "game/RunTotals.h"
 #include "game/player/EnemiesWaypoint.h"
 #include "game/player/GamePlay.h"
 #include "game/bosses/Chicken.h"
@@ -36,12 +37,12 @@ void Ignore(Collider* a, Collider* b) {
 Collider* ColliderOn(const Rigidbody& body) {
   return body.gameObject().GetComponent<Collider>();
 }
+}  // namespace
 
-bool DoorIsDangerous(GameObject& door) {
+bool EnemyBody::IsDangerousDoor(GameObject& door) {
   auto* d = door.GetComponent<Door>();
   return d && d->danger;
 }
-}  // namespace
 
 EnemyBody* EnemyBody::Of(GameObject& object) {
   for (auto tag : kEnemyTags)
@@ -63,6 +64,13 @@ void EnemyBody::OnFrame() {
   KnockOutLook();
   if ((death || vent) && !rag) RagdollSwitch();
   MarkerUpkeep();
+  CountKnockOut();
+}
+
+void EnemyBody::CountKnockOut() {
+  if (countedOut || !CountsDead()) return;
+  countedOut = true;
+  RunTotals::Of(world()).KnockedOut(type().name);
 }
 
 void EnemyBody::OnContactBegin(const Contact& contact) {
@@ -273,7 +281,7 @@ void EnemyBody::MarkerRemoval() {
 
 void EnemyBody::DoorContact(GameObject& other, Collider& otherCollider) {
   if (!other.CompareTag("Door")) return;
-  if (DoorIsDangerous(other)) {
+  if (IsDangerousDoor(other)) {
     death = true;
     Ignore(MainCollider(), &otherCollider);
     if (rb) rb->SetVelocity({0, 0, 0});
@@ -340,11 +348,11 @@ void EnemyBody::LoosePush(const Contact& contact) {
 }
 
 void EnemyBody::PassThrough(GameObject& other) {
-  if (other.CompareTag("Hats")) Ignore(MainBox(), other.GetComponent<BoxCollider>());
+  if (other.CompareTag("Hats")) Ignore(MainCollider(), other.GetComponent<BoxCollider>());
   if (other.CompareTag("Chicken"))
     if (auto* chicken = other.GetComponent<Chicken>(); chicken && chicken->death) {
-      Ignore(MainBox(), chicken->Body());
-      Ignore(MainBox(), chicken->boxCollider.get());
+      Ignore(MainCollider(), chicken->Body());
+      Ignore(MainCollider(), chicken->boxCollider.get());
     }
 }
 
@@ -382,7 +390,10 @@ void EnemyBody::SetSkinColor(const Color& c) {
 void EnemyBody::Show(const ClipPtr& clip) {
   if (!anim) return;
   if (anim->clip == clip && anim->isPlaying()) return;
-  anim->Play(clip);
+  if (float fade = ShowFade(); fade > 0)
+    anim->CrossFade(clip, fade);
+  else
+    anim->Play(clip);
 }
 
 GamePlay* EnemyBody::FindGamePlay() const {

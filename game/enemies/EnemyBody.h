@@ -137,6 +137,11 @@ class EnemyBody : public Component {
   void RigidbodyIsKinematicOff();
   /// Dead for its group (the double enemy: knocked out for good).
   virtual bool CountsDead() const { return death; }
+  /// Whether a blow landing now knocks the enemy out for good (asked before the blow; the
+  /// double enemy: only once it has been down before and stood up, or is dead already).
+  virtual bool BlowIsFinal() const { return true; }
+  /// Knocked out for good at once, as the super punch and the blasts do it.
+  virtual void KnockOutForGood() { death = true; }
 
   // ---- Handlers ----
   void OnStart() override;
@@ -191,6 +196,8 @@ class EnemyBody : public Component {
   virtual void ShrinkOnRag();
   /// The main collider: the frustum test, the ignore pairs.
   virtual Collider* MainCollider() const;
+  /// Seconds over which a newly shown clip blends in from the pose shown now (0: at once).
+  virtual float ShowFade() const { return 0; }
   /// Marker upkeep: whether a body out of view hands the player's electric hold back.
   virtual bool HandsBackElectro() const { return true; }
   /// Wall stop's dead test (the double enemy: `deathFull`).
@@ -204,6 +211,10 @@ class EnemyBody : public Component {
   /// The bone release of one body (hat, main-collider ignores, dynamic, velocity, solid).
   void ReleaseBone(Rigidbody& body);
   GamePlay* FindGamePlay() const;
+  /// A door tagged "Door" whose `danger` is set.
+  static bool IsDangerousDoor(GameObject& door);
+  /// Counts the enemy in the run's totals the first frame it is down for good.
+  void CountKnockOut();
 
   /// Registers the shared fields and operations on a kind's type record.
   template <class K>
@@ -211,6 +222,8 @@ class EnemyBody : public Component {
 
  private:
   friend struct EnemyBodyProbe;  // tests read the working state
+  /// The run's totals have counted this enemy's final knock-out.
+  bool countedOut = false;
   void ShrinkBox(float factor);
   void SetSkinColor(const Color& c);
 };

@@ -3,6 +3,7 @@
 #include "game/enemies/WalkUpEnemy.h"
 
 #include "engine/core/World.h"
+#include "game/RunTotals.h"
 #include "game/player/GamePlay.h"
 
 namespace fw::game {
@@ -93,6 +94,7 @@ void WalkUpEnemy::OffPunchAnim() {
 void WalkUpEnemy::Attack() {
   if (!gp) return;
   gp->Damage(1);
+  RunTotals::Of(world()).PlayerHit(type().name);
   if (gp->death) gp->LookToward(trans.get());
 }
 

@@ -11,6 +11,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "game/bosses/Chicken.h"
+#include "game/enemies/CupByEnemy.h"
 #include "game/enemies/EnemyBody.h"
 #include "game/player/GamePlay.h"
 #include "game/player/ObjectGroup.h"
@@ -126,11 +127,20 @@ void GamePlay::Attack() {
 }
 
 void GamePlay::PunchBackCup() {
-  // Sending the cup back at its thrower's head comes with the cup-throwing enemy and its cup;
-  // here the cup is only stopped where it waits.
-  if (attackCupObj)
-    if (auto* body = attackCupObj->gameObject().GetComponent<Rigidbody>())
+  // The cup waiting in the catch zone is sent at its thrower's head, a little upward. A cup
+  // already cleared away leaves nothing to send.
+  if (attackCupObj) {
+    GameObject& o = attackCupObj->gameObject();
+    auto* cup = o.GetComponent<CupByEnemy>();
+    if (auto* body = o.GetComponent<Rigidbody>()) {
       body->SetVelocity({0, 0, 0});
+      body->SetUseGravity(true);
+      if (cup && cup->headEnemy)
+        body->AddForce(2 * cup->power * (cup->headEnemy->position() - body->position()) +
+                           kUpImpulse,
+                       ForceMode::Impulse);
+    }
+  }
   if (player)
     if (auto* logic = player->GetComponent<PlayerLogic>(); logic && logic->audioAttackCup)
       logic->audioAttackCup->Play();
@@ -154,6 +164,8 @@ void GamePlay::NormalPunch() {
   }
   EnemyBody* enemy = PunchTarget(o) ? EnemyBody::Of(o) : nullptr;
   if (!enemy) return;
+  // Asked before the blow: the double enemy's first knock-down is only a stun.
+  bool final = enemy->BlowIsFinal();
   float throwForward = dropForce;
   if (o.CompareTag("ChickenBoss")) {
     throwForward *= 1.5f;
@@ -170,9 +182,9 @@ void GamePlay::NormalPunch() {
   }
   // The bosses keep their own ragdoll timing.
   if (o.CompareTag("UsuallyEnemy") || o.CompareTag("DoubleEnemy")) enemy->RigidbodyIsKinematicOff();
-  // Only enemies with a target point were counted by ForKill. A double enemy counts once it is
-  // down for good (its own next frame decides that, so not on the knock-out blow).
-  if (enemy->targetPoint && enemy->CountsDead()) --forKillEnemies;
+  // Only enemies with a target point were counted by ForKill; a double enemy counts at the blow
+  // that knocks it out for good.
+  if (enemy->targetPoint && final) --forKillEnemies;
   AfterHit();
 }
 
@@ -251,10 +263,7 @@ void GamePlay::LandSuperPunch() {
       }
     }
 
-    if (EnemyBody* enemy = EnemyBody::Of(o)) {
-      // The double enemy's "down for good" arrives with its kind.
-      enemy->death = true;
-    }
+    if (EnemyBody* enemy = EnemyBody::Of(o)) enemy->KnockOutForGood();
     if (Contains(o.tag(), "Enemy")) o.layer = 0;
 
     Rigidbody* body = c->attachedRigidbody();

@@ -11,10 +11,14 @@
 #include "engine/anim/AnimationSystem.h"
 #include "engine/data/Assets.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "game/GameSetup.h"
 #include "game/enemies/UsuallyEnemy.h"
 #include "game/player/EnemiesWaypoint.h"
+#include "game/player/PlayerLogic.h"
 #include "game/player/PlayerScene.h"
 #include "game/player/SuperPunch.h"
 
@@ -59,11 +63,32 @@ struct EnemyScene : PlayerScene {
 
   /// A common enemy from the template at `position`, facing the player.
   UsuallyEnemy& Enemy(Vec3 position, const char* look = "UsuallyEnemy") {
+    return Spawn<UsuallyEnemy>(position, look);
+  }
+  /// An enemy of kind `K` from the template `look` at `position`, facing the player.
+  template <class K>
+  K& Spawn(Vec3 position, const char* look = K::TypeName) {
     std::vector<DataError> errors;
     GameObject* t = assets.LoadTemplate(std::string("templates/enemies/") + look, &errors);
     for (auto& e : errors) ADD_FAILURE() << e.ToString();
     GameObject& o = world.Instantiate(*t, position, math::Euler(0, 180, 0));
-    return *o.GetComponent<UsuallyEnemy>();
+    return *o.GetComponent<K>();
+  }
+  /// The player's body as the game's rig has it: a kinematic capsule that lets what touched it
+  /// pass, and the catch zone in front of the camera (the camera's own trigger).
+  void PlayerBody() {
+    auto& body = rig.AddComponent<Rigidbody>();
+    body.SetKinematic(true);
+    body.SetUseGravity(false);
+    auto& capsule = rig.AddComponent<CapsuleCollider>();
+    capsule.SetRadius(0.35f);
+    capsule.SetHeight(1.8f);
+    capsule.SetCenter({0, 0.9f, 0});
+    rig.AddComponent<PlayerLogic>();
+    auto& zone = cam.AddComponent<SphereCollider>();
+    zone.SetTrigger(true);
+    zone.SetRadius(0.6f);
+    zone.SetCenter({0, 0, 0.95f});
   }
 
   void Seconds(double s) {

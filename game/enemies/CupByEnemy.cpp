@@ -1,0 +1,67 @@
+// A thrown cup: solid after its first moments, one hit or one catch, and gone after a while.
+#include "game/enemies/CupByEnemy.h"
+
+#include "engine/core/World.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "game/RunTotals.h"
+#include "game/enemies/CupEnemy.h"
+#include "game/player/GamePlay.h"
+
+namespace fw::game {
+
+void CupByEnemy::Describe(TypeBuilder<CupByEnemy>& t) {
+  t.Field("headEnemy", &CupByEnemy::headEnemy)
+      .Field("power", &CupByEnemy::power)
+      .Field("audioHit", &CupByEnemy::audioHit)
+      .Op("OffTrigger", &CupByEnemy::OffTrigger)
+      .Op("Expire", &CupByEnemy::Expire);
+}
+
+void CupByEnemy::OnStart() {
+  if (GameObject* run = world().FindWithTag("GamePlay"))
+    gp = Ref<GamePlay>(run->GetComponent<GamePlay>());
+  Invoke(&CupByEnemy::OffTrigger, kSolidDelay);
+  Invoke(&CupByEnemy::Expire, kLifetime);
+}
+
+void CupByEnemy::OffTrigger() {
+  if (auto* capsule = gameObject().GetComponent<CapsuleCollider>()) capsule->SetTrigger(false);
+}
+
+void CupByEnemy::Expire() {
+  // The fists may still be about to bat this cup: they find nothing to bat.
+  if (gp && gp->attackCupObj.get() == &transform()) gp->attackCupObj.reset();
+  world().Destroy(gameObject());
+}
+
+// The catch zone in front of the camera: the cup stops there and waits for the fists.
+void CupByEnemy::OnTriggerStay(Collider& other) {
+  if (back || !gp || !other.gameObject().CompareTag("MainCamera")) return;
+  back = true;
+  gp->attackCup = true;
+  gp->attackCupObj = Ref<Transform>(&transform());
+  if (auto* body = gameObject().GetComponent<Rigidbody>()) {
+    body->SetVelocity({0, 0, 0});
+    body->SetUseGravity(false);
+  }
+}
+
+void CupByEnemy::OnContactBegin(const Contact& contact) {
+  if (audioHit && glm::length(contact.relativeVelocity) > kSoundSpeed) audioHit->Play();
+  if (!contact.gameObject || !contact.gameObject->CompareTag("Player")) return;
+  // A cup striking the player while his run is not held at a group does nothing and stays live.
+  if (back || !gp || !gp->attack) return;
+  gp->Damage(1);
+  RunTotals::Of(world()).PlayerHit("Cup");
+  if (gp->death && headEnemy)
+    for (GameObject* o = &headEnemy->gameObject(); o; o = o->parent())
+      if (o->GetComponent<CupEnemy>()) {
+        gp->LookToward(headEnemy.get());
+        break;
+      }
+  back = true;
+}
+
+}  // namespace fw::game

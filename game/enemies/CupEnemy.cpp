@@ -1,0 +1,167 @@
+// The cup thrower: the throw cycle, the cups that knock it down and its differences in the
+// shared body (capsule collider, no walk-up, no knock-on of others).
+#include "game/enemies/CupEnemy.h"
+
+#include "engine/core/World.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+#include "game/enemies/CupByEnemy.h"
+#include "game/player/GamePlay.h"
+
+namespace fw::game {
+
+namespace {
+bool Contains(const std::string& name, std::string_view part) {
+  return name.find(part) != std::string::npos;
+}
+}  // namespace
+
+void CupEnemy::Describe(TypeBuilder<CupEnemy>& t) {
+  DescribeBody(t);
+  t.Field("timeAttack", &CupEnemy::timeAttack)
+      .Field("powerThrow", &CupEnemy::powerThrow)
+      .Field("animThrow", &CupEnemy::animThrow)
+      .Field("animBeforeThrow", &CupEnemy::animBeforeThrow)
+      .Field("cup", &CupEnemy::cup)
+      .Field("pointSpawnCup", &CupEnemy::pointSpawnCup)
+      .Field("transformHead", &CupEnemy::transformHead)
+      .Field("audioLaughter", &CupEnemy::audioLaughter)
+      .Field("audioThrow", &CupEnemy::audioThrow)
+      .Op("Attack", &CupEnemy::Attack)
+      .Op("OnAttackAnim", &CupEnemy::OnAttackAnim)
+      .Op("ThrowCup", &CupEnemy::ThrowCup)
+      .Op("OffAttackAnim", &CupEnemy::OffAttackAnim)
+      .Op("Laughter", &CupEnemy::Laughter)
+      .Op("StopCollider", &CupEnemy::StopCollider);
+}
+
+// ---------------------------------------------------------------- handlers
+
+void CupEnemy::OnStart() {
+  attack = false;
+  death = false;
+  BodySetUp();
+}
+
+void CupEnemy::OnFrame() {
+  EnemyBody::OnFrame();
+  // Scheduled again every frame while engaged; the first Attack to arrive cancels the rest.
+  if (attack && !death) Invoke(&CupEnemy::Attack, timeAttack);
+}
+
+void CupEnemy::OnContactBegin(const Contact& contact) {
+  if (!contact.gameObject || !contact.collider) return;
+  GameObject& other = *contact.gameObject;
+  // Any cup knocks it down (its own batted back, or another thrower's), but not mid-throw.
+  if (other.CompareTag("CupByEnemy") && !cupAttack) {
+    if (Collider* main = MainCollider()) Physics::IgnoreCollision(*main, *contact.collider);
+    if (Rigidbody* body = contact.rigidbody) {
+      body->SetVelocity({0, 0, 0});
+      body->AddForce({0, kReturnedCupPop, 0}, ForceMode::Impulse);
+    }
+    death = true;
+  }
+  EnemyBody::OnContactBegin(contact);
+}
+
+void CupEnemy::OnContactStay(const Contact& contact) {
+  if (!contact.gameObject) return;
+  GameObject& other = *contact.gameObject;
+  if (other.layer == kIgnoreRaycastLayer && contact.rigidbody)
+    contact.rigidbody->AddForce(0.5f * (contact.rigidbody->position() - transform().position()),
+                                ForceMode::Impulse);
+  PassThrough(other);
+}
+
+void CupEnemy::OnTriggerEnter(Collider& other) {
+  const std::string& name = other.gameObject().name;
+  if (death && (Contains(name, "wall") || Contains(name, "door")))
+    Invoke(&CupEnemy::StopCollider, kWallStopDelay);
+}
+
+// ---------------------------------------------------------------- the throw cycle
+
+void CupEnemy::Attack() {
+  gp = Ref<GamePlay>(FindGamePlay());
+  if (death || !gp || gp->death) return;
+  CancelInvoke(&CupEnemy::Attack);
+  attack = false;  // from here the cycle drives itself
+  cycling = true;
+  if (GameObject* player = world().FindWithTag("Player"))
+    playerPosition = player->transform().position();
+  trans->LookAt(playerPosition);
+  Show(animBeforeThrow);
+}
+
+void CupEnemy::OnAttackAnim() {
+  Show(animThrow);
+}
+
+void CupEnemy::ThrowCup() {
+  cupAttack = true;
+  if (GameObject* player = world().FindWithTag("Player"))
+    playerPosition = player->transform().position();
+  if (!cup || !pointSpawnCup) return;
+  Vec3 from = pointSpawnCup->position();
+  GameObject& copy = world().Instantiate(*cup, from, Quat{1, 0, 0, 0});
+  copy.transform().SetParent(trans.get(), true);
+  // Aimed at the player's feet with a lift that grows with the distance: the arc brings the
+  // cup to the player's face.
+  float lift = kLiftBase + glm::distance(playerPosition, trans->position()) * kLiftPerDistance;
+  if (auto* body = copy.GetComponent<Rigidbody>()) {
+    body->AddForce(powerThrow * (playerPosition - from) + Vec3(0, lift, 0), ForceMode::Impulse);
+    body->SetAngularVelocity({4, 7, 0});  // a tumbling cup reads as thrown
+  }
+  if (auto* thrown = copy.GetComponent<CupByEnemy>()) {
+    thrown->headEnemy = transformHead;
+    thrown->power = powerThrow;
+  }
+  if (audioThrow) audioThrow->Play();
+  Invoke(&CupEnemy::Laughter, kLaughDelay);
+}
+
+void CupEnemy::OffAttackAnim() {
+  Show(animIdle);
+  cupAttack = false;
+  Invoke(&CupEnemy::Attack, timeAttack);
+}
+
+void CupEnemy::Laughter() {
+  if (!death && audioLaughter) audioLaughter->Play();
+}
+
+void CupEnemy::StopCollider() {
+  trans->SetPosition(trans->position());
+  if (rb) rb->SetVelocity({0, 0, 0});
+}
+
+// ---------------------------------------------------------------- the body's differences
+
+void CupEnemy::ShrinkOnRelease() {
+  if (CapsuleCollider* c = MainCapsule()) {
+    c->SetRadius(c->radius() * 0.5f);
+    c->SetHeight(c->height() * 0.5f);
+  }
+}
+
+void CupEnemy::ShrinkOnRag() {
+  ShrinkOnRelease();
+}
+
+Collider* CupEnemy::MainCollider() const {
+  return MainCapsule();
+}
+
+CapsuleCollider* CupEnemy::MainCapsule() const {
+  return gameObject().GetComponent<CapsuleCollider>();
+}
+
+void CupEnemy::DebrisContact(GameObject& other) {
+  if (!Contains(other.name, "piece")) return;
+  if (Collider* main = MainCollider())
+    if (auto* mesh = other.GetComponent<MeshCollider>()) Physics::IgnoreCollision(*main, *mesh);
+}
+
+}  // namespace fw::game

@@ -1,0 +1,80 @@
+// The double enemy (tag "DoubleEnemy"): a common enemy that has to be knocked down twice. The
+// first knock-down only stuns it: it lies as a ragdoll with its open eyes and colour, pulls
+// itself up by the head after `timeKnockout` and walks up again at once. The second is its
+// death (`deathFull`), and only that counts for its group and the super punch meter.
+#pragma once
+
+#include "game/enemies/WalkUpEnemy.h"
+
+namespace fw::game {
+
+class DoubleEnemy final : public WalkUpEnemy {
+ public:
+  static constexpr const char* TypeName = "DoubleEnemy";
+  /// Seconds the lifted head takes to pull the body up; the enemy stands when they are over.
+  static constexpr float kRiseTime = 0.45f;
+  /// The main object lands this far below the ragdoll's root when the enemy stands.
+  static constexpr float kStandUpDrop = 1;
+  /// The head bone's height above the lowest bone once the body hangs from it.
+  static constexpr float kRiseHeight = 1.5f;
+  /// Seconds over which the hanging ragdoll's pose blends into the clip shown on standing, and
+  /// over which later clips blend into each other.
+  static constexpr float kStandFade = 0.4f;
+  static constexpr float kClipFade = 0.15f;
+
+  /// Dead for good; never cleared. Set at the second knock-down, by a fan's VentDeath, a
+  /// dangerous door, the super punch and the hazards.
+  bool deathFull = false;
+  /// Seconds from the first knock-down's OnRag to the start of getting up.
+  float timeKnockout = 1.6f;
+
+  static void Describe(TypeBuilder<DoubleEnemy>& t);
+
+  bool CountsDead() const override { return deathFull; }
+  bool BlowIsFinal() const override { return deathFull || (countDeath > 0 && !death); }
+  void KnockOutForGood() override {
+    death = true;
+    deathFull = true;
+  }
+  /// The blow: one point of damage (the killing blow does not turn the player's view).
+  void Attack() override;
+  void OnPhysicsStep() override;
+
+  /// Knock-downs so far (0 or 1).
+  int KnockDowns() const { return countDeath; }
+  /// The head is pulling the body up.
+  bool Rising() const { return resurrection; }
+
+ protected:
+  bool LooksDead() const override { return deathFull; }
+  void OnDeadLook() override;
+  bool CountsOnMeterAtKnockOut() const override { return false; }
+  void BeforeTumble() override;
+  bool DropsHat() const override { return countDeath == 0; }
+  void AfterRag() override;
+  void ShrinkOnRelease() override {}
+  void ShrinkOnRag() override {}
+  bool StopsAtWalls() const override { return deathFull && !electro; }
+  bool MayStartWalkUp() const override { return attack && !death; }
+  float ShowFade() const override;
+  void VentDeath() override;
+  void DoorContact(GameObject& other, Collider& otherCollider) override;
+
+ private:
+  friend struct EnemyBodyProbe;
+  int countDeath = 0;
+  bool resurrection = false;
+  /// Where the head starts and ends the rise, and the game time the rise began.
+  Vec3 riseFrom{0}, riseTo{0};
+  double riseStart = -1;
+  /// Game time the enemy last stood up (its first clips blend in slowly).
+  double stoodAt = -1e9;
+
+  void Resurrection();
+  void RiseStep();
+  void EndResurrection();
+  /// Places the main object without moving the ragdoll's bones in the world.
+  void MoveKeepingBones(const Vec3& position, const Quat& rotation);
+};
+
+}  // namespace fw::game
