@@ -245,6 +245,7 @@ AimHint AutopilotAim(World& world) {
   // camera, so the view follows the cup until the fists bat it back.
   float bestFist = 1e30f, bestThrower = 1e30f, bestCup = 1e30f;
   Vec3 fistAt{0}, throwerAt{0}, cupAt{0};
+  bool windUp = false;  // the nearest thrower winds up: turn to it before its cup flies
   for (EnemyBody* enemy : world.FindComponents<EnemyBody>()) {
     if (enemy->death || !enemy->attack || enemy->gameObject().destroying()) continue;
     // Aim at the middle of the body's collider, where the centre ray catches it.
@@ -263,9 +264,11 @@ AimHint AutopilotAim(World& world) {
     Collider* c = thrower->gameObject().GetComponent<Collider>();
     Vec3 at = c ? c->bounds().center : thrower->transform().position() + Vec3(0, 1, 0);
     float dist = glm::length(at - eye);
-    if (dist < bestThrower) {
+    if (thrower->WindingUp() && !windUp) bestThrower = 1e30f;
+    if (dist < bestThrower && (thrower->WindingUp() || !windUp)) {
       bestThrower = dist;
       throwerAt = at;
+      windUp = thrower->WindingUp();
     }
   }
   for (CupByEnemy* cup : world.FindComponents<CupByEnemy>()) {
@@ -282,6 +285,9 @@ AimHint AutopilotAim(World& world) {
   if (bestFist < 1e30f) anyOnScreen = inView(onScreen(fistAt));
   if (bestCup < 1e30f) {
     hint.target = onScreen(cupAt);
+    hint.hasTarget = true;
+  } else if (windUp) {
+    hint.target = onScreen(throwerAt);
     hint.hasTarget = true;
   } else if (bestFist < 1e30f) {
     hint.target = onScreen(fistAt);

@@ -60,6 +60,8 @@ class CupEnemy final : public EnemyBody {
   bool Throwing() const { return cupAttack; }
   /// The throw cycle has started (it then runs by itself, with `attack` cleared).
   bool Cycling() const { return cycling; }
+  /// The wind-up is showing: a cup is about to come.
+  bool WindingUp() const { return !death && anim && anim->clip == animBeforeThrow; }
 
  protected:
   bool MovesOntoRagdollRoot() const override { return true; }

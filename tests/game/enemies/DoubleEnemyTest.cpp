@@ -1,0 +1,152 @@
+// The double enemy: what its first knock-down does by each cause, getting up on time and
+// walking up at once, and the second knock-down that kills it for good and only then counts.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "game/RunTotals.h"
+#include "game/enemies/DoubleEnemy.h"
+#include "game/enemies/EnemyScene.h"
+
+namespace fw::game::test {
+namespace {
+
+struct DoubleFight {
+  EnemyScene s;
+  GamePlay& play;
+  SuperPunch& meter;
+  DoubleEnemy& e;
+
+  explicit DoubleFight(float timeDeathVent = 2.5f)
+      : play(s.BuildRun(20, timeDeathVent)),
+        meter(s.superPunch.AddComponent<SuperPunch>()),
+        e(s.Spawn<DoubleEnemy>({0, 0, 6})) {
+    meter.settingsProject = MakeSettings({{"deathForSuperPunch", 10}});
+    e.timeAttack = 100;  // stands where it is until it has got up
+    s.Frames(2);
+    s.superPunch.SetActive(true);
+    e.attack = true;
+  }
+  void Punch() {
+    e.death = true;
+    e.rb->AddForce({0, 3, 10}, ForceMode::Impulse);
+    e.RigidbodyIsKinematicOff();
+  }
+};
+
+TEST(DoubleEnemy, FirstKnockDownByEachCause) {
+  struct Case {
+    const char* cause;
+    std::function<void(DoubleFight&)> knock;
+    bool getsUp;
+    float meter;  // the meter's charge afterwards (a flying common enemy counts its own death)
+  };
+  const Case cases[] = {
+      {"a punch", [](DoubleFight& f) { f.Punch(); }, true, 0},
+      {"a flying body",
+       [](DoubleFight& f) {
+         UsuallyEnemy& body = f.s.Enemy({0, 0, 3});
+         f.s.Frames(2);
+         body.death = true;
+         body.rb->AddForce({0, 1, 14}, ForceMode::VelocityChange);
+         body.RigidbodyIsKinematicOff();
+         f.s.RunUntil([&] { return f.e.death; }, 1.5);
+       },
+       true, 1},
+      {"the super punch", [](DoubleFight& f) { f.e.KnockOutForGood(); }, false, 1},
+      {"a fan (a dangerous hazard)", [](DoubleFight& f) { f.e.vent = true; }, false, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.cause);
+    DoubleFight f;
+    c.knock(f);
+    ASSERT_TRUE(f.e.death || f.e.vent);
+    f.s.Frames(2);
+    EXPECT_EQ(f.e.KnockDowns(), 1);
+    f.s.Seconds(3.2);  // past timeKnockout + the rise, and past the fan's TimeDeathVent
+    if (c.getsUp) {
+      EXPECT_FALSE(f.e.death) << "it stood up again";
+      EXPECT_FALSE(f.e.CountsDead());
+      EXPECT_TRUE(f.e.eyes->activeSelf());
+      EXPECT_FLOAT_EQ(f.meter.currentDeath, c.meter) << "a stun does not charge the meter";
+      EXPECT_EQ(RunTotals::Of(f.s.world).knockedOut("DoubleEnemy"), 0);
+    } else {
+      EXPECT_TRUE(f.e.deathFull);
+      EXPECT_TRUE(f.e.crossEyes->activeSelf());
+      EXPECT_FLOAT_EQ(f.meter.currentDeath, c.meter);
+      EXPECT_EQ(f.meter.check, 1);
+      EXPECT_EQ(RunTotals::Of(f.s.world).knockedOut("DoubleEnemy"), 1);
+    }
+  }
+}
+
+TEST(DoubleEnemy, GetsUpOnTimeWalksUpAtOnceAndDiesAtTheSecondKnockDown) {
+  DoubleFight f;
+  GameObject* hat = nullptr;
+  for (int i = 0; i < f.e.headTrans->childCount(); ++i)
+    if (f.e.headTrans->GetChild(i).gameObject().CompareTag("Hats"))
+      hat = &f.e.headTrans->GetChild(i).gameObject();
+  ASSERT_TRUE(hat) << "the template gives it a helmet";
+  Vec3 size = EnemyBodyProbe::Box(f.e)->size();
+  f.Punch();
+  f.s.Frames(1);
+  double fell = f.s.world.time.time;
+  EXPECT_TRUE(EnemyBodyProbe::Rag(f.e));
+  EXPECT_TRUE(f.e.eyes->activeSelf()) << "stunned, not dead: open eyes";
+  double rose = f.s.RunUntil([&] { return f.e.Rising(); }, 3);
+  double stood = f.s.RunUntil([&] { return !f.e.death; }, 3);
+  EXPECT_NEAR(rose - fell, f.e.timeKnockout, 0.05);
+  EXPECT_NEAR(stood - fell, f.e.timeKnockout + DoubleEnemy::kRiseTime, 0.06);
+  EXPECT_NE(hat->transform().parent(), f.e.headTrans.get()) << "the helmet fell off";
+  EXPECT_NEAR(EnemyBodyProbe::Box(f.e)->size().y, size.y, 1e-4) << "the box is not shrunk";
+  // Upright, with the bones held under the clip again, and on its way at once.
+  EXPECT_NEAR(f.e.transform().up().y, 1.0f, 1e-3);
+  for (size_t i = 1; i < f.e.GetRigidbodies.size(); ++i)
+    EXPECT_TRUE(f.e.GetRigidbodies[i]->isKinematic());
+  f.s.Frames(3);
+  EXPECT_TRUE(EnemyBodyProbe::Go(f.e)) << "no second timeAttack wait";
+  // The fan's delay of every knock-down is long over by now: it stays up.
+  f.s.Seconds(1.5);
+  EXPECT_FALSE(f.e.death);
+  EXPECT_FALSE(f.e.CountsDead());
+
+  f.Punch();
+  f.s.Frames(2);
+  EXPECT_TRUE(f.e.deathFull);
+  EXPECT_TRUE(f.e.crossEyes->activeSelf());
+  EXPECT_FLOAT_EQ(f.meter.currentDeath, 1);
+  EXPECT_EQ(RunTotals::Of(f.s.world).knockedOut("DoubleEnemy"), 1);
+  f.s.Seconds(3);
+  EXPECT_TRUE(f.e.death) << "it never gets up a second time";
+  EXPECT_FALSE(f.e.Rising());
+  EXPECT_FLOAT_EQ(f.meter.currentDeath, 1) << "counted once";
+}
+
+TEST(DoubleEnemy, AFullDeathDuringTheRiseDropsItForGood) {
+  DoubleFight f;
+  f.Punch();
+  f.s.RunUntil([&] { return f.e.Rising(); }, 3);
+  f.s.Seconds(0.2);
+  f.e.KnockOutForGood();  // the super punch lands mid-rise
+  f.s.Seconds(2);
+  EXPECT_TRUE(f.e.death);
+  EXPECT_FALSE(f.e.Rising());
+  for (size_t i = 1; i < f.e.GetRigidbodies.size(); ++i)
+    EXPECT_FALSE(f.e.GetRigidbodies[i]->isKinematic()) << "the head lets go too";
+}
+
+TEST(DoubleEnemy, ItsPunchesCountAsItsOwnHits) {
+  EnemyScene s;
+  GamePlay& play = s.BuildRun();
+  DoubleEnemy& e = s.Spawn<DoubleEnemy>({0, 0, 2});
+  e.timeAttack = 0;
+  s.Frames(2);
+  e.attack = true;
+  s.RunUntil([&] { return play.damage >= 2; }, 5);
+  EXPECT_EQ(play.damage, 2);
+  EXPECT_EQ(RunTotals::Of(s.world).playerHits("DoubleEnemy"), 2);
+  EXPECT_EQ(RunTotals::Of(s.world).playerHits("UsuallyEnemy"), 0);
+}
+
+}  // namespace
+}  // namespace fw::game::test
