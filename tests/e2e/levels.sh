@@ -35,6 +35,22 @@ s, prefs = json.load(open(sys.argv[1])), json.load(open(sys.argv[2]))
 assert s["level"] == 17 and s["index"] == 16, s
 assert prefs["LastLevelIndex"] == s["index"], (prefs, s["index"])
 PY
+check "the run knocked out all three enemy kinds for good" python3 - "$tmp/one.json" <<'PY'
+import json, sys
+out = json.load(open(sys.argv[1]))["run"]["knockedOut"]
+assert all(out.get(k, 0) > 0 for k in ("UsuallyEnemy", "DoubleEnemy", "CupEnemy")), out
+PY
+
+# Standing idle at level 3, the cup thrower beside the first fight hits the player with its
+# cups until the level is failed.
+mkdir -p "$tmp/idle"
+printf '{"ALL_LEVELS": 3, "CurrentLevelCount": 2, "LastLevelIndex": 2}\n' >"$tmp/idle/prefs.json"
+run --seed 1 --save-dir "$tmp/idle" --autoplay idle --levels 1 --frames 5400 --state "$tmp/idle.json" >"$tmp/idle.txt"
+check "idle at level 3 fails it" [ "$(level_lines "$tmp/idle.txt")" = "3 2 failed" ]
+check "cups were among the hits that failed it" python3 -c '
+import json, sys
+hits = json.load(open(sys.argv[1]))["run"]["playerHits"]
+assert hits.get("Cup", 0) > 0, hits' "$tmp/idle.json"
 
 # Levels one program run each: the keys are checked after every level, and each run starts
 # where the previous one stopped. Up to the second-last win the next index is the next in the

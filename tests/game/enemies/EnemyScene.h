@@ -16,6 +16,7 @@
 #include "engine/physics/SphereCollider.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "game/GameSetup.h"
+#include "game/enemies/DoubleEnemy.h"
 #include "game/enemies/UsuallyEnemy.h"
 #include "game/player/EnemiesWaypoint.h"
 #include "game/player/PlayerLogic.h"
@@ -31,6 +32,7 @@ struct EnemyBodyProbe {
   static GameObject* Marker(const EnemyBody& e) { return e.warningObj.get(); }
   static bool Go(const EnemyBody& e) { return e.go; }
   static BoxCollider* Box(const EnemyBody& e) { return e.MainBox(); }
+  static int& CountDeath(DoubleEnemy& e) { return e.countDeath; }
 };
 
 namespace test {
