@@ -61,7 +61,7 @@ float DoubleEnemy::ShowFade() const {
 // ---------------------------------------------------------------- walk-up and blows
 
 void DoubleEnemy::OnPhysicsStep() {
-  if (MayStartWalkUp()) Invoke("Go", timeAttack);
+  if (MayStartWalkUp()) Invoke(&DoubleEnemy::Go, timeAttack);
   RiseStep();
   if (!go || death) return;
   Approach();
