@@ -30,7 +30,19 @@
 #include "game/enemies/EnemyBody.h"
 #include "game/enemies/EnemyLooks.h"
 #include "game/enemies/UsuallyEnemy.h"
+#include "game/hazards/Break.h"
+#include "game/hazards/BreakInside.h"
+#include "game/hazards/BreakPlayer.h"
+#include "game/hazards/ButtonVent.h"
 #include "game/hazards/Door.h"
+#include "game/hazards/Electro.h"
+#include "game/hazards/Elevator.h"
+#include "game/hazards/ElevatorNumber.h"
+#include "game/hazards/ExplosionPhysicsForce.h"
+#include "game/hazards/FireExtinguisher.h"
+#include "game/hazards/ParticleSystemMultiplier.h"
+#include "game/hazards/Vent.h"
+#include "game/hazards/WallObjects.h"
 #include "game/levels/LevelManagement.h"
 #include "game/levels/ShowLevelMsgText.h"
 #include "game/player/CameraController.h"
@@ -122,6 +134,19 @@ void RegisterTypes() {
   r.Add<LevelManagement>();
   r.Add<ShowLevelMsgText>();
   r.Add<DestructionManager>();
+  // Fans, traps, breakables, extinguishers and elevators.
+  r.Add<Vent>();
+  r.Add<ButtonVent>();
+  r.Add<Electro>();
+  r.Add<Break>();
+  r.Add<BreakInside>();
+  r.Add<BreakPlayer>();
+  r.Add<WallObjects>();
+  r.Add<FireExtinguisher>();
+  r.Add<ExplosionPhysicsForce>();
+  r.Add<ParticleSystemMultiplier>();
+  r.Add<Elevator>();
+  r.Add<ElevatorNumber>();
   // Interface flow.
   r.Add<UIManager>();
   r.Add<Panel>();

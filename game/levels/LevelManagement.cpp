@@ -138,6 +138,8 @@ void LevelManagement::ClearChilds() {
   }
   GameObject* kit = DestructionManager::Find(world());
   if (!kit) return;
+  // Pieces borrowed by the old level's breaks go back to the pool.
+  if (auto* manager = kit->GetComponent<DestructionManager>()) manager->ReleaseAll();
   // Whatever the kit left during the level goes; its two pools stay.
   Transform& pools = kit->transform();
   for (int i = 0; i < pools.childCount(); ++i) {

@@ -373,7 +373,8 @@ TEST_F(LevelsTest, ABuildClearsTheKitsLeftoversButKeepsItsTwoPools) {
     left.push_back(kit.transform().GetChild(i).gameObject().name);
   EXPECT_EQ(kit.name, DestructionManager::kObjectName);
   EXPECT_EQ(left, (std::vector<std::string>{"Pool_Fragments", "Pool_Particles"}));
-  EXPECT_EQ(manager.Fragments().childCount(), 1) << "what a pool holds is the kit's to manage";
+  EXPECT_EQ(manager.Fragments().childCount(), manager.pieces().capacity() + 1)
+      << "what a pool holds is the kit's to manage";
   (void)lm;
 }
 

@@ -1,0 +1,93 @@
+// The glass pane: the shatter, the shards and the bodies going through.
+#include "game/hazards/Break.h"
+
+#include "engine/core/Random.h"
+#include "engine/core/World.h"
+#include "engine/destruction/DestructionManager.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/MeshRenderer.h"
+#include "game/enemies/EnemyBody.h"
+#include "game/hazards/HazardKit.h"
+#include "game/player/SettingsProject.h"
+
+namespace fw::game {
+
+void Break::Describe(TypeBuilder<Break>& t) {
+  t.Field("settingsProject", &Break::settingsProject)
+      .Field("sound", &Break::sound)
+      .Field("soundFly", &Break::soundFly)
+      .Field("soundCity", &Break::soundCity)
+      .Field("bc", &Break::bc)
+      .Field("bcT", &Break::bcT)
+      .Op("OffFly", &Break::OffFly);
+}
+
+void Break::OnStart() {
+  if (soundCity && settingsProject) soundCity->maxDistance = settingsProject->GlassplateSoundDistance();
+}
+
+void Break::OnContactBegin(const Contact& contact) {
+  if (use) return;
+  use = true;
+  fly = true;
+  Invoke(&Break::OffFly, kFlyWindow);
+  if (auto* box = gameObject().GetComponent<BoxCollider>()) box->SetTrigger(true);
+  if (auto* mesh = gameObject().GetComponent<MeshRenderer>()) mesh->SetEnabled(false);
+  if (contact.collider && bc && contact.collider != bc.get())
+    Physics::IgnoreCollision(*contact.collider, *bc);
+  if (transform().childCount() > 0) {
+    GameObject& shards = transform().GetChild(0).gameObject();
+    shards.SetActive(true);
+    world().Destroy(shards, kShardsLife);
+  }
+  Shatter(contact);
+  if (sound) sound->Play();
+  if (soundCity) soundCity->Play();
+  hazards::SetOff(world(), TypeName);
+}
+
+void Break::Shatter(const Contact& contact) {
+  DestructionManager* kit = DestructionManager::Of(world());
+  if (!kit) return;
+  Collider* pane = bc ? static_cast<Collider*>(bc.get()) : gameObject().GetComponent<BoxCollider>();
+  if (!pane) return;
+  Bounds b = pane->bounds();
+  // The shards go on the way the body went, spread a little.
+  Vec3 carried = contact.rigidbody ? contact.rigidbody->velocity() * 0.35f : Vec3(0);
+  FragmentLook look;
+  look.model = "glass.shard";
+  look.size = {0.22f, 0.22f, 0.03f};
+  look.mass = 0.1f;
+  for (int i = 0; i < kShards; ++i) {
+    look.params.variant = i % 4;
+    Vec3 at = b.center + Vec3(Random::Range(-1.0f, 1.0f) * b.extents.x,
+                              Random::Range(-1.0f, 1.0f) * b.extents.y,
+                              Random::Range(-1.0f, 1.0f) * b.extents.z);
+    Vec3 v = carried + Vec3(Random::Range(-1.5f, 1.5f), Random::Range(0.0f, 2.0f),
+                            Random::Range(-1.5f, 1.5f));
+    Quat turn = math::Euler(Random::Range(0.0f, 360.0f), Random::Range(0.0f, 360.0f), 0);
+    kit->pieces().Take(look, at, turn, v, kShardsLife);
+  }
+}
+
+void Break::OffFly() {
+  fly = false;
+}
+
+void Break::OnTriggerEnter(Collider& other) {
+  GameObject& o = other.gameObject();
+  if (hazards::IsLimb(o))
+    if (EnemyBody* twice = hazards::KindAbove(o, "DoubleEnemy")) {
+      twice->death = true;
+      hazards::SetDeathFull(*twice);
+    }
+  if (o.name == "pelvis" && use && !fly) {
+    if (bc) Physics::IgnoreCollision(other, *bc);
+    if (bcT) Physics::IgnoreCollision(other, *bcT);
+    if (soundFly) soundFly->Play();
+  }
+}
+
+}  // namespace fw::game

@@ -1,0 +1,45 @@
+// The inside breakable's shatter.
+#include "game/hazards/BreakInside.h"
+
+#include "engine/core/Random.h"
+#include "engine/core/World.h"
+#include "engine/destruction/DestructionManager.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/MeshRenderer.h"
+#include "game/hazards/HazardKit.h"
+
+namespace fw::game {
+
+void BreakInside::OnContactBegin(const Contact& contact) {
+  if (use) return;
+  use = true;
+  auto* box = gameObject().GetComponent<BoxCollider>();
+  if (box) box->SetTrigger(true);
+  Bounds b = box ? box->bounds() : Bounds{transform().position(), Vec3(0.2f)};
+  if (auto* mesh = gameObject().GetComponent<MeshRenderer>()) {
+    b = mesh->bounds();
+    mesh->SetEnabled(false);
+  }
+  if (transform().childCount() > 0) transform().GetChild(0).gameObject().SetActive(true);
+  if (sound) sound->Play();
+  if (DestructionManager* kit = DestructionManager::Of(world())) {
+    Vec3 carried = contact.rigidbody ? contact.rigidbody->velocity() * 0.3f : Vec3(0);
+    FragmentLook look;
+    look.size = {0.14f, 0.14f, 0.14f};
+    for (int i = 0; i < kPieces; ++i) {
+      look.params.variant = i % 3;
+      Vec3 at = b.center + Vec3(Random::Range(-0.5f, 0.5f) * b.extents.x,
+                                Random::Range(-0.5f, 0.5f) * b.extents.y,
+                                Random::Range(-0.5f, 0.5f) * b.extents.z);
+      Vec3 v = carried + Vec3(Random::Range(-2.0f, 2.0f), Random::Range(1.0f, 3.0f),
+                              Random::Range(-2.0f, 2.0f));
+      kit->pieces().Take(look, at, math::Euler(0, Random::Range(0.0f, 360.0f), 0), v,
+                         kRemoveAfter);
+    }
+  }
+  world().Destroy(gameObject(), kRemoveAfter);
+  hazards::SetOff(world(), TypeName);
+}
+
+}  // namespace fw::game

@@ -1,0 +1,25 @@
+// A fan's switch: a flying ragdoll limb that strikes it sets its fans running.
+#pragma once
+
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Fields.h"
+
+namespace fw::game {
+
+class Vent;
+
+class ButtonVent final : public Component {
+ public:
+  static constexpr const char* TypeName = "ButtonVent";
+
+  /// The fans this button switches on.
+  std::vector<Ref<Vent>> vent;
+
+  static void Describe(TypeBuilder<ButtonVent>& t) { t.Field("vent", &ButtonVent::vent); }
+
+  void OnContactBegin(const Contact& contact) override;
+};
+
+}  // namespace fw::game

@@ -1,0 +1,95 @@
+// The electric trap's catch, twitch and release.
+#include "game/hazards/Electro.h"
+
+#include "engine/core/Random.h"
+#include "engine/core/World.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "game/enemies/EnemyBody.h"
+#include "game/hazards/HazardKit.h"
+#include "game/player/GamePlay.h"
+
+namespace fw::game {
+
+namespace {
+// The kinds the trap holds: only bodies with the four limb bones.
+bool Holdable(GameObject& o) {
+  return o.CompareTag("UsuallyEnemy") || o.CompareTag("DoubleEnemy");
+}
+}  // namespace
+
+void Electro::Describe(TypeBuilder<Electro>& t) {
+  t.Field("timeEnd", &Electro::timeEnd)
+      .Field("sparkEffect", &Electro::sparkEffect)
+      .Field("audioStart", &Electro::audioStart)
+      .Field("audioElectro", &Electro::audioElectro)
+      .Op("End", &Electro::End);
+}
+
+void Electro::OnContactBegin(const Contact& contact) {
+  if (!contact.gameObject) return;
+  GameObject& o = *contact.gameObject;
+  if (Holdable(o))
+    if (EnemyBody* enemy = EnemyBody::Of(o); enemy && enemy->death && !use) Hold(*enemy, o);
+  if (!hazards::IsLimb(o)) return;
+  // A limb: the body it belongs to, the common kind first.
+  if (EnemyBody* common = hazards::KindAbove(o, "UsuallyEnemy")) {
+    if (common->death && !use) Hold(*common, common->gameObject());
+    return;
+  }
+  if (EnemyBody* twice = hazards::KindAbove(o, "DoubleEnemy"))
+    if (twice->death && !use) Hold(*twice, twice->gameObject());
+}
+
+void Electro::Hold(EnemyBody& enemy, GameObject& heldObject) {
+  if (sparkEffect) sparkEffect->SetActive(true);
+  if (enemy.rb) enemy.rb->SetKinematic(true);
+  enemy.electro = true;
+  sparkEnemy = Ref<GameObject>(&heldObject);
+  transSparkEnemy = Ref<Transform>(&heldObject.transform());
+  held_ = Ref<EnemyBody>(&enemy);
+  if (audioStart) audioStart->Play();
+  if (audioElectro) audioElectro->Play();
+  for (auto& body : enemy.GetRigidbodies)
+    if (body) body->SetKinematic(true);
+  use = true;
+  if (GameObject* run = world().FindWithTag("GamePlay"))
+    if (auto* gp = run->GetComponent<GamePlay>()) gp->electro = true;
+  Invoke(&Electro::End, timeEnd);
+  hazards::SetOff(world(), TypeName);
+}
+
+void Electro::OnPhysicsStep() {
+  if (!sparkEnemy || !held_ || !Holdable(*sparkEnemy)) return;
+  float step = world().time.deltaTime;
+  for (Ref<Transform>* limb : {&held_->leftArm, &held_->rigthArm, &held_->leftLeg,
+                               &held_->rigthLeg}) {
+    if (!*limb) continue;
+    if (auto* body = (*limb)->gameObject().GetComponent<Rigidbody>()) body->SetKinematic(false);
+    int a = Random::Range(-kTwitch, kTwitch + 1);
+    int b = Random::Range(-kTwitch, kTwitch + 1);
+    (*limb)->Translate({float(a) * step, float(b) * step, 0}, Space::Self);
+  }
+}
+
+void Electro::End() {
+  if (!sparkEnemy || !Holdable(*sparkEnemy)) return;
+  if (sparkEffect) sparkEffect->SetActive(false);
+  if (held_) {
+    if (held_->rb) held_->rb->SetKinematic(false);
+    if (sparkEnemy->CompareTag("DoubleEnemy")) hazards::SetDeathFull(*held_);
+  }
+  if (audioElectro) audioElectro->Stop();
+  if (held_)
+    for (auto& body : held_->GetRigidbodies)
+      if (body) {
+        body->SetKinematic(false);
+        body->AddForce(kReleasePush, ForceMode::Impulse);
+      }
+  if (GameObject* run = world().FindWithTag("GamePlay"))
+    if (auto* gp = run->GetComponent<GamePlay>()) gp->electro = false;
+  sparkEnemy.reset();
+  held_.reset();
+}
+
+}  // namespace fw::game

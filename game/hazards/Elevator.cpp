@@ -1,0 +1,37 @@
+// The elevator doors' two operations.
+#include "game/hazards/Elevator.h"
+
+#include "engine/anim/Animator.h"
+#include "engine/core/Object.h"
+#include "game/hazards/HazardKit.h"
+
+namespace fw::game {
+
+void Elevator::Describe(TypeBuilder<Elevator>& t) {
+  t.Field("sound", &Elevator::sound)
+      .Op("OpenElevator", &Elevator::OpenElevator)
+      .Op("CloseElevator", &Elevator::CloseElevator);
+}
+
+void Elevator::OnStart() {
+  anim = Ref<Animator>(gameObject().GetComponent<Animator>());
+}
+
+void Elevator::OpenElevator() {
+  if (sound) sound->Play();
+  if (anim) {
+    anim->SetBool("Open", true);
+    anim->SetBool("Close", false);
+  }
+  hazards::SetOff(world(), TypeName);
+}
+
+void Elevator::CloseElevator() {
+  if (sound) sound->Play();
+  if (anim) {
+    anim->SetBool("Close", true);
+    anim->SetBool("Open", false);
+  }
+}
+
+}  // namespace fw::game

@@ -1,0 +1,112 @@
+// The blast: who it kills, what it knocks down, and the push.
+#include "game/hazards/ExplosionPhysicsForce.h"
+
+#include <algorithm>
+#include <array>
+#include <string_view>
+
+#include "engine/core/Random.h"
+#include "engine/core/World.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+#include "game/enemies/EnemyBody.h"
+#include "game/hazards/HazardKit.h"
+#include "game/hazards/ParticleSystemMultiplier.h"
+#include "game/hazards/WallObjects.h"
+
+namespace fw::game {
+
+namespace {
+bool Contains(const std::string& s, std::string_view part) {
+  return s.find(part) != std::string::npos;
+}
+
+// What shields a collider from the blast.
+bool IsObstacle(const std::string& name) {
+  for (std::string_view part : {"wall", ".", "door", "column", "Electro"})
+    if (Contains(name, part)) return true;
+  return false;
+}
+
+// The blast's kill of an enemy its ray passes through. The chicken boss is not killed by it.
+void KillByBlast(GameObject& o) {
+  for (std::string_view tag : {"UsuallyEnemy", "DoubleEnemy", "CupEnemy", "UsuallyBoss"})
+    if (o.CompareTag(tag)) {
+      if (EnemyBody* enemy = o.GetComponent<EnemyBody>()) {
+        enemy->death = true;
+        if (tag == "DoubleEnemy") hazards::SetDeathFull(*enemy);
+      }
+      return;
+    }
+}
+}  // namespace
+
+void ExplosionPhysicsForce::OnStart() {
+  StartRoutine(Blast());
+}
+
+Routine ExplosionPhysicsForce::Blast() {
+  co_await WaitFrame{};
+  float m = 1;
+  if (auto* scale = gameObject().GetComponent<ParticleSystemMultiplier>()) m = scale->multiplier;
+  float radius = kRadius * m;
+  Transform* parent = transform().parent();
+  Vec3 origin = parent ? parent->position() : transform().position();
+  Vec3 centre = transform().position();
+  // Held by reference: a kill below may change the scene the pointers came from.
+  std::vector<Ref<Collider>> inSphere;
+  for (Collider* c : Physics::OverlapSphere(centre, radius)) inSphere.emplace_back(c);
+  std::vector<Rigidbody*> bodies;
+  for (Ref<Collider>& ref : inSphere) {
+    if (!ref) continue;
+    Collider& c = *ref;
+    Vec3 to = c.transform().position() - origin;
+    Vec3 dir = glm::length(to) > 1e-5f ? glm::normalize(to) : Vec3(0, 1, 0);
+    RaycastHit hit;
+    if (!Physics::Raycast(origin, dir, hit, kMaxRayLength)) {
+      Process(c, bodies);
+      continue;
+    }
+    GameObject& h = *hit.gameObject;
+    if (IsObstacle(h.name)) {
+      if (h.layer == kIgnoreRaycastLayer && hit.distance >= glm::length(to)) Process(c, bodies);
+      continue;
+    }
+    if (Contains(h.name, "Enemy")) {
+      // Through the enemies in the way, killing each, until something else stops the ray.
+      GameObject* last = nullptr;
+      for (size_t i = 0; i < inSphere.size(); ++i) {
+        RaycastHit through;
+        if (!Physics::Raycast(centre, dir, through, kMaxRayLength)) {
+          last = nullptr;
+          break;
+        }
+        last = through.gameObject;
+        if (!Contains(last->name, "Enemy") || last == &c.gameObject()) break;
+        last->layer = kIgnoreRaycastLayer;
+        KillByBlast(*last);
+      }
+      if (last && IsObstacle(last->name)) continue;
+      Process(c, bodies);
+      continue;
+    }
+    Process(c, bodies);
+  }
+  for (Rigidbody* body : bodies)
+    body->AddExplosionForce(explosionForce * m, centre, radius, m, ForceMode::Impulse);
+}
+
+void ExplosionPhysicsForce::Process(Collider& c, std::vector<Rigidbody*>& bodies) {
+  GameObject& o = c.gameObject();
+  if (Contains(o.tag(), "Enemy")) o.layer = 0;
+  if (o.CompareTag("Door")) return;
+  if (auto* wall = o.GetComponent<WallObjects>()) wall->Drop();
+  if (Rigidbody* body = c.attachedRigidbody())
+    if (std::find(bodies.begin(), bodies.end(), body) == bodies.end()) bodies.push_back(body);
+  if (soundDamage) {
+    soundDamage->pitch = Random::Range(0.8f, 1.21f);
+    soundDamage->Play();
+  }
+}
+
+}  // namespace fw::game

@@ -1,0 +1,90 @@
+// The extinguisher's contact, its slow motion and its removal.
+#include "game/hazards/FireExtinguisher.h"
+
+#include <array>
+#include <string_view>
+
+#include "engine/core/World.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/MeshRenderer.h"
+#include "game/enemies/EnemyBody.h"
+#include "game/hazards/ExplosionPhysicsForce.h"
+#include "game/hazards/HazardKit.h"
+#include "game/player/SuperPunch.h"
+
+namespace fw::game {
+
+namespace {
+constexpr std::array<std::string_view, 6> kSettingOffTags{
+    "UsuallyEnemy", "DoubleEnemy", "CupEnemy", "CupByEnemy", "UsuallyBoss", "ChickenBoss"};
+}  // namespace
+
+void FireExtinguisher::Describe(TypeBuilder<FireExtinguisher>& t) {
+  t.Field("forceExplosion", &FireExtinguisher::forceExplosion)
+      .Field("timeSlowMotion", &FireExtinguisher::timeSlowMotion)
+      .Field("effectExplosion", &FireExtinguisher::effectExplosion)
+      .Field("meshRenderer", &FireExtinguisher::meshRenderer)
+      .Field("sound", &FireExtinguisher::sound)
+      .Op("Off", &FireExtinguisher::Off);
+}
+
+void FireExtinguisher::OnStart() {
+  if (effectExplosion)
+    if (auto* force = effectExplosion->GetComponent<ExplosionPhysicsForce>())
+      force->explosionForce = forceExplosion;
+}
+
+void FireExtinguisher::OnContactBegin(const Contact& contact) {
+  if (!contact.gameObject) return;
+  GameObject& o = *contact.gameObject;
+  bool body = false;
+  for (std::string_view tag : kSettingOffTags) body = body || o.CompareTag(tag);
+  if (body && !boom) {
+    Blow();
+    if (o.CompareTag("DoubleEnemy"))
+      if (EnemyBody* twice = EnemyBody::Of(o)) hazards::SetDeathFull(*twice);
+    if (sound) sound->Play();
+  }
+  if (hazards::IsLimb(o) && !boom) {
+    if (sound) sound->Play();
+    Blow();
+  }
+}
+
+void FireExtinguisher::Blow() {
+  boom = true;
+  SetMeterBoom(true);
+  // Out of the blast's own rays, which start inside it.
+  gameObject().layer = kIgnoreRaycastLayer;
+  if (meshRenderer) meshRenderer->SetEnabled(false);
+  // The blast itself runs one frame after the effect wakes.
+  if (effectExplosion) effectExplosion->SetActive(true);
+  Invoke(&FireExtinguisher::Off, timeSlowMotion);
+  hazards::SetOff(world(), TypeName);
+}
+
+void FireExtinguisher::OnFrame() {
+  if (!boom) return;
+  Time& time = world().time;
+  time.timeScale = kSlowMotion;
+  time.fixedDeltaTime = kPhysicsShare * time.deltaTime;
+}
+
+void FireExtinguisher::Off() {
+  SetMeterBoom(false);
+  boom = false;
+  Time& time = world().time;
+  time.timeScale = 1;
+  time.fixedDeltaTime = time.deltaTime;
+  if (effectExplosion) effectExplosion->SetActive(false);
+  world().Destroy(gameObject());
+}
+
+void FireExtinguisher::SetMeterBoom(bool value) {
+  // The meter is hidden after the finish: the blast then goes on without it.
+  if (GameObject* meter = world().FindWithTag("SuperPunch"))
+    if (auto* s = meter->GetComponent<SuperPunch>()) s->boom = value;
+}
+
+}  // namespace fw::game

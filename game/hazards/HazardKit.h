@@ -1,0 +1,31 @@
+// What the hazards share: how they tell a ragdoll limb, find the enemy a limb belongs to, kill
+// a double enemy for good, and count themselves in the run totals.
+#pragma once
+
+#include <string_view>
+
+namespace fw {
+class GameObject;
+class World;
+}  // namespace fw
+
+namespace fw::game {
+
+class EnemyBody;
+
+namespace hazards {
+
+/// A ragdoll limb: an object that carries a ragdoll joint.
+bool IsLimb(const GameObject& object);
+/// The first enemy component of kind `kind` ("UsuallyEnemy", "DoubleEnemy") on `object` or
+/// above it, or null.
+EnemyBody* KindAbove(GameObject& object, std::string_view kind);
+/// The enemy is a double enemy (its kind gets up once unless killed for good).
+bool IsDouble(const EnemyBody& enemy);
+/// Marks a double enemy out for good (`deathFull`); other kinds have no such flag.
+void SetDeathFull(EnemyBody& enemy);
+/// Counts one setting-off of a hazard in the run totals, by its component name.
+void SetOff(World& world, std::string_view component);
+
+}  // namespace hazards
+}  // namespace fw::game
