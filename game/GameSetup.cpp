@@ -40,6 +40,7 @@
 #include "game/hazards/ElevatorNumber.h"
 #include "game/hazards/ExplosionPhysicsForce.h"
 #include "game/hazards/FireExtinguisher.h"
+#include "game/hazards/HazardModels.h"
 #include "game/hazards/ParticleSystemMultiplier.h"
 #include "game/hazards/Vent.h"
 #include "game/hazards/WallObjects.h"
@@ -134,7 +135,8 @@ void RegisterTypes() {
   r.Add<LevelManagement>();
   r.Add<ShowLevelMsgText>();
   r.Add<DestructionManager>();
-  // Fans, traps, breakables, extinguishers and elevators.
+  // Fans, traps, breakables, extinguishers and elevators, with their own models.
+  hazards::AddModels();
   r.Add<Vent>();
   r.Add<ButtonVent>();
   r.Add<Electro>();

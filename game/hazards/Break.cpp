@@ -25,6 +25,11 @@ void Break::Describe(TypeBuilder<Break>& t) {
 }
 
 void Break::OnStart() {
+  // A pane made of one object names its colliders by kind: the solid box and the trigger box.
+  for (BoxCollider* box : gameObject().GetComponents<BoxCollider>()) {
+    if (!bc && !box->isTrigger()) bc = Ref<BoxCollider>(box);
+    if (!bcT && box->isTrigger()) bcT = Ref<BoxCollider>(box);
+  }
   if (soundCity && settingsProject) soundCity->maxDistance = settingsProject->GlassplateSoundDistance();
 }
 

@@ -36,7 +36,8 @@ class Break final : public Component {
   Ref<AudioSource> soundFly;
   /// Second sound started at the shatter (the street outside).
   Ref<AudioSource> soundCity;
-  /// The pane's solid collider and its trigger volume.
+  /// The pane's solid collider and its trigger volume. Left empty, they are the first solid and
+  /// the first trigger box collider of the pane's own object.
   Ref<BoxCollider> bc;
   Ref<BoxCollider> bcT;
 

@@ -92,8 +92,29 @@ Routine ExplosionPhysicsForce::Blast() {
     }
     Process(c, bodies);
   }
+  KnockDownWallObjects(origin, centre, radius, bodies);
   for (Rigidbody* body : bodies)
     body->AddExplosionForce(explosionForce * m, centre, radius, m, ForceMode::Impulse);
+}
+
+void ExplosionPhysicsForce::KnockDownWallObjects(const Vec3& origin, const Vec3& centre,
+                                                 float radius, std::vector<Rigidbody*>& bodies) {
+  // Hanging wall objects are trigger volumes, which the sphere does not see. The blast reaches
+  // one when nothing stands between them short of the wall it hangs on.
+  constexpr float kOnTheWall = 0.35f;
+  for (WallObjects* wall : world().FindComponents<WallObjects>()) {
+    if (wall->dropped()) continue;
+    Collider* c = wall->gameObject().GetComponent<Collider>();
+    if (!c) continue;
+    Vec3 to = c->bounds().center - origin;
+    float distance = glm::length(to);
+    if (glm::length(c->bounds().center - centre) > radius || distance < 1e-5f) continue;
+    RaycastHit hit;
+    if (Physics::Raycast(origin, to / distance, hit, kMaxRayLength) &&
+        hit.distance < distance - kOnTheWall)
+      continue;
+    Process(*c, bodies);
+  }
 }
 
 void ExplosionPhysicsForce::Process(Collider& c, std::vector<Rigidbody*>& bodies) {

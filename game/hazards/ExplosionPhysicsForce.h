@@ -37,6 +37,8 @@ class ExplosionPhysicsForce final : public Component {
  private:
   Routine Blast();
   void Process(Collider& c, std::vector<Rigidbody*>& bodies);
+  void KnockDownWallObjects(const Vec3& origin, const Vec3& centre, float radius,
+                            std::vector<Rigidbody*>& bodies);
 };
 
 }  // namespace fw::game
