@@ -306,9 +306,11 @@ void World::DestroyComponentNow(Component& c) {
   Unregister(c);
 }
 
+// Systems are walked by index: a handler a system calls may add a system (a service made on
+// first use), which moves the list.
 void World::DestroyNow(GameObject& o) {
   if (o.destroying_) return;
-  for (auto& s : systems_) s->ObjectDestroying(o);
+  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->ObjectDestroying(o);
   o.destroying_ = true;
   // Children go first so a parent's handlers never see half-destroyed children.
   for (size_t i = o.children_.size(); i-- > 0;) DestroyNow(*o.children_[i]);
@@ -328,7 +330,7 @@ void World::DestroyImmediate(GameObject& object) {
 }
 
 void World::ClearScene() {
-  for (auto& s : systems_) s->Reset();
+  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->Reset();
   std::vector<GameObject*> roots = Roots();
   for (GameObject* r : roots)
     if (std::find(kept_.begin(), kept_.end(), r) == kept_.end()) DestroyImmediate(*r);
@@ -575,11 +577,11 @@ void World::Frame(float realSeconds) {
   time.unscaledDeltaTime = realSeconds;
   time.unscaledTime += realSeconds;
   ++time.frameCount;
-  for (auto& s : systems_) s->Input();
+  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->Input();
   if (paused_) {
     // In the background the game does not advance; the screen is still drawn.
     time.deltaTime = 0;
-    for (auto& s : systems_) s->Render();
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->Render();
     EndOfFrame();
     return;
   }
@@ -599,7 +601,7 @@ void World::Frame(float realSeconds) {
     ForEachActive(&TypeInfo::hasPhysicsStep, [&](Component& c) {
       Guard("OnPhysicsStep", &c, [&] { c.OnPhysicsStep(); });
     });
-    for (auto& s : systems_) s->PhysicsStep(step);
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->PhysicsStep(step);
     time.fixedTime += step;
     time.inPhysicsStep = false;
     step = std::max(time.fixedDeltaTime, Time::kMinPhysicsStep);
@@ -616,10 +618,10 @@ void World::Frame(float realSeconds) {
                 [&](Component& c) { Guard("OnFrame", &c, [&] { c.OnFrame(); }); });
   RunCalls();
   RunRoutines();
-  for (auto& s : systems_) s->Animate(dt);
+  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->Animate(dt);
   ForEachActive(&TypeInfo::hasLateFrame,
                 [&](Component& c) { Guard("OnLateFrame", &c, [&] { c.OnLateFrame(); }); });
-  for (auto& s : systems_) s->Render();
+  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->Render();
   EndOfFrame();
 }
 

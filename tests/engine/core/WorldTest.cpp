@@ -225,5 +225,31 @@ TEST_F(WorldTest, PauseTellsComponentsAndHoldsGameTime) {
   EXPECT_EQ(p.seen, (std::vector<bool>{true, false}));
 }
 
+// A service made on first use may be asked for inside a phase that walks the systems (a contact
+// handler inside the physics step, a button press inside input).
+TEST(WorldSystems, ASystemAddedWhileTheSystemsAreWalkedJoinsSafely) {
+  struct Counter final : System {
+    int steps = 0;
+    void PhysicsStep(float) override { ++steps; }
+  };
+  struct Adder final : System {
+    World* world = nullptr;
+    int added = 0;
+    void PhysicsStep(float) override {
+      // Enough additions to move the list's storage more than once.
+      for (int i = 0; i < 8; ++i, ++added) world->AddSystem<Counter>();
+    }
+  };
+  World w;
+  Adder& adder = w.AddSystem<Adder>();
+  adder.world = &w;
+  w.time.fixedDeltaTime = 1.0f / 60;
+  w.Frame(1.0f / 60);
+  w.Frame(1.0f / 60);
+  EXPECT_EQ(adder.added, 16);
+  EXPECT_NE(w.GetSystem<Counter>(), nullptr);
+}
+
+
 }  // namespace
 }  // namespace fw::test
