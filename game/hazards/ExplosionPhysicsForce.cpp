@@ -55,7 +55,7 @@ Routine ExplosionPhysicsForce::Blast() {
   Vec3 centre = transform().position();
   // Held by reference: a kill below may change the scene the pointers came from.
   std::vector<Ref<Collider>> inSphere;
-  for (Collider* c : Physics::OverlapSphere(centre, radius)) inSphere.emplace_back(c);
+  for (Collider* c : Physics::OverlapSphere(world(), centre, radius)) inSphere.emplace_back(c);
   std::vector<Rigidbody*> bodies;
   for (Ref<Collider>& ref : inSphere) {
     if (!ref) continue;
@@ -63,7 +63,7 @@ Routine ExplosionPhysicsForce::Blast() {
     Vec3 to = c.transform().position() - origin;
     Vec3 dir = glm::length(to) > 1e-5f ? glm::normalize(to) : Vec3(0, 1, 0);
     RaycastHit hit;
-    if (!Physics::Raycast(origin, dir, hit, kMaxRayLength)) {
+    if (!Physics::Raycast(world(), origin, dir, hit, kMaxRayLength)) {
       Process(c, bodies);
       continue;
     }
@@ -77,7 +77,7 @@ Routine ExplosionPhysicsForce::Blast() {
       GameObject* last = nullptr;
       for (size_t i = 0; i < inSphere.size(); ++i) {
         RaycastHit through;
-        if (!Physics::Raycast(centre, dir, through, kMaxRayLength)) {
+        if (!Physics::Raycast(world(), centre, dir, through, kMaxRayLength)) {
           last = nullptr;
           break;
         }
@@ -110,7 +110,7 @@ void ExplosionPhysicsForce::KnockDownWallObjects(const Vec3& origin, const Vec3&
     float distance = glm::length(to);
     if (glm::length(c->bounds().center - centre) > radius || distance < 1e-5f) continue;
     RaycastHit hit;
-    if (Physics::Raycast(origin, to / distance, hit, kMaxRayLength) &&
+    if (Physics::Raycast(world(), origin, to / distance, hit, kMaxRayLength) &&
         hit.distance < distance - kOnTheWall)
       continue;
     Process(*c, bodies);
