@@ -8,6 +8,7 @@
 #include "engine/core/World.h"
 #include "engine/destruction/DestructionManager.h"
 #include "engine/path/Path.h"
+#include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
@@ -82,6 +83,11 @@ GamePlay* CurrentRun(World& world) {
       if (auto* play = (*it)->GetComponent<GamePlay>()) return play;
   return nullptr;
 }
+
+/// How near the camera a live chicken draws the autopilot's aim, and how near one must be that
+/// is not moving.
+constexpr float kChickenWatch = 7;
+constexpr float kChickenReach = 3;
 
 SuperPunch* FindMeter(World& world) {
   for (GameObject* root : world.Roots())
@@ -308,10 +314,27 @@ AimHint AutopilotAim(World& world) {
     bestCup = dist;
     cupAt = at;
   }
+  // A chicken coming at the camera is in reach only for the moment of its leap; one lying where
+  // it landed waits until the fight brings it close.
+  float bestChicken = 1e30f;
+  Vec3 chickenAt{0};
+  for (Chicken* chicken : world.FindComponents<Chicken>()) {
+    if (chicken->death || chicken->gameObject().destroying()) continue;
+    Collider* body = chicken->Body();
+    Vec3 at = body ? body->bounds().center : chicken->transform().position();
+    float dist = glm::length(at - eye);
+    bool flying = chicken->rb && glm::length(chicken->rb->velocity()) > 1.5f;
+    if (dist > kChickenWatch || (!flying && dist > kChickenReach) || dist >= bestChicken) continue;
+    bestChicken = dist;
+    chickenAt = at;
+  }
   bool anyOnScreen = false;
   if (bestFist < 1e30f) anyOnScreen = inView(onScreen(fistAt));
   if (bestCup < 1e30f) {
     hint.target = onScreen(cupAt);
+    hint.hasTarget = true;
+  } else if (bestChicken < 1e30f) {
+    hint.target = onScreen(chickenAt);
     hint.hasTarget = true;
   } else if (windUp) {
     hint.target = onScreen(throwerAt);

@@ -1,0 +1,141 @@
+// The door across the path: the kick, the push away from the player, and when a door is a
+// danger to the enemies it touches.
+#include <gtest/gtest.h>
+
+#include "game/bosses/BossScene.h"
+
+namespace fw::game::test {
+namespace {
+
+/// A door 8 units up the path, across it; the run going.
+struct DoorRun {
+  BossScene s;
+  GamePlay& play = s.BuildRun();
+  Door& door = *s.Copy("templates/hazards/Door", {0, 0.8f, 8}, 0).GetComponent<Door>();
+
+  DoorRun() { s.Frames(2); }
+  /// Runs until the kick; the game time of it.
+  double Kick() {
+    play.start = true;
+    return s.RunUntil([&] { return play.door; }, 5);
+  }
+  int LegAnim() { return s.leg.GetComponent<Animator>()->GetInteger("IndexAnim"); }
+  float LookOff() {
+    Transform& cam = s.cam.transform();
+    return math::Angle(cam.forward(), door.transform().position() - cam.position());
+  }
+};
+
+TEST(Door, AKickStopsTheRunAndTurnsTheViewThenTheDoorFliesAwayAndTheRunGoesOn) {
+  DoorRun r;
+  EXPECT_TRUE(r.door.danger) << "a door not kicked yet is dangerous";
+  double kick = r.Kick();
+  ASSERT_TRUE(r.play.door);
+  EXPECT_NEAR(r.s.rig.transform().position().z, 8 - 1.5f - 0.35f, 0.15f) << "at the trigger";
+  EXPECT_FALSE(r.s.follower->follow);
+  EXPECT_FALSE(r.s.look.playerLook);
+  EXPECT_TRUE(r.s.leg.activeSelf());
+  EXPECT_EQ(r.LegAnim(), 1);
+  EXPECT_EQ(r.s.totals().doorsKicked(), 1);
+  EXPECT_EQ(r.play.doorTrans.get(), &r.door.transform());
+
+  float off = r.LookOff();
+  r.s.Frames(6);
+  EXPECT_LT(r.LookOff(), off) << "the view turns to the door";
+  EXPECT_FALSE(r.door.rb->isKinematic());
+
+  double push = r.s.RunUntil([&] { return !r.play.door; }, 1);
+  EXPECT_NEAR(push - kick, 0.25, 0.02);
+  EXPECT_TRUE(r.s.follower->follow);
+  EXPECT_TRUE(r.s.look.playerLook);
+  EXPECT_EQ(r.LegAnim(), 0);
+  Vec3 v = r.door.rb->velocity();
+  EXPECT_GT(v.z, 8) << "straight away from the player";
+  EXPECT_NEAR(v.x, 0, 0.1f);
+  EXPECT_GT(v.y, 0) << "the player stands lower than the door's middle: it flies up as well";
+  EXPECT_NEAR(glm::length(v), 10, 1);
+  EXPECT_TRUE(r.door.gameObject().GetComponent<BoxCollider>()->isTrigger()) << "it passes through as it goes";
+
+  r.s.Seconds(0.35);
+  EXPECT_FALSE(r.door.gameObject().GetComponent<BoxCollider>()->isTrigger());
+  EXPECT_FALSE(r.s.leg.activeSelf());
+  r.s.Seconds(2);
+  EXPECT_EQ(r.s.totals().doorsKicked(), 1) << "walking on through it is no second kick";
+}
+
+TEST(Door, AGroupEngagedWhileTheDoorFliesKeepsTheRunStopped) {
+  DoorRun r;
+  GameObject& group = r.s.Group();
+  UsuallyEnemy& e = *r.s.Copy("templates/enemies/UsuallyEnemy", {3, 0, 3}, 180,
+                              &group.transform()).GetComponent<UsuallyEnemy>();
+  e.timeAttack = 100;
+  BossScene::Count(group);
+  r.Kick();
+  r.s.Seconds(0.1);
+  r.play.WaitForKill(&group.transform());
+  r.s.Seconds(1);
+  EXPECT_FALSE(r.s.follower->follow) << "neither the push nor the door's end restarts it";
+  e.death = true;
+  r.s.Seconds(2.5);
+  EXPECT_TRUE(r.s.follower->follow) << "the group's release does";
+}
+
+TEST(Door, IsDangerousUntilItLiesStillTippedOverAfterTheKick) {
+  struct Case {
+    const char* what;
+    bool kickedLongAgo;
+    Vec3 euler;
+    Vec3 velocity;
+    bool danger;
+  };
+  const Case cases[] = {
+      {"not kicked", false, {90, 0, 0}, {0, 0, 0}, true},
+      {"still on its side", true, {90, 0, 0}, {0, 0, 0}, false},
+      {"still, upright, turned about the vertical", true, {0, 35, 0}, {0, 0, 0}, true},
+      {"on its side but sliding", true, {90, 0, 0}, {0, 0, 1}, true},
+  };
+  for (const Case& c : cases) {
+    BossScene s;
+    s.BuildRun();
+    Door& door = *s.Copy("templates/hazards/Door", {0, 3, 8}, 0).GetComponent<Door>();
+    door.transform().SetRotation(math::Euler(c.euler));
+    door.rb->SetKinematic(false);
+    door.rb->SetUseGravity(false);
+    if (c.kickedLongAgo) DoorProbe::Settle(door);
+    s.Frames(1);
+    door.rb->SetVelocity(c.velocity);
+    s.Frames(1);
+    EXPECT_EQ(door.danger, c.danger) << c.what;
+  }
+}
+
+TEST(Door, AFlyingDoorKnocksOutTheEnemyItStrikes) {
+  DoorRun r;
+  UsuallyEnemy& e =
+      *r.s.Copy("templates/enemies/UsuallyEnemy", {0, 0, 13}).GetComponent<UsuallyEnemy>();
+  r.s.Frames(2);
+  r.Kick();
+  r.s.RunUntil([&] { return e.death; }, 2);
+  EXPECT_TRUE(e.death);
+}
+
+TEST(Door, ADoorLyingStillOnItsSideKnocksNobodyOut) {
+  BossScene s;
+  s.BuildRun();
+  Door& door = *s.Copy("templates/hazards/Door", {0, 0.3f, 8}, 0).GetComponent<Door>();
+  door.transform().SetRotation(math::Euler(90, 0, 0));
+  door.rb->SetKinematic(false);
+  DoorProbe::Settle(door);
+  s.RunUntil([&] { return !door.danger; }, 6);
+  ASSERT_FALSE(door.danger);
+  // Held where it lies, so the body landing on it cannot stir it.
+  door.rb->SetKinematic(true);
+  UsuallyEnemy& e =
+      *s.Copy("templates/enemies/UsuallyEnemy", {0, 0.6f, 8}).GetComponent<UsuallyEnemy>();
+  s.Seconds(1.5);
+  EXPECT_FALSE(e.death);
+  EXPECT_LT(e.transform().position().y, 0.2f) << "let through to the floor";
+}
+
+}  // namespace
+}  // namespace fw::game::test
