@@ -1,0 +1,123 @@
+// The chicken's attack loop: the timing of the rise and the leap, one point per strike, the walk
+// back and the next rise, a chicken spared while the player punches one, death and chains of
+// dead chickens, and the group that never counts them.
+#include <gtest/gtest.h>
+
+#include "engine/render/MeshRenderer.h"
+#include "game/bosses/BossScene.h"
+
+namespace fw::game::test {
+namespace {
+
+
+TEST(Chicken, RisesLeapsStrikesOnceWalksBackAndRisesAgainFourSecondsLater) {
+  BossScene s;
+  GamePlay& play = s.BuildRun();
+  Chicken& c = s.SpawnChicken({0, 0, 4});
+  double spawn = s.world.time.time;
+  double rise = s.RunUntil([&] { return ChickenProbe::Rising(c); }, 3);
+  EXPECT_NEAR(rise - spawn, 1.75, 0.03);
+  float ground = c.transform().position().y;
+  double leap = s.RunUntil([&] { return ChickenProbe::Leapt(c); }, 1);
+  EXPECT_NEAR(leap - rise, 0.4, 0.03);
+  EXPECT_GT(ChickenProbe::LastPos(c).y, ground + 0.2f) << "it climbed before the leap";
+  EXPECT_FALSE(c.boxCollider->isTrigger()) << "the striking collider is out";
+
+  double strike = s.RunUntil([&] { return play.damage > 0; }, 2);
+  ASSERT_EQ(play.damage, 1) << "the leap reaches the player";
+  EXPECT_TRUE(ChickenProbe::Back(c));
+  EXPECT_TRUE(c.boxCollider->isTrigger());
+  EXPECT_EQ(s.totals().playerHits("Chicken"), 1);
+  s.Seconds(1);
+  EXPECT_EQ(play.damage, 1) << "one point for one strike";
+
+  auto flatTo = [&](Vec3 p) {
+    Vec3 d = p - c.transform().position();
+    return glm::length(Vec2(d.x, d.z));
+  };
+  float away = flatTo(ChickenProbe::LastPos(c));
+  s.Seconds(0.5);
+  EXPECT_LT(flatTo(ChickenProbe::LastPos(c)), away) << "walking back to where it leapt from";
+
+  double again = s.RunUntil([&] { return ChickenProbe::Rising(c); }, 5);
+  EXPECT_NEAR(again - strike, 4, 0.05);
+}
+
+TEST(Chicken, TouchingThePlayerWhileHePunchesAChickenHurtsNobody) {
+  BossScene s;
+  GamePlay& play = s.BuildRun();
+  Chicken& c = s.SpawnChicken({0, 0, 4});
+  s.RunUntil([&] { return ChickenProbe::Rising(c); }, 3);
+  play.attackChicken = true;  // as the punch aim sets it on a chicken under the view
+  s.Seconds(2);
+  EXPECT_EQ(play.damage, 0);
+  EXPECT_FALSE(ChickenProbe::Back(c));
+}
+
+TEST(Chicken, AChickenStruckDeadWhileRisingNeverLeapsAndLooksDead) {
+  BossScene s;
+  GamePlay& play = s.BuildRun();
+  Chicken& c = s.SpawnChicken({0, 0, 4});
+  s.RunUntil([&] { return ChickenProbe::Rising(c); }, 3);
+  c.death = true;
+  s.Seconds(3);
+  EXPECT_FALSE(ChickenProbe::Leapt(c));
+  EXPECT_EQ(play.damage, 0);
+  EXPECT_TRUE(c.boxCollider->isTrigger());
+  EXPECT_FALSE(c.anim->enabled());
+  auto* mesh = c.transform().GetChild(1).gameObject().GetComponent<MeshRenderer>();
+  ASSERT_TRUE(mesh && !mesh->materials.empty());
+  EXPECT_EQ(mesh->materials[0].color, c.deathMaterial->color);
+  EXPECT_EQ(s.totals().knockedOut("Chicken"), 1) << "counted once";
+}
+
+TEST(Chicken, ADeadChickenKillsALiveOneItFliesIntoAndBouncesOffAReturningOne) {
+  struct Case {
+    const char* what;
+    bool struckCollidesSolid;
+    bool struckDies;
+  };
+  for (Case c : {Case{"leaping, striking collider out", true, true},
+                 Case{"returning, striking collider a trigger", false, false}}) {
+    BossScene s;
+    s.BuildRun();
+    Chicken& flying = s.SpawnChicken({0, 0, 6});
+    Chicken& struck = s.SpawnChicken({0, 0, 7});
+    s.Frames(2);
+    flying.death = true;
+    flying.rb->SetVelocity({0, 0, 3});
+    struck.boxCollider->SetTrigger(!c.struckCollidesSolid);
+    Contact contact;
+    contact.gameObject = &struck.gameObject();
+    contact.collider = struck.Body();
+    contact.rigidbody = struck.rb.get();
+    flying.OnContactBegin(contact);
+    EXPECT_EQ(struck.death, c.struckDies) << c.what;
+    if (c.struckDies) {
+      EXPECT_NEAR(struck.rb->velocity().z, 3, 1e-3f) << c.what;
+    } else {
+      EXPECT_LT(flying.rb->velocity().z, 3) << c.what << ": pushed back off the other";
+    }
+  }
+}
+
+TEST(Chicken, IsNoMemberOfItsGroup) {
+  BossScene s;
+  GamePlay& play = s.BuildRun();
+  GameObject& group = s.Group();
+  UsuallyEnemy& man = *s.Copy("templates/enemies/UsuallyEnemy", {3, 0, 8}, 180, &group.transform())
+                           .GetComponent<UsuallyEnemy>();
+  man.timeAttack = 100;
+  Chicken& chicken = s.SpawnChicken({-3, 0, 8}, &group.transform());
+  ObjectGroup& og = BossScene::Count(group);
+  EXPECT_EQ(og.allEnemy, 1);
+  play.WaitForKill(&group.transform());
+  man.death = true;
+  s.Seconds(2);
+  EXPECT_TRUE(og.allEnemyIsDead) << "released with the chicken still alive";
+  EXPECT_FALSE(chicken.death);
+  EXPECT_EQ(play.HeldGroups(), 0);
+}
+
+}  // namespace
+}  // namespace fw::game::test
