@@ -10,9 +10,7 @@
 #include "engine/physics/RagdollJoint.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/MeshRenderer.h"
-#include "game/RunTotals.h"
 #include "game/bosses/Chicken.h"
-#include "game/hazards/Door.h"
 #include "game/player/GamePlay.h"
 #include "game/player/SuperPunch.h"
 
@@ -50,11 +48,8 @@ void UsuallyBoss::OnStart() {
 void UsuallyBoss::OnFrame() {
   BossLook();
   if ((death || vent) && !rag) BossRagdollSwitch();
-  if (death && !countedOut) {
-    countedOut = true;
-    RunTotals::Of(world()).KnockedOut(type().name);
-  }
   MarkerUpkeep();
+  CountKnockOut();
 }
 
 void UsuallyBoss::OnPhysicsStep() {
@@ -200,9 +195,8 @@ void UsuallyBoss::OnContactBegin(const Contact& contact) {
 }
 
 void UsuallyBoss::DoorContact(GameObject& other, Collider&) {
-  auto* door = other.GetComponent<Door>();
   Collider* doorBox = other.GetComponent<BoxCollider>();
-  if (door && door->danger) {
+  if (IsDangerousDoor(other)) {
     death = true;
     Ignore(MainBox(), doorBox);
     if (rb) rb->SetVelocity({0, 0, 0});

@@ -89,8 +89,6 @@ class UsuallyBoss : public WalkUpEnemy {
  private:
   friend struct BossProbe;  // tests read the working state
   void SetSkinColor(const Color& c);
-  /// The knock-out went into the run totals.
-  bool countedOut = false;
 };
 
 template <class K>
