@@ -3,13 +3,19 @@
 //
 // Each ragdoll case builds both scenes, lets them fall for a while, then alternates one layer
 // step and one raw step so both see the same machine load; the medians of the per-step times
-// are compared. Every body is kept awake so the scenes cost what a busy fight costs. Prints one
-// line per case, `ragdolls=N layer_us=... raw_us=... ratio=...`, after Google Benchmark's table.
+// are compared. Every body is kept awake so the scenes cost what a busy fight costs. The raw
+// scene skips collisions between bones within two joints of each other, as the layer does.
+// The held cases are the game's standing enemies: a dynamic main body with a hierarchy of
+// kinematic trigger bones that an animation moves every step; the raw scene is written as a
+// careful Bullet user would (held bones pair with nothing, no joints between held bones).
+// Prints one line per case, `ragdolls=N layer_us=... raw_us=... ratio=...` (and `held=1`
+// for the held cases), after Google Benchmark's table.
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -24,6 +30,7 @@
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/RagdollJoint.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
 
 namespace {
 
@@ -129,6 +136,28 @@ struct LayerScene {
 
 // ---------------------------------------------------------------- raw Bullet
 
+/// Bullet's pair filter with the layer's rule for ragdolls: bones within two joints of each
+/// other never pair. Bones carry their ragdoll and bone index in the user index.
+struct NearBonesFilter final : btOverlapFilterCallback {
+  static int Key(int ragdoll, int bone) { return ragdoll * 16 + bone + 1; }
+  static bool Near(int a, int b) {
+    auto up = [](int bone) { return kBones[bone].parent; };
+    if (a == b) return true;
+    int pa = up(a), pb = up(b);
+    return pa == b || pb == a || (pa >= 0 && pa == pb) || (pa >= 0 && up(pa) == b) ||
+           (pb >= 0 && up(pb) == a);
+  }
+  bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+    if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
+        !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
+      return false;
+    int k0 = static_cast<btCollisionObject*>(p0->m_clientObject)->getUserIndex();
+    int k1 = static_cast<btCollisionObject*>(p1->m_clientObject)->getUserIndex();
+    if (k0 <= 0 || k1 <= 0 || (k0 - 1) / 16 != (k1 - 1) / 16) return true;
+    return !Near((k0 - 1) % 16, (k1 - 1) % 16);
+  }
+};
+
 struct RawScene {
   btDefaultCollisionConfiguration config;
   btCollisionDispatcher dispatcher{&config};
@@ -139,9 +168,12 @@ struct RawScene {
   std::vector<std::unique_ptr<btMotionState>> motions;
   std::vector<std::unique_ptr<btCollisionObject>> objects;
   std::vector<std::unique_ptr<btTypedConstraint>> joints;
+  NearBonesFilter filter;
+  int ragdolls = 0;
 
   explicit RawScene(int n) {
     world.setGravity(btVector3(0, -9.81f, 0));
+    world.getPairCache()->setOverlapFilterCallback(&filter);
     float half = RoomHalf(n);
     Wall({0, -0.5f, 0}, {2 * half, 1, 2 * half});
     Wall({half, 2, 0}, {0.5f, 4, 2 * half});
@@ -185,6 +217,7 @@ struct RawScene {
       auto body = std::make_unique<btRigidBody>(ci);
       body->setFriction(0.6f);
       body->setDamping(0, 0.05f);
+      body->setUserIndex(NearBonesFilter::Key(ragdolls, i));
       world.addRigidBody(body.get());
       bodies[i] = body.get();
       if (b.parent >= 0) {
@@ -207,8 +240,169 @@ struct RawScene {
       motions.push_back(std::move(motion));
       objects.push_back(std::move(body));
     }
+    ++ragdolls;
   }
   void Step() { world.stepSimulation(kStep, 0, kStep); }
+};
+
+// ---------------------------------------------------------------- held enemies
+
+/// Where held enemy i of n stands, and the sway of its bones at step k (an animation).
+Vec3 Standing(int i, int n) {
+  int side = std::max(1, int(std::ceil(std::sqrt(float(n)))));
+  return {(i % side - side * 0.5f) * 1.5f, 0, (i / side - side * 0.5f) * 1.5f};
+}
+Vec3 Sway(long long k, int i) {
+  float t = float(k) * kStep + float(i) * 0.37f;
+  return {0.05f * std::sin(3 * t), 0.02f * std::sin(5 * t), 0.05f * std::cos(3 * t)};
+}
+
+/// Standing enemies through the layer: a dynamic main box (rotation frozen) and under it the
+/// humanoid's bones as kinematic triggers, jointed as the game's ragdolls are.
+struct HeldLayerScene {
+  fw::World world;
+  fw::PhysicsSystem& physics;
+  std::vector<fw::Transform*> pelvises;
+  long long steps = 0;
+  explicit HeldLayerScene(int n) : physics(world.AddSystem<fw::PhysicsSystem>(world)) {
+    float half = RoomHalf(n) * 2;
+    auto& floor = world.CreateObject("Floor");
+    floor.transform().SetPosition({0, -0.5f, 0});
+    floor.AddComponent<fw::BoxCollider>().SetSize({2 * half, 1, 2 * half});
+    for (int i = 0; i < n; ++i) Enemy(Standing(i, n));
+    physics.Flush();
+  }
+  void Enemy(Vec3 at) {
+    auto& main = world.CreateObject("Enemy");
+    main.transform().SetPosition(at + Vec3(0, 0.9f, 0));
+    auto& rb = main.AddComponent<fw::Rigidbody>();
+    rb.SetMass(70);
+    rb.SetFreezeRotation(true);
+    main.AddComponent<fw::BoxCollider>().SetSize({0.6f, 1.8f, 0.4f});
+    fw::Rigidbody* bodies[11] = {};
+    fw::GameObject* objects[11] = {};
+    for (int i = 0; i < 11; ++i) {
+      const Bone& b = kBones[i];
+      fw::Transform* parent = b.parent >= 0 ? &objects[b.parent]->transform() : &main.transform();
+      auto& o = world.CreateObject(b.name, parent);
+      o.transform().SetPosition(at + b.origin);
+      auto& body = o.AddComponent<fw::Rigidbody>();
+      body.SetMass(b.mass);
+      body.SetKinematic(true);
+      auto& cap = o.AddComponent<fw::CapsuleCollider>();
+      cap.SetRadius(b.radius);
+      cap.SetHeight(b.height);
+      cap.SetDirection(b.axis);
+      cap.SetCenter(b.center);
+      cap.SetTrigger(true);
+      if (b.parent >= 0) {
+        auto& j = o.AddComponent<fw::RagdollJoint>();
+        j.SetConnectedBody(bodies[b.parent]);
+        j.SetLimits(kTwist, kSwing, kSwing);
+        j.SetFrame({0, 0, 0}, TwistAxis(b), b.axis == 0 ? Vec3(0, 1, 0) : Vec3(0, 0, 1));
+      } else {
+        pelvises.push_back(&o.transform());
+      }
+      objects[i] = &o;
+      bodies[i] = &body;
+    }
+  }
+  void Step() {
+    ++steps;
+    for (size_t i = 0; i < pelvises.size(); ++i)
+      pelvises[i]->SetLocalPosition(kBones[0].origin - Vec3(0, 0.9f, 0) + Sway(steps, int(i)));
+    physics.PhysicsStep(kStep);
+  }
+};
+
+/// The same in raw Bullet, as a careful user writes it: held bones are kinematic bodies that
+/// pair with nothing (an empty collision mask) and carry no joints while held.
+struct HeldRawScene {
+  btDefaultCollisionConfiguration config;
+  btCollisionDispatcher dispatcher{&config};
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+  std::vector<std::unique_ptr<btCollisionShape>> shapes;
+  std::vector<std::unique_ptr<btMotionState>> motions;
+  std::vector<std::unique_ptr<btCollisionObject>> objects;
+  struct Held {
+    btRigidBody* main;
+    btRigidBody* bones[11];
+  };
+  std::vector<Held> enemies;
+  long long steps = 0;
+
+  explicit HeldRawScene(int n) {
+    world.setGravity(btVector3(0, -9.81f, 0));
+    float half = RoomHalf(n) * 2;
+    auto floor = std::make_unique<btBoxShape>(btVector3(half, 0.5f, half));
+    auto o = std::make_unique<btCollisionObject>();
+    o->setCollisionShape(floor.get());
+    o->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(0, -0.5f, 0)));
+    o->setFriction(0.6f);
+    o->forceActivationState(ISLAND_SLEEPING);
+    world.addCollisionObject(o.get());
+    shapes.push_back(std::move(floor));
+    objects.push_back(std::move(o));
+    world.setForceUpdateAllAabbs(false);
+    for (int i = 0; i < n; ++i) Enemy(Standing(i, n));
+  }
+  ~HeldRawScene() {
+    for (auto& o : objects) world.removeCollisionObject(o.get());
+  }
+  static btVector3 Bt(Vec3 v) { return {v.x, v.y, v.z}; }
+  btRigidBody* Body(std::unique_ptr<btCollisionShape> shape, float mass, btVector3 at) {
+    btVector3 inertia(0, 0, 0);
+    if (mass > 0) shape->calculateLocalInertia(mass, inertia);
+    auto motion = std::make_unique<btDefaultMotionState>(btTransform(btQuaternion::getIdentity(), at));
+    btRigidBody::btRigidBodyConstructionInfo ci(mass, motion.get(), shape.get(), inertia);
+    auto body = std::make_unique<btRigidBody>(ci);
+    btRigidBody* raw = body.get();
+    shapes.push_back(std::move(shape));
+    motions.push_back(std::move(motion));
+    objects.push_back(std::move(body));
+    return raw;
+  }
+  void Enemy(Vec3 at) {
+    Held e{};
+    e.main = Body(std::make_unique<btBoxShape>(btVector3(0.3f, 0.9f, 0.2f)), 70,
+                  Bt(at + Vec3(0, 0.9f, 0)));
+    e.main->setAngularFactor(0);
+    e.main->setFriction(0.6f);
+    world.addRigidBody(e.main);
+    for (int i = 0; i < 11; ++i) {
+      const Bone& b = kBones[i];
+      float cylinder = std::max(0.0f, b.height - 2 * b.radius);
+      std::unique_ptr<btCollisionShape> shape;
+      if (b.axis == 0)
+        shape = std::make_unique<btCapsuleShapeX>(b.radius, cylinder);
+      else
+        shape = std::make_unique<btCapsuleShape>(b.radius, cylinder);
+      btRigidBody* bone = Body(std::move(shape), 0, Bt(at + b.origin + b.center));
+      bone->setCollisionFlags(bone->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT |
+                              btCollisionObject::CF_NO_CONTACT_RESPONSE);
+      bone->setActivationState(DISABLE_DEACTIVATION);
+      world.addRigidBody(bone, btBroadphaseProxy::KinematicFilter, 0);
+      e.bones[i] = bone;
+    }
+    enemies.push_back(e);
+  }
+  void Step() {
+    ++steps;
+    // The bones follow their enemy's main body and the animation's sway.
+    for (size_t i = 0; i < enemies.size(); ++i) {
+      Held& e = enemies[i];
+      btVector3 base = e.main->getWorldTransform().getOrigin() - btVector3(0, 0.9f, 0);
+      btVector3 sway = Bt(Sway(steps, int(i)));
+      for (int k = 0; k < 11; ++k) {
+        const Bone& b = kBones[k];
+        btTransform pose(btQuaternion::getIdentity(), base + Bt(b.origin + b.center) + sway);
+        e.bones[k]->getMotionState()->setWorldTransform(pose);
+      }
+    }
+    world.stepSimulation(kStep, 0, kStep);
+  }
 };
 
 // ---------------------------------------------------------------- cases
@@ -217,6 +411,7 @@ struct Figures {
   double layerUs = 0, rawUs = 0;
 };
 std::map<int, Figures> gFigures;
+std::map<int, Figures> gHeldFigures;
 double gRayUs = 0, gRayRawUs = 0, gOverlapUs = 0;
 size_t gOverlapCount = 0;
 
@@ -274,6 +469,37 @@ void BM_Ragdolls(benchmark::State& state) {
 BENCHMARK(BM_Ragdolls)->Arg(10)->Iterations(600)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Ragdolls)->Arg(50)->Iterations(300)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Ragdolls)->Arg(200)->Iterations(80)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+void BM_HeldRagdolls(benchmark::State& state) {
+  int n = int(state.range(0));
+  HeldLayerScene layer(n);
+  HeldRawScene raw(n);
+  for (int i = 0; i < 40; ++i) {  // settling on the floor, out of the figures
+    layer.Step();
+    raw.Step();
+  }
+  std::vector<double> layerTimes, rawTimes;
+  using Clock = std::chrono::steady_clock;
+  for (auto _ : state) {
+    auto t0 = Clock::now();
+    layer.Step();
+    auto t1 = Clock::now();
+    raw.Step();
+    auto t2 = Clock::now();
+    double lu = std::chrono::duration<double, std::micro>(t1 - t0).count();
+    layerTimes.push_back(lu);
+    rawTimes.push_back(std::chrono::duration<double, std::micro>(t2 - t1).count());
+    state.SetIterationTime(lu * 1e-6);
+  }
+  Figures f{Median(layerTimes), Median(rawTimes)};
+  gHeldFigures[n] = f;
+  state.counters["layer_us"] = f.layerUs;
+  state.counters["raw_us"] = f.rawUs;
+  state.counters["ratio"] = f.rawUs > 0 ? f.layerUs / f.rawUs : 0;
+}
+BENCHMARK(BM_HeldRagdolls)->Arg(10)->Iterations(600)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HeldRagdolls)->Arg(50)->Iterations(300)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HeldRagdolls)->Arg(200)->Iterations(100)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 /// A scene of 50 ragdolls lying in the room, for the query costs.
 LayerScene& QueryScene() {
@@ -365,6 +591,9 @@ int main(int argc, char** argv) {
   for (auto& [n, f] : gFigures)
     std::printf("ragdolls=%d layer_us=%.1f raw_us=%.1f ratio=%.3f\n", n, f.layerUs, f.rawUs,
                 f.rawUs > 0 ? f.layerUs / f.rawUs : 0.0);
+  for (auto& [n, f] : gHeldFigures)
+    std::printf("ragdolls=%d held=1 layer_us=%.1f raw_us=%.1f ratio=%.3f\n", n, f.layerUs,
+                f.rawUs, f.rawUs > 0 ? f.layerUs / f.rawUs : 0.0);
   if (gRayUs > 0)
     std::printf("raycast ragdolls=50 us_per_call=%.2f raw_us_per_call=%.2f ratio=%.3f\n", gRayUs,
                 gRayRawUs, gRayRawUs > 0 ? gRayUs / gRayRawUs : 0.0);

@@ -32,10 +32,12 @@ Vec3 ShapeScale(const Collider& c) {
 }
 
 /// The pose of a collider's shape: its object's pose moved to the (scaled) centre.
-btTransform ColliderPose(const Collider& c) {
-  btTransform t = ObjectPose(c.transform());
+btTransform ColliderPose(const Collider& c, const btTransform& objectPose) {
   btTransform centre(btQuaternion::getIdentity(), ToBt(c.center() * c.transform().lossyScale()));
-  return t * centre;
+  return objectPose * centre;
+}
+btTransform ColliderPose(const Collider& c) {
+  return ColliderPose(c, ObjectPose(c.transform()));
 }
 
 uint64_t PairKey(const Collider& a, const Collider& b) {
@@ -255,7 +257,8 @@ void PhysicsSystem::Reset() {
   // Drop every Bullet object first, then the world that held them.
   for (auto* j : joints_)
     if (j && j->constraint_) {
-      bt_->world.removeConstraint(j->constraint_.get());
+      if (j->acting_) bt_->world.removeConstraint(j->constraint_.get());
+      j->acting_ = false;
       j->constraint_.reset();
       j->bodyA_ = j->bodyB_ = nullptr;
       j->pending_ = false;
@@ -758,7 +761,9 @@ void PhysicsSystem::ApplyMotion(Rigidbody& b) {
   if (b.isKinematic_) {
     rb.setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT);
     rb.setMassProps(0, btVector3(0, 0, 0));
-    rb.forceActivationState(DISABLE_DEACTIVATION);
+    // A kinematic body of no solid parts (a held bone: its collider is a trigger riding on
+    // it) touches nothing: it sleeps, and the sync places it where its transform is.
+    rb.forceActivationState(hasSolid ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
     b.info_.motion = Motion::Kinematic;
   } else {
     float m = std::max(b.mass_, 1e-4f);
@@ -792,6 +797,7 @@ void PhysicsSystem::ApplyMotion(Rigidbody& b) {
   rb.setAngularFactor(btVector3(all || Has(c, RC::FreezeRotationX) ? 0 : 1,
                                 all || Has(c, RC::FreezeRotationY) ? 0 : 1,
                                 all || Has(c, RC::FreezeRotationZ) ? 0 : 1));
+  for (auto* j : b.joints_) UpdateJoint(*j);
   // Triggers riding on the body move the way it does.
   for (auto* col : b.colliders_)
     if (col->object_) {
@@ -862,21 +868,36 @@ bool PhysicsSystem::BuildJoint(RagdollJoint& j) {
   }
   auto rad = [](float deg) { return std::max(1.0f, deg) * math::kDeg2Rad; };
   c->setLimit(rad(j.swing1Limit_), rad(j.swing2Limit_), rad(j.twistLimit_));
-  bt_->world.addConstraint(c.get(), !j.enableCollision_);
   j.constraint_ = std::move(c);
   j.bodyA_ = a;
   j.bodyB_ = b;
   a->joints_.push_back(&j);
   if (b) b->joints_.push_back(&j);
+  UpdateJoint(j);
   // Pairs between bones the joint brings near each other go.
   Rejudge(*a->body_);
   if (b) Rejudge(*b->body_);
   return true;
 }
 
+void PhysicsSystem::UpdateJoint(RagdollJoint& j) {
+  // Between held (kinematic) bones a joint has nothing to do, and Bullet's solver pays for
+  // every constraint in every island: it joins the world only while one of its bodies moves
+  // freely.
+  if (!j.constraint_) return;
+  bool acting = (j.bodyA_ && !j.bodyA_->isKinematic_) || (j.bodyB_ && !j.bodyB_->isKinematic_);
+  if (acting == j.acting_) return;
+  if (acting)
+    bt_->world.addConstraint(j.constraint_.get(), !j.enableCollision_);
+  else
+    bt_->world.removeConstraint(j.constraint_.get());
+  j.acting_ = acting;
+}
+
 void PhysicsSystem::DropJoint(RagdollJoint& j) {
   if (j.constraint_) {
-    bt_->world.removeConstraint(j.constraint_.get());
+    if (j.acting_) bt_->world.removeConstraint(j.constraint_.get());
+    j.acting_ = false;
     j.constraint_.reset();
   }
   if (j.bodyA_) EraseOne(j.bodyA_->joints_, &j);
@@ -968,11 +989,19 @@ void PhysicsSystem::SyncIn() {
     auto v = b->tf_->version();
     if (v != b->seenVersion_) {
       b->seenVersion_ = v;
-      btTransform w =
-          ObjectPose(*b->tf_) * btTransform(btQuaternion::getIdentity(), ToBt(b->comOffset_));
+      btTransform pose = ObjectPose(*b->tf_);
+      // Kept for the triggers riding on its object, which moved with it.
+      b->syncedPosition_ = ToVec3(pose.getOrigin());
+      b->syncedRotation_ = ToQuat(pose.getRotation());
+      b->syncedAt_ = steps_;
+      btTransform w = pose * btTransform(btQuaternion::getIdentity(), ToBt(b->comOffset_));
       btRigidBody& rb = *b->body_;
       if (b->isKinematic_) {
         b->motion_->setWorldTransform(w);  // Bullet derives the push speed from the move
+        if (!rb.isActive()) {
+          rb.setWorldTransform(w);
+          rb.setInterpolationWorldTransform(w);
+        }
       } else {
         rb.setWorldTransform(w);
         rb.setInterpolationWorldTransform(w);
@@ -1019,8 +1048,13 @@ void PhysicsSystem::SyncIn() {
       moveOut.push_back(c);
       continue;
     }
-    c->object_->setWorldTransform(ColliderPose(*c));
-    bt_->world.updateSingleAabb(c->object_.get());
+    if (onBodyObject && c->body_->syncedAt_ == steps_ && c->body_->seenVersion_ == v)
+      c->object_->setWorldTransform(
+          ColliderPose(*c, ToBt(c->body_->syncedPosition_, c->body_->syncedRotation_)));
+    else
+      c->object_->setWorldTransform(ColliderPose(*c));
+    // Awake objects have their bounds recomputed by the step itself.
+    if (!c->object_->isActive()) bt_->world.updateSingleAabb(c->object_.get());
   }
   // Colliders moved under another body (or out from under theirs) change bodies.
   for (size_t i = 0; i < moveOut.size(); ++i) Reattach(*moveOut[i]);

@@ -109,6 +109,7 @@ class PhysicsSystem final : public System {
   void RefreshCollider(Collider& c);
   bool BuildJoint(RagdollJoint& j);
   void DropJoint(RagdollJoint& j);
+  void UpdateJoint(RagdollJoint& j);
   void Reattach(Collider& c);
   Rigidbody* NearestBody(Collider& c) const;
   void RemoveFromWorld(Rigidbody& b);

@@ -69,6 +69,7 @@ class RagdollJoint final : public Component {
   size_t index_ = 0;
   bool registered_ = false;
   bool pending_ = false;
+  bool acting_ = false;  // the constraint is in the Bullet world (a body of it moves freely)
 };
 
 }  // namespace fw

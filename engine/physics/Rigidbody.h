@@ -156,6 +156,10 @@ class Rigidbody final : public Component {
   bool shapeDirty_ = false;
   bool everBuilt_ = false;
   bool fallen_ = false;  // left the simulation far below the level
+  // Its object's pose as the last sync read it, and the step that read it.
+  Vec3 syncedPosition_{0};
+  Quat syncedRotation_{1, 0, 0, 0};
+  long long syncedAt_ = -1;
 };
 
 }  // namespace fw
