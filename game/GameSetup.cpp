@@ -45,6 +45,7 @@
 #include "game/hazards/ParticleSystemMultiplier.h"
 #include "game/hazards/Vent.h"
 #include "game/hazards/WallObjects.h"
+#include "game/levels/LevelChecks.h"
 #include "game/levels/LevelManagement.h"
 #include "game/levels/ShowLevelMsgText.h"
 #include "game/player/CameraController.h"
@@ -134,6 +135,7 @@ void RegisterTypes() {
   r.Add<ChickenBoss>();
   r.Add<Chicken>();
   AddBossModels();
+  AddLevelChecks();
   // Hazards and props.
   r.Add<Door>();
   r.Add<EnemiesWaypoint>();

@@ -18,8 +18,18 @@ using nlohmann::json;
 namespace fs = std::filesystem;
 
 std::string DataError::ToString() const {
-  return file + ": " + (pointer.empty() ? std::string("/") : pointer) + ": " + message;
+  return file + ": " + (pointer.empty() ? std::string("/") : pointer) + ": " +
+         (names.empty() ? std::string() : names + ": ") + message;
 }
+
+namespace {
+std::vector<TemplateCheck>& TemplateChecks() {
+  static std::vector<TemplateCheck> checks;
+  return checks;
+}
+}  // namespace
+
+void Assets::AddTemplateCheck(TemplateCheck check) { TemplateChecks().push_back(std::move(check)); }
 
 bool IsSafeAssetName(std::string_view name) {
   if (name.empty() || name.size() > 200 || name.front() == '/' || name.back() == '/') return false;
@@ -259,6 +269,87 @@ class LoadContext final : public ReadContext {
   std::vector<PendingRead> pending_;
   size_t count_ = 0;
   size_t objects_ = 0;
+
+ public:
+  /// Where each object entry of the file sits (its JSON pointer), so errors can name the
+  /// objects around them.
+  std::map<std::string, const GameObject*> objectAt_;
+  std::map<const GameObject*, std::string> pointerOf_;
+  const GameObject* root_ = nullptr;
+
+  void Entered(const GameObject& o) {
+    objectAt_[Pointer()] = &o;
+    pointerOf_[&o] = Pointer();
+  }
+
+  /// "Root > Child > Grandchild #2": names from the file's root down to `o`; a name shared
+  /// by siblings gets its place among them.
+  std::string NamesOf(const GameObject* o) const {
+    std::vector<std::string> parts;
+    for (; o && o->name.rfind("<loading ", 0) != 0; o = o->parent()) {
+      std::string n = o->name;
+      if (const GameObject* parent = o->parent(); parent && o != root_) {
+        const Transform* up = &parent->transform();
+        int same = 0, place = 0;
+        for (int i = 0; i < up->childCount(); ++i) {
+          const GameObject& sib = up->GetChild(i).gameObject();
+          if (sib.name != o->name) continue;
+          ++same;
+          if (&sib == o) place = same;
+        }
+        if (same > 1) n += " #" + std::to_string(place);
+      }
+      parts.push_back(n);
+      if (o == root_) break;
+    }
+    std::string out;
+    for (auto it = parts.rbegin(); it != parts.rend(); ++it) out += (out.empty() ? "" : " > ") + *it;
+    return out;
+  }
+
+  /// The innermost object entry that `pointer` lies in, or null.
+  const GameObject* ObjectOf(std::string pointer) const {
+    while (true) {
+      if (auto it = objectAt_.find(pointer); it != objectAt_.end()) return it->second;
+      size_t slash = pointer.rfind('/');
+      if (slash == std::string::npos || pointer.empty()) return nullptr;
+      pointer.resize(slash);
+    }
+  }
+
+  /// The pointer of the entry `o` was built from, or of the nearest one above it (objects
+  /// copied from an instance's template have none of their own).
+  std::string PointerOf(const GameObject* o) const {
+    for (; o; o = o->parent())
+      if (auto it = pointerOf_.find(o); it != pointerOf_.end()) return it->second;
+    return "";
+  }
+
+  /// Gives this file's errors from `first` on the names of the objects they sit in.
+  void NameErrors(size_t first) {
+    for (size_t i = first; i < errors_.size(); ++i) {
+      DataError& e = errors_[i];
+      if (e.file != file_ || !e.names.empty()) continue;
+      if (const GameObject* o = ObjectOf(e.pointer)) e.names = NamesOf(o);
+    }
+  }
+
+  void ErrorAt(const GameObject& at, std::string message) {
+    errors_.push_back({file_, PointerOf(&at), std::move(message), NamesOf(&at)});
+    ++count_;
+  }
+};
+
+/// The template checks' view of a loading file.
+class CheckReport final : public TemplateReport {
+ public:
+  explicit CheckReport(LoadContext& ctx) : ctx_(ctx) {}
+  void Error(const GameObject& at, std::string message) override {
+    ctx_.ErrorAt(at, std::move(message));
+  }
+
+ private:
+  LoadContext& ctx_;
 };
 
 namespace {
@@ -319,6 +410,7 @@ class Builder {
       }
       o = &world_.CreateObject("GameObject", parent);
     }
+    ctx_.Entered(*o);
     ReadHeader(j, *o);
     if (auto it = j.find("components"); it != j.end()) {
       ctx_.Push("components");
@@ -593,11 +685,18 @@ GameObject* Assets::LoadTemplateFrom(const std::string& text, const std::string&
   // thrown away whole if anything is wrong.
   GameObject& staging = world_.CreateTemplateObject("<loading " + name + ">");
   Builder builder(world_, ctx);
+  size_t first = errors.size();
   ctx.Push("object");
   GameObject* root = builder.Build(j["object"], &staging.transform(), 0);
   ctx.Pop();
+  ctx.root_ = root;
   if (ctx.errorCount() == 0) ctx.RunDeferred();
   if (ctx.errorCount() == 0) ctx.CheckProblems();
+  if (ctx.errorCount() == 0 && root) {
+    CheckReport report(ctx);
+    for (const TemplateCheck& check : TemplateChecks()) check(*root, report);
+  }
+  ctx.NameErrors(first);
   if (ctx.errorCount() > 0 || !root) {
     world_.DestroyImmediate(staging);
     return nullptr;

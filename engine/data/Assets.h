@@ -17,6 +17,7 @@
 // file, the JSON pointer of the value and what was expected.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -34,9 +35,23 @@ struct DataError {
   std::string file;     // as given (a name or a path)
   std::string pointer;  // JSON pointer of the value ("" for the whole file)
   std::string message;
-  /// "FILE: POINTER: message"
+  /// The objects the value sits in, by name from the file's root ("Level16 > Enemy Groups >
+  /// Group 1 > UsuallyEnemy #3"); empty outside any object.
+  std::string names = {};
+  /// "FILE: POINTER: NAMES: message" (without NAMES when empty)
   std::string ToString() const;
 };
+
+/// Reports what is wrong with a loaded template beyond its values: the game's own rules
+/// (a level's path must reach its finish, a fight's trigger must name an enemy group).
+class TemplateReport {
+ public:
+  virtual ~TemplateReport() = default;
+  /// An error at the entry of `at` (an object of the template being checked).
+  virtual void Error(const GameObject& at, std::string message) = 0;
+};
+/// A rule every template is checked against once it has loaded without other errors.
+using TemplateCheck = std::function<void(GameObject& root, TemplateReport& report)>;
 
 class Assets {
  public:
@@ -63,6 +78,9 @@ class Assets {
   GameObject* LoadTemplateText(std::string_view text, std::string file,
                                std::vector<DataError>& errors);
 
+  /// Adds a rule every template loaded from now on is checked against (the game adds its own
+  /// when it registers its types).
+  static void AddTemplateCheck(TemplateCheck check);
   /// Checks one file by path (a template or a data asset) without keeping it.
   static std::vector<DataError> ValidateFile(const std::string& path, const std::string& root);
 

@@ -7,6 +7,11 @@
 
 namespace fw {
 
+std::vector<std::string> MeshRenderer::Problems() const {
+  if (model.empty() || models::Has(model)) return {};
+  return {"model: unknown model '" + model + "' (the data format reference lists them)"};
+}
+
 void FillDefaultMaterials(std::vector<Material>& materials, const std::vector<MeshPtr>& meshes) {
   int slots = 0;
   for (auto& m : meshes)

@@ -48,6 +48,8 @@ class MeshRenderer : public Component {
   std::vector<Material> materials;
   /// The mesh drawn. Built from `model` on creation when not set.
   MeshPtr mesh;
+  /// A model name that names no model (it would draw nothing); empty when it is fine.
+  std::vector<std::string> Problems() const;
 
   void OnCreate() override;
   /// Switches to another model at run time; the materials reset to the model's looks.

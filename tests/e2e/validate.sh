@@ -22,9 +22,9 @@ code=$?
 set -e
 cat "$tmp/bad.txt"
 [ "$code" -eq 1 ] || { echo "expected exit 1, got $code"; cat "$tmp/err.txt"; exit 1; }
-grep -q "type.json: /object/components/0/type: unknown component type 'NoSuchThing'" "$tmp/bad.txt"
+grep -q "type.json: /object/components/0/type: GameObject: unknown component type 'NoSuchThing'" "$tmp/bad.txt"
 grep -q "torn.json: /: not valid JSON" "$tmp/bad.txt"
-grep -q "vector.json: /object/position: expected \[x, y, z\]" "$tmp/bad.txt"
+grep -q "vector.json: /object/position: GameObject: expected \[x, y, z\]" "$tmp/bad.txt"
 grep -q "deep.json: /: not valid JSON" "$tmp/bad.txt"
 grep -q "noise.json: /: not valid JSON" "$tmp/bad.txt"
 grep -q "missing.json: /: cannot read the file" "$tmp/bad.txt"

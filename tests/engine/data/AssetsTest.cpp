@@ -231,7 +231,8 @@ TEST_F(AssetsTest, ValuesThatKnowTheirOwnProblemsAreCheckedAfterLoading) {
   EXPECT_EQ(Store().LoadTemplate("c/Bad", &errors), nullptr);
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_EQ(errors[0].ToString(),
-            "c/Bad.json: /object/children/0/components/0/fields/count: must be at least 1");
+            "c/Bad.json: /object/children/0/components/0/fields/count: GameObject > GameObject: "
+            "must be at least 1");
 }
 
 TEST_F(AssetsTest, InstancesCountTheObjectsTheyCopyTowardsTheLimit) {
