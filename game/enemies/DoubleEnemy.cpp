@@ -15,6 +15,7 @@ void DoubleEnemy::Describe(TypeBuilder<DoubleEnemy>& t) {
   DescribeWalkUp(t);
   t.Field("deathFull", &DoubleEnemy::deathFull)
       .Field("timeKnockout", &DoubleEnemy::timeKnockout)
+      .Field("animGetUp", &DoubleEnemy::animGetUp)
       .Op("Resurrection", &DoubleEnemy::Resurrection)
       .Op("EndResurrection", &DoubleEnemy::EndResurrection);
 }
@@ -53,9 +54,12 @@ void DoubleEnemy::DoorContact(GameObject& other, Collider& otherCollider) {
   EnemyBody::DoorContact(other, otherCollider);
 }
 
+bool DoubleEnemy::HoldsClip() const {
+  return animGetUp && anim && anim->clip == animGetUp && anim->isPlaying();
+}
+
 float DoubleEnemy::ShowFade() const {
-  // Right after standing, the walk blends in from the pose the body hung in.
-  return world().time.time - stoodAt < kStandFade ? kStandFade : kClipFade;
+  return kClipFade;
 }
 
 // ---------------------------------------------------------------- walk-up and blows
@@ -139,10 +143,9 @@ void DoubleEnemy::EndResurrection() {
   float yaw = glm::length(flat) > 1e-4f ? glm::degrees(std::atan2(flat.x, flat.z))
                                         : trans->eulerAngles().y;
   MoveKeepingBones(stand, math::Euler(0, yaw, 0));
-  stoodAt = world().time.time;
   if (anim) {
     anim->SetEnabled(true);
-    anim->CrossFade(animIdle, kStandFade);
+    anim->CrossFade(animGetUp ? animGetUp : animIdle, kStandFade);
   }
   timeAttack = 0;
 }

@@ -17,9 +17,9 @@ class DoubleEnemy final : public WalkUpEnemy {
   static constexpr float kStandUpDrop = 1;
   /// The head bone's height above the lowest bone once the body hangs from it.
   static constexpr float kRiseHeight = 1.5f;
-  /// Seconds over which the hanging ragdoll's pose blends into the clip shown on standing, and
-  /// over which later clips blend into each other.
-  static constexpr float kStandFade = 0.4f;
+  /// Seconds over which the hanging ragdoll's pose blends into the get-up clip, and over which
+  /// later clips blend into each other.
+  static constexpr float kStandFade = 0.25f;
   static constexpr float kClipFade = 0.15f;
 
   /// Dead for good; never cleared. Set at the second knock-down, by a fan's VentDeath, a
@@ -27,6 +27,9 @@ class DoubleEnemy final : public WalkUpEnemy {
   bool deathFull = false;
   /// Seconds from the first knock-down's OnRag to the start of getting up.
   float timeKnockout = 1.6f;
+  /// Played out on standing, from the pose the body hung in to standing upright (it keys every
+  /// bone, so no limb keeps its ragdoll pose); the walk-up's clips wait for its end.
+  ClipPtr animGetUp;
 
   static void Describe(TypeBuilder<DoubleEnemy>& t);
 
@@ -57,6 +60,7 @@ class DoubleEnemy final : public WalkUpEnemy {
   bool StopsAtWalls() const override { return deathFull && !electro; }
   bool MayStartWalkUp() const override { return attack && !death; }
   float ShowFade() const override;
+  bool HoldsClip() const override;
   void VentDeath() override;
   void DoorContact(GameObject& other, Collider& otherCollider) override;
 
@@ -67,8 +71,6 @@ class DoubleEnemy final : public WalkUpEnemy {
   /// Where the head starts and ends the rise, and the game time the rise began.
   Vec3 riseFrom{0}, riseTo{0};
   double riseStart = -1;
-  /// Game time the enemy last stood up (its first clips blend in slowly).
-  double stoodAt = -1e9;
 
   void Resurrection();
   void RiseStep();

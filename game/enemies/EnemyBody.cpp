@@ -390,6 +390,7 @@ void EnemyBody::SetSkinColor(const Color& c) {
 void EnemyBody::Show(const ClipPtr& clip) {
   if (!anim) return;
   if (anim->clip == clip && anim->isPlaying()) return;
+  if (HoldsClip()) return;
   if (float fade = ShowFade(); fade > 0)
     anim->CrossFade(clip, fade);
   else

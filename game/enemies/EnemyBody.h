@@ -198,6 +198,8 @@ class EnemyBody : public Component {
   virtual Collider* MainCollider() const;
   /// Seconds over which a newly shown clip blends in from the pose shown now (0: at once).
   virtual float ShowFade() const { return 0; }
+  /// While true, clips asked for are not shown (a clip that must play out keeps the bones).
+  virtual bool HoldsClip() const { return false; }
   /// Marker upkeep: whether a body out of view hands the player's electric hold back.
   virtual bool HandsBackElectro() const { return true; }
   /// Wall stop's dead test (the double enemy: `deathFull`).
