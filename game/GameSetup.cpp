@@ -19,6 +19,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
+#include "game/Tags.h"
 #include "game/demo/DemoFists.h"
 #include "game/demo/TriggerLog.h"
 #include "game/bosses/BossModels.h"
@@ -75,16 +76,6 @@
 namespace fw::game {
 
 namespace {
-// The run controller of the level copy being played: while a level is rebuilt the old copy
-// stays until the end of the frame, so the newest one that is not going away.
-GamePlay* CurrentRun(World& world) {
-  auto runs = world.FindAllWithTag("GamePlay");
-  for (auto it = runs.rbegin(); it != runs.rend(); ++it)
-    if (!(*it)->destroying())
-      if (auto* play = (*it)->GetComponent<GamePlay>()) return play;
-  return nullptr;
-}
-
 /// How near the camera a live chicken draws the autopilot's aim, and how near one must be that
 /// is not moving.
 constexpr float kChickenWatch = 7;
@@ -184,7 +175,7 @@ void FillState(nlohmann::json& state, World& world) {
     state["level"] = levels->completedLevels;
     state["index"] = levels->CurrentLevelIndex;
   }
-  if (GamePlay* play = CurrentRun(world)) {
+  if (GamePlay* play = GamePlay::Current(world)) {
     state["start"] = play->start;
     state["finish"] = play->IsFinished();
     state["death"] = play->death;
@@ -242,7 +233,7 @@ bool PlayLevel(GameObject& scene, int level) {
 LevelStatus CurrentLevel(World& world) {
   LevelStatus status;
   LevelManagement* levels = LevelManagement::Of(world);
-  GamePlay* play = CurrentRun(world);
+  GamePlay* play = GamePlay::Current(world);
   if (!levels || !play) return status;
   status.present = true;
   status.id = play;
@@ -257,7 +248,7 @@ LevelStatus CurrentLevel(World& world) {
 // screen, the meter and its button. Only looks; the autopilot acts through touches.
 AimHint AutopilotAim(World& world) {
   AimHint hint;
-  GamePlay* play = CurrentRun(world);
+  GamePlay* play = GamePlay::Current(world);
   Camera* cam = Camera::Main(world);
   if (!play || !cam || play->death || !play->start || play->IsFinished()) return hint;
   hint.engaged = play->attack || play->ForKillEnemies() > 0;
@@ -287,7 +278,7 @@ AimHint AutopilotAim(World& world) {
     Collider* box = enemy->gameObject().GetComponent<Collider>();
     Vec3 at = box ? box->bounds().center : enemy->transform().position() + Vec3(0, 1, 0);
     float dist = glm::length(at - eye);
-    bool thrower = enemy->gameObject().CompareTag("CupEnemy");  // the fists cannot hit it
+    bool thrower = enemy->gameObject().CompareTag(tag::CupEnemy);  // the fists cannot hit it
     float& best = thrower ? bestThrower : bestFist;
     if (dist >= best) continue;
     best = dist;

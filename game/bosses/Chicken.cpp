@@ -10,8 +10,10 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Image.h"
 #include "game/RunTotals.h"
+#include "game/Tags.h"
 #include "game/player/EnemiesWaypoint.h"
 #include "game/player/GamePlay.h"
+#include "game/ui/UIManager.h"
 
 namespace fw::game {
 
@@ -20,10 +22,6 @@ void Ignore(Collider* a, Collider* b) {
   if (a && b && a != b) Physics::IgnoreCollision(*a, *b);
 }
 
-GamePlay* FindRun(World& world) {
-  GameObject* o = world.FindWithTag("GamePlay");
-  return o ? o->GetComponent<GamePlay>() : nullptr;
-}
 }  // namespace
 
 void Chicken::Describe(TypeBuilder<Chicken>& t) {
@@ -49,7 +47,7 @@ void Chicken::OnStart() {
   anim = Ref<Animator>(gameObject().GetComponent<Animator>());
   rb = Ref<Rigidbody>(gameObject().GetComponent<Rigidbody>());
   trans = Ref<Transform>(&transform());
-  if (GameObject* cam = world().FindWithTag("MainCamera"))
+  if (GameObject* cam = world().FindWithTag(tag::MainCamera))
     mainCamera = Ref<Transform>(&cam->transform());
   Invoke(&Chicken::OffTrigger, kSolidAfter);
   Invoke(&Chicken::AttackFirst, kFirstRise);
@@ -123,7 +121,7 @@ void Chicken::MarkerUpkeep() {
     return;
   }
   if (createMsg || !warning) return;
-  GameObject* ui = world().FindWithTag("UiManager");
+  UIManager* ui = UIManager::Of(world());
   EnemiesWaypoint* waypoint = EnemiesWaypoint::OnMainCamera(world());
   if (!ui || !waypoint) return;
   GameObject& copy = world().Instantiate(*warning, &ui->transform(), false);
@@ -183,8 +181,8 @@ void Chicken::AttackSecond() {
 void Chicken::OnContactBegin(const Contact& contact) {
   if (!contact.gameObject) return;
   GameObject& other = *contact.gameObject;
-  bool player = other.CompareTag("Player");
-  GamePlay* gp = player ? FindRun(world()) : nullptr;
+  bool player = other.CompareTag(tag::Player);
+  GamePlay* gp = player ? GamePlay::Current(world()) : nullptr;
   // One strike per leap: the body and the striking collider may touch the player in one step.
   if (player && gp && !gp->attackChicken && !death && !back) {
     // The strike: one point, then back to the leap's start.
@@ -204,7 +202,7 @@ void Chicken::OnContactBegin(const Contact& contact) {
       Ignore(c, Body());
     }
   }
-  if (death && other.CompareTag("Chicken")) ChainKill(other);
+  if (death && other.CompareTag(tag::Chicken)) ChainKill(other);
 }
 
 void Chicken::ChainKill(GameObject& other) {

@@ -6,6 +6,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Physics.h"
+#include "game/Tags.h"
 #include "game/bosses/Chicken.h"
 
 namespace fw::game {
@@ -59,13 +60,13 @@ void ChickenBoss::AfterRagdollSwitch() {
   if (!group) return;
   for (int i = 0; i < group->childCount(); ++i) {
     GameObject& child = group->GetChild(i).gameObject();
-    if (!child.CompareTag("Chicken")) continue;
+    if (!child.CompareTag(tag::Chicken)) continue;
     if (auto* c = child.GetComponent<Chicken>()) c->death = true;
   }
 }
 
 void ChickenBoss::OtherContact(GameObject& other) {
-  if (!other.CompareTag("Chicken")) return;
+  if (!other.CompareTag(tag::Chicken)) return;
   auto* c = other.GetComponent<Chicken>();
   BoxCollider* box = MainBox();
   CapsuleCollider* body = c ? c->Body() : nullptr;

@@ -10,6 +10,7 @@
 #include "engine/physics/RagdollJoint.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/Tags.h"
 #include "game/bosses/Chicken.h"
 #include "game/player/GamePlay.h"
 #include "game/player/SuperPunch.h"
@@ -99,8 +100,7 @@ void UsuallyBoss::BossRagdollSwitch() {
   // Every kind loses its marker as it goes down: a marker points at a fight still to win.
   MarkerRemoval();
   if (world().time.timeScale >= 1 && audioDamage) audioDamage->Play();
-  if (GameObject* meter = world().FindWithTag("SuperPunch"))
-    if (auto* s = meter->GetComponent<SuperPunch>()) s->currentDeath += 1.0f;
+  if (SuperPunch* s = SuperPunch::Shown(world())) s->currentDeath += 1.0f;
   go = false;
   CancelInvoke(&UsuallyBoss::Go);
   if (anim) anim->Play(animIdle);
@@ -126,7 +126,7 @@ void UsuallyBoss::OnRag() {
       hatBody->AddForce({0, 1, 0}, ForceMode::Impulse);
     }
     if (auto* box = hatObj->GetComponent<BoxCollider>()) box->SetTrigger(false);
-    if (GameObject* run = world().FindWithTag("GamePlay"))
+    if (GamePlay* run = GamePlay::Current(world()))
       hatObj->transform().SetParent(&run->transform(), true);
   }
   for (auto& bone : skeletonRd) {
@@ -151,8 +151,8 @@ void UsuallyBoss::StopCollider() {
 float UsuallyBoss::LastMansDelay() const {
   if (enemies.empty() || !enemies.back()) return 0;
   GameObject& last = *enemies.back();
-  for (const char* tag : {"UsuallyEnemy", "DoubleEnemy", "CupEnemy"})
-    if (last.CompareTag(tag)) {
+  for (std::string_view kind : {tag::UsuallyEnemy, tag::DoubleEnemy, tag::CupEnemy})
+    if (last.CompareTag(kind)) {
       auto* man = dynamic_cast<WalkUpEnemy*>(EnemyBody::Of(last));
       return man ? man->timeAttack : 0;
     }
@@ -182,7 +182,7 @@ void UsuallyBoss::ShowWave() {
 void UsuallyBoss::OnContactBegin(const Contact& contact) {
   if (!contact.gameObject || !contact.collider) return;
   GameObject& other = *contact.gameObject;
-  if (other.CompareTag("Door"))
+  if (other.CompareTag(tag::Door))
     DoorContact(other, *contact.collider);
   else
     OtherContact(other);
@@ -234,8 +234,8 @@ void UsuallyBoss::OnTriggerEnter(Collider& other) {
   GameObject& o = other.gameObject();
   if (Contains(o.name, "Enemy")) {
     Ignore(MainCollider(), &other);
-    for (auto tag : kEnemyTags)
-      if (o.CompareTag(tag)) {
+    for (auto kind : tag::kEnemies)
+      if (o.CompareTag(kind)) {
         if (EnemyBody* hit = Of(o)) {
           hit->death = true;
           if (hit->rb && rb) hit->rb->SetVelocity(rb->velocity());

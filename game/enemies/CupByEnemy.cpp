@@ -6,6 +6,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/RunTotals.h"
+#include "game/Tags.h"
 #include "game/enemies/CupEnemy.h"
 #include "game/player/GamePlay.h"
 
@@ -20,8 +21,7 @@ void CupByEnemy::Describe(TypeBuilder<CupByEnemy>& t) {
 }
 
 void CupByEnemy::OnStart() {
-  if (GameObject* run = world().FindWithTag("GamePlay"))
-    gp = Ref<GamePlay>(run->GetComponent<GamePlay>());
+  gp = Ref<GamePlay>(GamePlay::Current(world()));
   Invoke(&CupByEnemy::OffTrigger, kSolidDelay);
   Invoke(&CupByEnemy::Expire, kLifetime);
 }
@@ -38,7 +38,7 @@ void CupByEnemy::Expire() {
 
 // The catch zone in front of the camera: the cup stops there and waits for the fists.
 void CupByEnemy::OnTriggerStay(Collider& other) {
-  if (back || !gp || !other.gameObject().CompareTag("MainCamera")) return;
+  if (back || !gp || !other.gameObject().CompareTag(tag::MainCamera)) return;
   back = true;
   gp->attackCup = true;
   gp->attackCupObj = Ref<Transform>(&transform());
@@ -50,7 +50,7 @@ void CupByEnemy::OnTriggerStay(Collider& other) {
 
 void CupByEnemy::OnContactBegin(const Contact& contact) {
   if (audioHit && glm::length(contact.relativeVelocity) > kSoundSpeed) audioHit->Play();
-  if (!contact.gameObject || !contact.gameObject->CompareTag("Player")) return;
+  if (!contact.gameObject || !contact.gameObject->CompareTag(tag::Player)) return;
   // A cup striking the player while his run is not held at a group does nothing and stays live.
   if (back || !gp || !gp->attack) return;
   gp->Damage(1);

@@ -7,6 +7,7 @@
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/Tags.h"
 #include "game/enemies/CupByEnemy.h"
 #include "game/player/GamePlay.h"
 
@@ -55,7 +56,7 @@ void CupEnemy::OnContactBegin(const Contact& contact) {
   if (!contact.gameObject || !contact.collider) return;
   GameObject& other = *contact.gameObject;
   // Any cup knocks it down (its own batted back, or another thrower's), but not mid-throw.
-  if (other.CompareTag("CupByEnemy") && !cupAttack) {
+  if (other.CompareTag(tag::CupByEnemy) && !cupAttack) {
     if (Collider* main = MainCollider()) Physics::IgnoreCollision(*main, *contact.collider);
     if (Rigidbody* body = contact.rigidbody) {
       body->SetVelocity({0, 0, 0});
@@ -89,7 +90,7 @@ void CupEnemy::Attack() {
   CancelInvoke(&CupEnemy::Attack);
   attack = false;  // from here the cycle drives itself
   cycling = true;
-  if (GameObject* player = world().FindWithTag("Player"))
+  if (GameObject* player = world().FindWithTag(tag::Player))
     playerPosition = player->transform().position();
   trans->LookAt(playerPosition);
   Show(animBeforeThrow);
@@ -101,7 +102,7 @@ void CupEnemy::OnAttackAnim() {
 
 void CupEnemy::ThrowCup() {
   cupAttack = true;
-  if (GameObject* player = world().FindWithTag("Player"))
+  if (GameObject* player = world().FindWithTag(tag::Player))
     playerPosition = player->transform().position();
   if (!cup || !pointSpawnCup) return;
   Vec3 from = pointSpawnCup->position();

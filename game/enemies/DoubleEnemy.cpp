@@ -6,6 +6,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
 #include "game/RunTotals.h"
+#include "game/Tags.h"
 #include "game/player/GamePlay.h"
 #include "game/player/SuperPunch.h"
 
@@ -23,11 +24,10 @@ void DoubleEnemy::Describe(TypeBuilder<DoubleEnemy>& t) {
 // ---------------------------------------------------------------- the body's differences
 
 void DoubleEnemy::OnDeadLook() {
-  if (GameObject* meter = world().FindWithTag("SuperPunch"))
-    if (auto* s = meter->GetComponent<SuperPunch>()) {
-      s->currentDeath += 1.0f;
-      s->check += 1;
-    }
+  if (SuperPunch* s = SuperPunch::Shown(world())) {
+    s->currentDeath += 1.0f;
+    s->check += 1;
+  }
 }
 
 void DoubleEnemy::BeforeTumble() {
@@ -50,7 +50,7 @@ void DoubleEnemy::VentDeath() {
 }
 
 void DoubleEnemy::DoorContact(GameObject& other, Collider& otherCollider) {
-  if (other.CompareTag("Door") && IsDangerousDoor(other)) deathFull = true;
+  if (other.CompareTag(tag::Door) && IsDangerousDoor(other)) deathFull = true;
   EnemyBody::DoorContact(other, otherCollider);
 }
 

@@ -15,11 +15,13 @@
 #include "engine/render/Models.h"
 #include "engine/ui/Image.h"
 #include "game/RunTotals.h"
-#include "game/player/EnemiesWaypoint.h"
-#include "game/player/GamePlay.h"
+#include "game/Tags.h"
 #include "game/bosses/Chicken.h"
 #include "game/hazards/Door.h"
+#include "game/player/EnemiesWaypoint.h"
+#include "game/player/GamePlay.h"
 #include "game/player/SuperPunch.h"
+#include "game/ui/UIManager.h"
 
 namespace fw::game {
 
@@ -45,8 +47,8 @@ bool EnemyBody::IsDangerousDoor(GameObject& door) {
 }
 
 EnemyBody* EnemyBody::Of(GameObject& object) {
-  for (auto tag : kEnemyTags)
-    if (object.CompareTag(tag)) return object.GetComponent<EnemyBody>();
+  for (auto kind : tag::kEnemies)
+    if (object.CompareTag(kind)) return object.GetComponent<EnemyBody>();
   return nullptr;
 }
 
@@ -200,8 +202,7 @@ void EnemyBody::RagdollSwitch() {
   MarkerRemoval();
   if (world().time.timeScale >= 1 && audioDamage) audioDamage->Play();
   if (CountsOnMeterAtKnockOut())
-    if (GameObject* meter = world().FindWithTag("SuperPunch"))
-      if (auto* s = meter->GetComponent<SuperPunch>()) s->currentDeath += 1.0f;
+    if (SuperPunch* s = SuperPunch::Shown(world())) s->currentDeath += 1.0f;
   StopWalkUp();
   if (anim) {
     anim->SetClip(animIdle);
@@ -231,7 +232,7 @@ void EnemyBody::OnRag() {
       hatBody->AddForce({0, 1, 0}, ForceMode::Impulse);
     }
     if (auto* box = hatObj->GetComponent<BoxCollider>()) box->SetTrigger(false);
-    if (GameObject* run = world().FindWithTag("GamePlay"))
+    if (GamePlay* run = GamePlay::Current(world()))
       hatObj->transform().SetParent(&run->transform(), true);
   }
   ShrinkOnRag();
@@ -255,7 +256,7 @@ void EnemyBody::MarkerUpkeep() {
     return;
   }
   if (!death && attack && !createMsg && warning) {
-    GameObject* ui = world().FindWithTag("UiManager");
+    UIManager* ui = UIManager::Of(world());
     EnemiesWaypoint* waypoint = EnemiesWaypoint::OnMainCamera(world());
     if (ui && waypoint) {
       GameObject& copy = world().Instantiate(*warning, &ui->transform(), false);
@@ -280,7 +281,7 @@ void EnemyBody::MarkerRemoval() {
 // ---------------------------------------------------------------- contacts
 
 void EnemyBody::DoorContact(GameObject& other, Collider& otherCollider) {
-  if (!other.CompareTag("Door")) return;
+  if (!other.CompareTag(tag::Door)) return;
   if (IsDangerousDoor(other)) {
     death = true;
     Ignore(MainCollider(), &otherCollider);
@@ -304,12 +305,12 @@ void EnemyBody::BodyKnockOn(GameObject& other, Collider& otherCollider) {
   Ignore(MainCollider(), &otherCollider);
   if (floor) return;
   // The chicken boss is not knocked down by flying bodies.
-  if (other.CompareTag("ChickenBoss")) return;
+  if (other.CompareTag(tag::ChickenBoss)) return;
   EnemyBody* hit = Of(other);
   if (!hit) return;
   hit->death = true;
   if (hit->rb && rb) hit->rb->SetVelocity(rb->velocity());
-  if (other.CompareTag("DoubleEnemy")) Ignore(&otherCollider, MainCollider());
+  if (other.CompareTag(tag::DoubleEnemy)) Ignore(&otherCollider, MainCollider());
 }
 
 void EnemyBody::LimbKnockOn(GameObject& other) {
@@ -321,7 +322,7 @@ void EnemyBody::LimbKnockOn(GameObject& other) {
         if (body->type().name == kind) return body;
     return nullptr;
   };
-  for (std::string_view kind : {"UsuallyEnemy", "DoubleEnemy"}) {
+  for (std::string_view kind : {tag::UsuallyEnemy, tag::DoubleEnemy}) {
     EnemyBody* flying = firstOfKind(kind);
     if (flying && flying->death && !flying->floor) {
       death = true;
@@ -348,8 +349,8 @@ void EnemyBody::LoosePush(const Contact& contact) {
 }
 
 void EnemyBody::PassThrough(GameObject& other) {
-  if (other.CompareTag("Hats")) Ignore(MainCollider(), other.GetComponent<BoxCollider>());
-  if (other.CompareTag("Chicken"))
+  if (other.CompareTag(tag::Hats)) Ignore(MainCollider(), other.GetComponent<BoxCollider>());
+  if (other.CompareTag(tag::Chicken))
     if (auto* chicken = other.GetComponent<Chicken>(); chicken && chicken->death) {
       Ignore(MainCollider(), chicken->Body());
       Ignore(MainCollider(), chicken->boxCollider.get());
@@ -398,8 +399,7 @@ void EnemyBody::Show(const ClipPtr& clip) {
 }
 
 GamePlay* EnemyBody::FindGamePlay() const {
-  GameObject* o = world().FindWithTag("GamePlay");
-  return o ? o->GetComponent<GamePlay>() : nullptr;
+  return GamePlay::Current(world());
 }
 
 }  // namespace fw::game

@@ -20,6 +20,7 @@
 #include "engine/core/Math.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/Tags.h"
 
 namespace fw {
 class BoxCollider;
@@ -28,10 +29,6 @@ class BoxCollider;
 namespace fw::game {
 
 class GamePlay;
-
-/// The five enemy tags; the tag of an enemy's main object is its component's class name.
-inline constexpr std::array<std::string_view, 5> kEnemyTags{
-    "UsuallyEnemy", "DoubleEnemy", "CupEnemy", "UsuallyBoss", "ChickenBoss"};
 
 class EnemyBody : public Component {
  public:

@@ -4,6 +4,7 @@
 
 #include "engine/core/World.h"
 #include "game/RunTotals.h"
+#include "game/Tags.h"
 #include "game/player/GamePlay.h"
 
 namespace fw::game {
@@ -70,8 +71,7 @@ void WalkUpEnemy::FaceAndFight() {
 void WalkUpEnemy::Go() {
   if (go) return;
   gp = Ref<GamePlay>(FindGamePlay());
-  if (GameObject* player = world().FindWithTag("Player"))
-    playerPosition = player->transform().position();
+  if (gp && gp->transPlayer) playerPosition = gp->transPlayer->position();
   anim = Ref<ClipPlayer>(gameObject().GetComponent<ClipPlayer>());
   go = true;
 }

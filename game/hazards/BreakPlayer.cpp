@@ -7,12 +7,13 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/Tags.h"
 #include "game/hazards/HazardKit.h"
 
 namespace fw::game {
 
 void BreakPlayer::OnTriggerEnter(Collider& other) {
-  if (!other.transform().gameObject().CompareTag("Player")) return;
+  if (!other.transform().gameObject().CompareTag(tag::Player)) return;
   // No once-only flag: the player's body entering again within the 3 s bursts it again.
   Vec3 player = other.transform().position();
   if (auto* box = gameObject().GetComponent<BoxCollider>()) box->SetTrigger(true);

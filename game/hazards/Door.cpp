@@ -6,6 +6,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
 #include "game/RunTotals.h"
+#include "game/Tags.h"
 #include "game/player/GamePlay.h"
 
 namespace fw::game {
@@ -46,7 +47,7 @@ void Door::OnFrame() {
 
 void Door::OnTriggerEnter(Collider& other) {
   GameObject& o = other.gameObject();
-  if (!o.CompareTag("Player")) return;
+  if (!o.CompareTag(tag::Player)) return;
   if (!use) return Kick(other);
   // Kicked already: the player walks on through it.
   Collider* mine = gameObject().GetComponent<Collider>();
@@ -58,8 +59,7 @@ void Door::Kick(Collider& other) {
   GameObject& player = other.gameObject();
   Vec3 toPlayer = player.transform().position() - trans->position();
   pos = glm::length(toPlayer) > 0 ? glm::normalize(toPlayer) : -trans->forward();
-  GameObject* run = world().FindWithTag("GamePlay");
-  gp = Ref<GamePlay>(run ? run->GetComponent<GamePlay>() : nullptr);
+  gp = Ref<GamePlay>(GamePlay::Current(world()));
   use = true;
   if (rb) rb->SetKinematic(false);
   playerTrans = Ref<Transform>(&other.transform());

@@ -5,6 +5,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/Tags.h"
 #include "game/enemies/EnemyBody.h"
 #include "game/hazards/HazardKit.h"
 #include "game/player/GamePlay.h"
@@ -14,7 +15,7 @@ namespace fw::game {
 namespace {
 // The kinds the trap holds: only bodies with the four limb bones.
 bool Holdable(GameObject& o) {
-  return o.CompareTag("UsuallyEnemy") || o.CompareTag("DoubleEnemy");
+  return o.CompareTag(tag::UsuallyEnemy) || o.CompareTag(tag::DoubleEnemy);
 }
 }  // namespace
 
@@ -53,8 +54,7 @@ void Electro::Hold(EnemyBody& enemy, GameObject& heldObject) {
   for (auto& body : enemy.GetRigidbodies)
     if (body) body->SetKinematic(true);
   use = true;
-  if (GameObject* run = world().FindWithTag("GamePlay"))
-    if (auto* gp = run->GetComponent<GamePlay>()) gp->electro = true;
+  if (GamePlay* gp = GamePlay::Current(world())) gp->electro = true;
   Invoke(&Electro::End, timeEnd);
   hazards::SetOff(world(), TypeName);
 }
@@ -77,7 +77,7 @@ void Electro::End() {
   if (sparkEffect) sparkEffect->SetActive(false);
   if (held_) {
     if (held_->rb) held_->rb->SetKinematic(false);
-    if (sparkEnemy->CompareTag("DoubleEnemy")) hazards::SetDeathFull(*held_);
+    if (sparkEnemy->CompareTag(tag::DoubleEnemy)) hazards::SetDeathFull(*held_);
   }
   if (audioElectro) audioElectro->Stop();
   if (held_)
@@ -86,8 +86,7 @@ void Electro::End() {
         body->SetKinematic(false);
         body->AddForce(kReleasePush, ForceMode::Impulse);
       }
-  if (GameObject* run = world().FindWithTag("GamePlay"))
-    if (auto* gp = run->GetComponent<GamePlay>()) gp->electro = false;
+  if (GamePlay* gp = GamePlay::Current(world())) gp->electro = false;
   sparkEnemy.reset();
   held_.reset();
 }

@@ -5,16 +5,16 @@
 
 #include "engine/core/World.h"
 #include "engine/render/TextMesh3D.h"
+#include "game/Tags.h"
 #include "game/levels/LevelManagement.h"
 
 namespace fw::game {
 
 void ElevatorNumber::OnFrame() {
   if (completed) return;
-  if (GameObject* o = world().FindWithTag("LevelManagement"))
-    if (auto* levels = o->GetComponent<LevelManagement>())
-      if (auto* text = gameObject().GetComponent<TextMesh3D>())
-        text->SetText(std::to_string(levels->completedLevels));
+  if (LevelManagement* levels = LevelManagement::Of(world()))
+    if (auto* text = gameObject().GetComponent<TextMesh3D>())
+      text->SetText(std::to_string(levels->completedLevels));
   // The first frame's call is the one that freezes it; later ones would only repeat it.
   if (!scheduled_) {
     scheduled_ = true;

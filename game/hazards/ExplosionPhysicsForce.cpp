@@ -9,6 +9,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/Tags.h"
 #include "game/enemies/EnemyBody.h"
 #include "game/hazards/HazardKit.h"
 #include "game/hazards/ParticleSystemMultiplier.h"
@@ -120,7 +121,7 @@ void ExplosionPhysicsForce::KnockDownWallObjects(const Vec3& origin, const Vec3&
 void ExplosionPhysicsForce::Process(Collider& c, std::vector<Rigidbody*>& bodies) {
   GameObject& o = c.gameObject();
   if (Contains(o.tag(), "Enemy")) o.layer = 0;
-  if (o.CompareTag("Door")) return;
+  if (o.CompareTag(tag::Door)) return;
   if (auto* wall = o.GetComponent<WallObjects>()) wall->Drop();
   if (Rigidbody* body = c.attachedRigidbody())
     if (std::find(bodies.begin(), bodies.end(), body) == bodies.end()) bodies.push_back(body);

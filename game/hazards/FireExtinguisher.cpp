@@ -8,6 +8,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/Tags.h"
 #include "game/enemies/EnemyBody.h"
 #include "game/hazards/ExplosionPhysicsForce.h"
 #include "game/hazards/HazardKit.h"
@@ -42,7 +43,7 @@ void FireExtinguisher::OnContactBegin(const Contact& contact) {
   for (std::string_view tag : kSettingOffTags) body = body || o.CompareTag(tag);
   if (body && !boom) {
     Blow();
-    if (o.CompareTag("DoubleEnemy"))
+    if (o.CompareTag(tag::DoubleEnemy))
       if (EnemyBody* twice = EnemyBody::Of(o)) hazards::SetDeathFull(*twice);
     if (sound) sound->Play();
   }
@@ -83,8 +84,7 @@ void FireExtinguisher::Off() {
 
 void FireExtinguisher::SetMeterBoom(bool value) {
   // The meter is hidden after the finish: the blast then goes on without it.
-  if (GameObject* meter = world().FindWithTag("SuperPunch"))
-    if (auto* s = meter->GetComponent<SuperPunch>()) s->boom = value;
+  if (SuperPunch* s = SuperPunch::Shown(world())) s->boom = value;
 }
 
 }  // namespace fw::game

@@ -4,6 +4,7 @@
 #include "engine/core/Fields.h"
 #include "engine/core/World.h"
 #include "engine/ui/Text.h"
+#include "game/Tags.h"
 #include "game/levels/LevelManagement.h"
 
 namespace fw::game {
@@ -23,8 +24,7 @@ std::optional<std::string> ShowLevelMsgText::Caption(int level) const {
 }
 
 void ShowLevelMsgText::OnFrame() {
-  GameObject* holder = world().FindWithTag("LevelManagement");
-  auto* levels = holder ? holder->GetComponent<LevelManagement>() : nullptr;
+  LevelManagement* levels = LevelManagement::Of(world());
   if (!levels) return;
   auto caption = Caption(levels->completedLevels);
   if (!caption) return;

@@ -2,6 +2,7 @@
 #include "game/player/CameraController.h"
 
 #include "engine/core/World.h"
+#include "game/Tags.h"
 
 namespace fw::game {
 
@@ -12,7 +13,7 @@ void CameraController::Describe(TypeBuilder<CameraController>& t) {
 }
 
 void CameraController::OnCreate() {
-  if (GameObject* panel = world().FindWithTag("TouchPanel"))
+  if (GameObject* panel = world().FindWithTag(tag::TouchPanel))
     fixedTouchField = Ref<FixedTouchField>(panel->GetComponent<FixedTouchField>());
 }
 

@@ -3,6 +3,7 @@
 
 #include "engine/core/World.h"
 #include "engine/ui/Image.h"
+#include "game/Tags.h"
 #include "game/player/SuperPunch.h"
 #include "game/ui/Panel.h"
 #include "game/ui/UIManager.h"
@@ -42,8 +43,7 @@ const SettingsProject& GamePlay::Settings() const {
 }
 
 UIManager* GamePlay::Interface() const {
-  GameObject* o = world().FindWithTag("UiManager");
-  return o ? o->GetComponent<UIManager>() : nullptr;
+  return UIManager::Of(world());
 }
 
 void GamePlay::SetFollow(bool value) {
@@ -58,12 +58,12 @@ void GamePlay::SetFollow(bool value) {
 void GamePlay::TakeAppParts() {
   World& w = world();
   if (!transPlayer || !player)
-    if (GameObject* rig = w.FindWithTag("Player")) {
+    if (GameObject* rig = w.FindWithTag(tag::Player)) {
       if (!player) player = Ref<GameObject>(rig);
       if (!transPlayer) transPlayer = Ref<Transform>(&rig->transform());
     }
   if (!transCamera || !cameraController)
-    if (GameObject* cam = w.FindWithTag("MainCamera")) {
+    if (GameObject* cam = w.FindWithTag(tag::MainCamera)) {
       if (!transCamera) transCamera = Ref<Transform>(&cam->transform());
       if (!cameraController) {
         cameraController = Ref<CameraController>(cam->GetComponent<CameraController>());
@@ -72,15 +72,18 @@ void GamePlay::TakeAppParts() {
       }
     }
   if (!animHead)
-    if (GameObject* fists = w.FindWithTag("Hand")) {
+    if (GameObject* fists = w.FindWithTag(tag::Hand)) {
       animHead = Ref<Animator>(fists->GetComponentInChildren<Animator>());
       if (animHead) animHead->ResetToDefaults();
     }
 }
 
 void GamePlay::OnCreate() {
+  world().SetInstance(*this);
   TakeAppParts();
-  if (GameObject* panel = world().FindWithTag("TouchPanel"))
+  if (GameObject* overlay = world().FindWithTag(tag::DamageIndicator))
+    damageOverlay_ = Ref<Image>(overlay->GetComponent<Image>());
+  if (GameObject* panel = world().FindWithTag(tag::TouchPanel))
     fixedTouchField = Ref<FixedTouchField>(panel->GetComponent<FixedTouchField>());
   start = false;
   if (UIManager* ui = Interface()) {
@@ -216,14 +219,12 @@ void GamePlay::EndSuperPunch() {
   // A super punch fired and not landed would hold the whole game, the meter with it, at its
   // slow motion for good: a death (or a new copy of the level) ends it.
   World& w = world();
-  if (GameObject* meter = w.FindWithTag("SuperPunch"))
-    if (auto* sp = meter->GetComponent<SuperPunch>(); sp && sp->punch) {
-      sp->punch = false;
-      w.time.timeScale = 1;
-    }
-  if (superPunch)
-    if (GameObject* rig = w.FindWithTag("Player"))
-      if (GameObject* effect = SuperPunchEffect(*rig)) effect->SetActive(false);
+  if (SuperPunch* sp = SuperPunch::Shown(w); sp && sp->punch) {
+    sp->punch = false;
+    w.time.timeScale = 1;
+  }
+  if (superPunch && player)
+    if (GameObject* effect = SuperPunchEffect(*player)) effect->SetActive(false);
   superPunch = false;
 }
 
@@ -232,8 +233,7 @@ void GamePlay::EndSuperPunch() {
 void GamePlay::Damage(int count) {
   damage += count;
   if (damage >= playerHealth) death = true;
-  GameObject* o = world().FindWithTag("DamageIndicator");
-  Image* overlay = o ? o->GetComponent<Image>() : nullptr;
+  Image* overlay = damageOverlay_.get();
   if (!overlay) return;
   // Clear with no hits, opaque at death, beyond 1 for hits after death. Without any health
   // the player is dead from the start and the overlay is opaque (1 / 0 would give no number).
@@ -262,7 +262,7 @@ void GamePlay::ChangeSpeed(float speed) {
 
 void GamePlay::Finish() {
   finish = true;
-  if (GameObject* meter = world().FindWithTag("SuperPunch")) meter->SetActive(false);
+  if (GameObject* meter = world().FindWithTag(tag::SuperPunch)) meter->SetActive(false);
   if (UIManager* ui = Interface()) SetPanelActive(ui->panelLevelWin, true);
   GroupHandOff();
 }

@@ -20,6 +20,13 @@ namespace fw::game {
 
 class Chicken;
 class UIManager;
+}  // namespace fw::game
+
+namespace fw {
+class Image;
+}
+
+namespace fw::game {
 
 class GamePlay final : public Component {
  public:
@@ -184,11 +191,14 @@ class GamePlay final : public Component {
   int ForKillEnemies() const { return forKillEnemies; }
   /// The super punch effect of the player's object: child 1 of its first child (or null).
   static GameObject* SuperPunchEffect(GameObject& player);
-  /// The run controller of the level being played (the newest that is not going away).
-  static GamePlay* Current(World& world);
+  /// The run controller of the level being played: the newest, which claims the place as its
+  /// level copy is built; null while none is or it is going away.
+  static GamePlay* Current(const World& world);
 
  private:
   friend struct GamePlayFightProbe;
+  /// The damage overlay (tag "DamageIndicator" in the app scene), found as the level is built.
+  Ref<Image> damageOverlay_;
   /// What the ray from the centre of the screen meets within the fists' reach (layer 2 is
   /// skipped): the hit body's transform, or the collider's for a static one; null for a miss.
   Transform* CentreRay() const;

@@ -10,6 +10,7 @@
 #include "engine/physics/RagdollJoint.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
+#include "game/Tags.h"
 #include "game/bosses/Chicken.h"
 #include "game/enemies/CupByEnemy.h"
 #include "game/enemies/EnemyBody.h"
@@ -36,8 +37,8 @@ bool Contains(const std::string& s, const char* part) {
 /// What the normal punch and the punch aim may hit: every enemy kind but the cup thrower, which
 /// falls only to the super punch or its own cup.
 bool PunchTarget(const GameObject& o) {
-  return o.CompareTag("UsuallyEnemy") || o.CompareTag("DoubleEnemy") ||
-         o.CompareTag("UsuallyBoss") || o.CompareTag("ChickenBoss");
+  return o.CompareTag(tag::UsuallyEnemy) || o.CompareTag(tag::DoubleEnemy) ||
+         o.CompareTag(tag::UsuallyBoss) || o.CompareTag(tag::ChickenBoss);
 }
 
 /// Walls, doors, columns and electric traps hide a body from the super punch.
@@ -67,12 +68,9 @@ GameObject* GamePlay::SuperPunchEffect(GameObject& player) {
   return &t.GetChild(0).GetChild(1).gameObject();
 }
 
-GamePlay* GamePlay::Current(World& world) {
-  auto runs = world.FindAllWithTag("GamePlay");
-  for (auto it = runs.rbegin(); it != runs.rend(); ++it)
-    if (!(*it)->destroying())
-      if (auto* play = (*it)->GetComponent<GamePlay>()) return play;
-  return nullptr;
+GamePlay* GamePlay::Current(const World& world) {
+  GamePlay* play = world.Instance<GamePlay>();
+  return play && !play->gameObject().destroying() ? play : nullptr;
 }
 
 // ---------------------------------------------------------------- the punch aim
@@ -99,7 +97,7 @@ void GamePlay::PunchAim() {
   if (PunchTarget(o)) {
     EnemyBody* enemy = EnemyBody::Of(o);
     if (!enemy || enemy->death) return;
-  } else if (o.CompareTag("Chicken")) {
+  } else if (o.CompareTag(tag::Chicken)) {
     auto* chicken = o.GetComponent<Chicken>();
     if (!chicken || chicken->death) return;
     // A chicken being punched strikes nobody.
@@ -155,7 +153,7 @@ void GamePlay::NormalPunch() {
   if (!hit) return;
   GameObject& o = hit->gameObject();
   Vec3 forward = transCamera ? transCamera->forward() : transform().forward();
-  if (o.CompareTag("Chicken")) {
+  if (o.CompareTag(tag::Chicken)) {
     if (auto* chicken = o.GetComponent<Chicken>()) {
       PunchChicken(*chicken, forward);
       AfterHit();
@@ -167,7 +165,7 @@ void GamePlay::NormalPunch() {
   // Asked before the blow: the double enemy's first knock-down is only a stun.
   bool final = enemy->BlowIsFinal();
   float throwForward = dropForce;
-  if (o.CompareTag("ChickenBoss")) {
+  if (o.CompareTag(tag::ChickenBoss)) {
     throwForward *= 1.5f;
     attackChicken = false;
   }
@@ -181,7 +179,8 @@ void GamePlay::NormalPunch() {
     enemy->rb->AddForce(forward * throwForward + Vec3(0, 1, 0) * upDropForce, ForceMode::Impulse);
   }
   // The bosses keep their own ragdoll timing.
-  if (o.CompareTag("UsuallyEnemy") || o.CompareTag("DoubleEnemy")) enemy->RigidbodyIsKinematicOff();
+  if (o.CompareTag(tag::UsuallyEnemy) || o.CompareTag(tag::DoubleEnemy))
+    enemy->RigidbodyIsKinematicOff();
   // Only enemies with a target point were counted by ForKill; a double enemy counts at the blow
   // that knocks it out for good.
   if (enemy->targetPoint && final) --forKillEnemies;
@@ -211,11 +210,10 @@ void GamePlay::AfterHit() {
 // from the camera is knocked out and blown away from the player.
 void GamePlay::LandSuperPunch() {
   World& w = world();
-  if (GameObject* rig = w.FindWithTag("Player"))
-    if (GameObject* effect = SuperPunchEffect(*rig)) effect->SetActive(false);
+  if (player)
+    if (GameObject* effect = SuperPunchEffect(*player)) effect->SetActive(false);
   superPunch = false;
-  if (GameObject* meter = w.FindWithTag("SuperPunch"))
-    if (auto* sp = meter->GetComponent<SuperPunch>()) sp->punch = false;
+  if (SuperPunch* sp = SuperPunch::Shown(w)) sp->punch = false;
   w.time.timeScale = 1;
   Camera* cam = Camera::Main(world());
   if (!cam) return;
@@ -267,7 +265,7 @@ void GamePlay::LandSuperPunch() {
     if (Contains(o.tag(), "Enemy")) o.layer = 0;
 
     Rigidbody* body = c->attachedRigidbody();
-    if (o.CompareTag("Door") || o.GetComponent<RagdollJoint>() || !body) continue;
+    if (o.CompareTag(tag::Door) || o.GetComponent<RagdollJoint>() || !body) continue;
     if (std::find(bodies.begin(), bodies.end(), body) != bodies.end()) continue;
     bodies.push_back(body);
   }
@@ -319,7 +317,7 @@ void GamePlay::Engage(Transform* group, bool holdRun) {
     if (!enemy) continue;
     enemy->attack = true;
     // The punch never counts a cup thrower down, so for-kill groups do not wait for one.
-    if (!holdRun && !child.gameObject().CompareTag("CupEnemy")) ++forKillEnemies;
+    if (!holdRun && !child.gameObject().CompareTag(tag::CupEnemy)) ++forKillEnemies;
   }
 }
 

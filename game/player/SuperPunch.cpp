@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "engine/core/World.h"
+#include "game/Tags.h"
 #include "game/player/GamePlay.h"
 #include "game/player/HandsController.h"
 
@@ -20,7 +21,7 @@ void SuperPunch::Describe(TypeBuilder<SuperPunch>& t) {
 }
 
 void SuperPunch::OnStart() {
-  if (GameObject* fists = world().FindWithTag("Hand"))
+  if (GameObject* fists = world().FindWithTag(tag::Hand))
     hand = Ref<HandsController>(fists->GetComponentInChildren<HandsController>());
   // Hidden until play begins; the start of play shows it again.
   gameObject().SetActive(false);
@@ -49,15 +50,21 @@ void SuperPunch::OnFrame() {
   if (use && !punch) currentDeath = 0;
 }
 
+SuperPunch* SuperPunch::Shown(const World& world) {
+  GameObject* o = world.FindWithTag(tag::SuperPunch);
+  return o ? o->GetComponent<SuperPunch>() : nullptr;
+}
+
 void SuperPunch::Punch() {
   if (needDeath > currentDeath) return;
   Invoke(&SuperPunch::OffUse, kHoldAfterFiring);
   punch = true;
   use = true;
-  if (GameObject* run = world().FindWithTag("GamePlay"))
-    if (auto* play = run->GetComponent<GamePlay>()) play->superPunch = true;
-  if (GameObject* player = world().FindWithTag("Player"))
-    if (GameObject* effect = GamePlay::SuperPunchEffect(*player)) effect->SetActive(true);
+  if (GamePlay* play = GamePlay::Current(world())) {
+    play->superPunch = true;
+    if (play->player)
+      if (GameObject* effect = GamePlay::SuperPunchEffect(*play->player)) effect->SetActive(true);
+  }
   Invoke(&SuperPunch::Sound, 0);
 }
 

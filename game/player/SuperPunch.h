@@ -25,6 +25,10 @@ class SuperPunch final : public Component {
   /// Scaled seconds the meter is held empty after firing.
   static constexpr float kHoldAfterFiring = 2;
 
+  /// The meter of `world` while its object is shown (tag "SuperPunch"), else null: a hidden
+  /// meter neither fills nor fires.
+  static SuperPunch* Shown(const World& world);
+
   std::shared_ptr<const SettingsProject> settingsProject;
   /// Deaths that fill the meter (from the settings, on start).
   float needDeath = 0;

@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/ui/Canvas.h"
+#include "game/Tags.h"
 #include "game/player/GamePlay.h"
 #include "game/ui/Functions.h"
 
@@ -92,9 +93,8 @@ void UIManager::SetCurState(State value) {
 }
 
 void UIManager::StartGame() {
-  // The run controller is part of each level copy, so it is looked up at the moment of use.
-  GameObject* gamePlayObject = world().FindWithTag("GamePlay");
-  GamePlay* gamePlay = gamePlayObject ? gamePlayObject->GetComponent<GamePlay>() : nullptr;
+  // The run controller is part of each level copy: the one of the copy being played.
+  GamePlay* gamePlay = GamePlay::Current(world());
   if (gamePlay)
     gamePlay->start = true;
   else
