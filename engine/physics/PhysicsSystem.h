@@ -137,8 +137,9 @@ class PhysicsSystem final : public System {
   /// Whether two bodies are within two joints of each other (joints that allow collision
   /// between their bodies do not count).
   static bool Jointed(const Rigidbody& a, const Rigidbody& b);
-  /// Whether any live system ignores the pair (for Bullet's global compound hook).
-  static bool IgnoredByAny(const Collider& a, const Collider& b);
+  /// Whether the system both colliders are in ignores the pair (for Bullet's compound hook,
+  /// a process-wide function that carries no user data: each collider knows its system).
+  static bool IgnoredInItsWorld(const Collider& a, const Collider& b);
 
  private:
   World& world_;

@@ -10,13 +10,13 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "engine/physics/Rigidbody.h"  // Ref<Rigidbody> needs the complete type
 
 class btTypedConstraint;
 
 namespace fw {
 
 class PhysicsSystem;
-class Rigidbody;
 template <class T>
 class TypeBuilder;
 
