@@ -5,10 +5,9 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Fields.h"
+#include "game/hazards/Vent.h"
 
 namespace fw::game {
-
-class Vent;
 
 class ButtonVent final : public Component {
  public:
