@@ -7,6 +7,7 @@
 #include "game/RunTotals.h"
 #include "game/enemies/DoubleEnemy.h"
 #include "game/enemies/EnemyScene.h"
+#include "game/player/ObjectGroup.h"
 
 namespace fw::game::test {
 namespace {
@@ -82,6 +83,10 @@ TEST(DoubleEnemy, FirstKnockDownByEachCause) {
 
 TEST(DoubleEnemy, GetsUpOnTimeWalksUpAtOnceAndDiesAtTheSecondKnockDown) {
   DoubleFight f;
+  GameObject& groupObject = f.s.world.CreateObject("Group");
+  f.e.transform().SetParent(&groupObject.transform(), true);
+  ObjectGroup& group = groupObject.AddComponent<ObjectGroup>();
+  ASSERT_EQ(group.allEnemy, 1);
   GameObject* hat = nullptr;
   for (int i = 0; i < f.e.headTrans->childCount(); ++i)
     if (f.e.headTrans->GetChild(i).gameObject().CompareTag("Hats"))
@@ -109,6 +114,7 @@ TEST(DoubleEnemy, GetsUpOnTimeWalksUpAtOnceAndDiesAtTheSecondKnockDown) {
   f.s.Seconds(1.5);
   EXPECT_FALSE(f.e.death);
   EXPECT_FALSE(f.e.CountsDead());
+  EXPECT_FALSE(group.allEnemyIsDead) << "its group never counted the stun";
 
   f.Punch();
   f.s.Frames(2);
@@ -120,6 +126,7 @@ TEST(DoubleEnemy, GetsUpOnTimeWalksUpAtOnceAndDiesAtTheSecondKnockDown) {
   EXPECT_TRUE(f.e.death) << "it never gets up a second time";
   EXPECT_FALSE(f.e.Rising());
   EXPECT_FLOAT_EQ(f.meter.currentDeath, 1) << "counted once";
+  EXPECT_TRUE(group.allEnemyIsDead) << "counted by its group once dead for good";
 }
 
 TEST(DoubleEnemy, AFullDeathDuringTheRiseDropsItForGood) {
