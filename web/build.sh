@@ -37,8 +37,16 @@ fetch_bullet() {
   done
   local opts=(-o "Dir::Etc::SourceList=/dev/null" -o "Dir::Etc::SourceParts=$tmp/parts"
     -o "Dir::State::Lists=$tmp/lists" -o "Debug::NoLocking=1" -o "APT::Sandbox::User=root")
-  apt-get "${opts[@]}" update -qq >&2
-  (cd "$tmp/get" && apt-get "${opts[@]}" source -qq bullet >&2)
+  # apt-get's and dpkg-source's lines go to a log beside the build, not to the screen.
+  local log=$out/fetch-bullet.log
+  say "(apt-get output in $log)"
+  if ! { apt-get "${opts[@]}" update && (cd "$tmp/get" && apt-get "${opts[@]}" source bullet); } \
+    >"$log" 2>&1; then
+    say "fetching Bullet's source failed; the end of $log:"
+    tail -n 20 "$log" >&2
+    rm -rf "$tmp"
+    return 1
+  fi
   local dir
   dir=$(find "$tmp/get" -mindepth 1 -maxdepth 1 -type d -name 'bullet*' | head -1)
   [ -n "$dir" ] || { say "apt-get source bullet gave no source folder"; rm -rf "$tmp"; return 1; }
