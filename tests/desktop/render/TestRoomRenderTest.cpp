@@ -10,9 +10,9 @@
 #include "engine/core/World.h"
 #include "engine/platform/sdl/DesktopWindow.h"
 #include "engine/render/RenderSystem.h"
-#include "engine/render/TestScene.h"
+#include "tests/support/TestScene.h"
 #include "engine/render/gl/GlRenderer.h"
-#include "engine/ui/TestInterface.h"
+#include "tests/support/TestInterface.h"
 #include "engine/ui/UiSystem.h"
 
 namespace fw {

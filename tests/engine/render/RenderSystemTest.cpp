@@ -8,7 +8,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleEmitter.h"
 #include "engine/render/RenderSystem.h"
-#include "engine/render/TestScene.h"
+#include "tests/support/TestScene.h"
 
 namespace fw {
 namespace {

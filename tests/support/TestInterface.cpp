@@ -1,5 +1,5 @@
 // The interface test scene: every kind of element once, with a button that visibly reacts.
-#include "engine/ui/TestInterface.h"
+#include "tests/support/TestInterface.h"
 
 #include <string>
 

@@ -1,6 +1,5 @@
-// Scenes built in code for looking at the renderer: a furnished test room with enemies, and
-// the humanoid body on its 11 bones. The desktop program can open the room when it has no
-// level to show; tests and screenshots use it too.
+// Test fixtures built in code for looking at the renderer: a furnished test room with enemies,
+// and the humanoid body on its 11 bones. The render tests and their screenshots use them.
 #pragma once
 
 #include "engine/core/World.h"

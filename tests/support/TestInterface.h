@@ -1,6 +1,6 @@
-// A small interface to look at and poke: a full-screen touch panel under a rounded button with
-// an icon and a label, a radial meter that the button fills step by step, and a caption. The
-// desktop program shows it over the test room; the tests drive it headless.
+// A test fixture: a small interface to look at and poke, a full-screen touch panel under a
+// rounded button with an icon and a label, a radial meter that the button fills step by step,
+// and a caption. The interface tests drive it headless.
 #pragma once
 
 #include "engine/core/World.h"

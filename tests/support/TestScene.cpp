@@ -1,6 +1,6 @@
 // The test room. Everything is placed in world units from the camera's spot at the origin,
 // looking along +Z down the room.
-#include "engine/render/TestScene.h"
+#include "tests/support/TestScene.h"
 
 #include "engine/render/Camera.h"
 #include "engine/render/Lighting.h"
