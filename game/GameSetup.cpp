@@ -1,6 +1,7 @@
 // The game's registration of its types and its state report.
 #include "game/GameSetup.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include "engine/anim/AnimationSystem.h"
@@ -42,6 +43,7 @@
 #include "game/hazards/ElevatorNumber.h"
 #include "game/hazards/ExplosionPhysicsForce.h"
 #include "game/hazards/FireExtinguisher.h"
+#include "game/hazards/HazardLines.h"
 #include "game/hazards/HazardModels.h"
 #include "game/hazards/ParticleSystemMultiplier.h"
 #include "game/hazards/Vent.h"
@@ -272,6 +274,11 @@ AimHint AutopilotAim(World& world) {
   float bestFist = 1e30f, bestThrower = 1e30f, bestCup = 1e30f;
   Vec3 fistAt{0}, throwerAt{0}, cupAt{0};
   bool windUp = false;  // the nearest thrower winds up: turn to it before its cup flies
+  struct Candidate {
+    float dist;
+    Vec3 at;
+  };
+  std::vector<Candidate> fists;  // every live enemy the fists can hit
   for (EnemyBody* enemy : world.FindComponents<EnemyBody>()) {
     if (enemy->death || !enemy->attack || enemy->gameObject().destroying()) continue;
     // Aim at the middle of the body's collider, where the centre ray catches it.
@@ -280,6 +287,7 @@ AimHint AutopilotAim(World& world) {
     float dist = glm::length(at - eye);
     bool thrower = enemy->gameObject().CompareTag(tag::CupEnemy);  // the fists cannot hit it
     float& best = thrower ? bestThrower : bestFist;
+    if (!thrower) fists.push_back({dist, at});
     if (dist >= best) continue;
     best = dist;
     (thrower ? throwerAt : fistAt) = at;
@@ -321,6 +329,30 @@ AimHint AutopilotAim(World& world) {
     bestChicken = dist;
     chickenAt = at;
   }
+  // Of two or more within reach of the fists, the one that a punch along the view would send
+  // into a hazard.
+  std::sort(fists.begin(), fists.end(),
+            [](const Candidate& x, const Candidate& y) { return x.dist < y.dist; });
+  // Only among those the fists reach now and in view, and not while a thrower or a chicken
+  // is at work:
+  // turning away from the nearest to find a better line, or waiting for one still coming,
+  // costs hits.
+  bool thrownAt = bestThrower < 1e30f || bestCup < 1e30f || bestChicken < 1e30f;
+  float reach = play->settingsProject ? play->settingsProject->PlayerAttackDistance() : 3.2f;
+  // The centre ray meets a body's near side, about this much short of its middle.
+  constexpr float kBodyDepth = 0.3f;
+  // A tie-break between about equally near ones: a farther one would leave the nearest free to
+  // hit.
+  constexpr float kTie = 0.6f;
+  if (!thrownAt && fists.size() >= 2 && fists[1].dist - kBodyDepth <= reach)
+    for (const Candidate& f : fists) {
+      if (f.dist - kBodyDepth > reach || f.dist > fists[0].dist + kTie) break;
+      if (inView(onScreen(f.at)) &&
+          hazards::KnockOutLineMeetsHazard(world, f.at, f.at - eye)) {
+        fistAt = f.at;
+        break;
+      }
+    }
   bool anyOnScreen = false;
   if (bestFist < 1e30f) anyOnScreen = inView(onScreen(fistAt));
   if (bestCup < 1e30f) {

@@ -1,7 +1,6 @@
 // The glass pane: the shatter, the shards and the bodies going through.
 #include "game/hazards/Break.h"
 
-#include "engine/core/Random.h"
 #include "engine/core/World.h"
 #include "engine/destruction/DestructionManager.h"
 #include "engine/physics/BoxCollider.h"
@@ -61,18 +60,19 @@ void Break::Shatter(const Contact& contact) {
   Bounds b = pane->bounds();
   // The shards go on the way the body went, spread a little.
   Vec3 carried = contact.rigidbody ? contact.rigidbody->velocity() * 0.35f : Vec3(0);
+  hazards::Scatter scatter(b.center);
   FragmentLook look;
   look.model = "glass.shard";
   look.size = {0.22f, 0.22f, 0.03f};
   look.mass = 0.1f;
   for (int i = 0; i < kShards; ++i) {
     look.params.variant = i % 4;
-    Vec3 at = b.center + Vec3(Random::Range(-1.0f, 1.0f) * b.extents.x,
-                              Random::Range(-1.0f, 1.0f) * b.extents.y,
-                              Random::Range(-1.0f, 1.0f) * b.extents.z);
-    Vec3 v = carried + Vec3(Random::Range(-1.5f, 1.5f), Random::Range(0.0f, 2.0f),
-                            Random::Range(-1.5f, 1.5f));
-    Quat turn = math::Euler(Random::Range(0.0f, 360.0f), Random::Range(0.0f, 360.0f), 0);
+    Vec3 at = b.center + Vec3(scatter.Range(-1.0f, 1.0f) * b.extents.x,
+                              scatter.Range(-1.0f, 1.0f) * b.extents.y,
+                              scatter.Range(-1.0f, 1.0f) * b.extents.z);
+    Vec3 v = carried + Vec3(scatter.Range(-1.5f, 1.5f), scatter.Range(0.0f, 2.0f),
+                            scatter.Range(-1.5f, 1.5f));
+    Quat turn = math::Euler(scatter.Range(0.0f, 360.0f), scatter.Range(0.0f, 360.0f), 0);
     kit->pieces().Take(look, at, turn, v, kShardsLife);
   }
 }

@@ -1,7 +1,6 @@
 // The inside breakable's shatter.
 #include "game/hazards/BreakInside.h"
 
-#include "engine/core/Random.h"
 #include "engine/core/World.h"
 #include "engine/destruction/DestructionManager.h"
 #include "engine/physics/BoxCollider.h"
@@ -25,16 +24,17 @@ void BreakInside::OnContactBegin(const Contact& contact) {
   if (sound) sound->Play();
   if (DestructionManager* kit = DestructionManager::Of(world())) {
     Vec3 carried = contact.rigidbody ? contact.rigidbody->velocity() * 0.3f : Vec3(0);
+    hazards::Scatter scatter(b.center);
     FragmentLook look;
     look.size = {0.14f, 0.14f, 0.14f};
     for (int i = 0; i < kPieces; ++i) {
       look.params.variant = i % 3;
-      Vec3 at = b.center + Vec3(Random::Range(-0.5f, 0.5f) * b.extents.x,
-                                Random::Range(-0.5f, 0.5f) * b.extents.y,
-                                Random::Range(-0.5f, 0.5f) * b.extents.z);
-      Vec3 v = carried + Vec3(Random::Range(-2.0f, 2.0f), Random::Range(1.0f, 3.0f),
-                              Random::Range(-2.0f, 2.0f));
-      kit->pieces().Take(look, at, math::Euler(0, Random::Range(0.0f, 360.0f), 0), v,
+      Vec3 at = b.center + Vec3(scatter.Range(-0.5f, 0.5f) * b.extents.x,
+                                scatter.Range(-0.5f, 0.5f) * b.extents.y,
+                                scatter.Range(-0.5f, 0.5f) * b.extents.z);
+      Vec3 v = carried + Vec3(scatter.Range(-2.0f, 2.0f), scatter.Range(1.0f, 3.0f),
+                              scatter.Range(-2.0f, 2.0f));
+      kit->pieces().Take(look, at, math::Euler(0, scatter.Range(0.0f, 360.0f), 0), v,
                          kRemoveAfter);
     }
   }

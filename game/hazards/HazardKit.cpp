@@ -33,6 +33,20 @@ void SetDeathFull([[maybe_unused]] EnemyBody& enemy) {
 #endif
 }
 
+Scatter::Scatter(const Vec3& where) {
+  auto bits = [](float f) { return uint32_t(int32_t(f * 1000.0f)); };
+  state_ = bits(where.x) * 73856093u ^ bits(where.y) * 19349663u ^ bits(where.z) * 83492791u;
+  if (state_ == 0) state_ = 1;
+}
+
+float Scatter::Range(float lo, float hi) {
+  // xorshift32: plenty for where a shard flies.
+  state_ ^= state_ << 13;
+  state_ ^= state_ >> 17;
+  state_ ^= state_ << 5;
+  return lo + (hi - lo) * float(state_ >> 8) / float(1u << 24);
+}
+
 void SetOff(World& world, std::string_view component) {
   RunTotals::Of(world).HazardSetOff(component);
 }

@@ -2,7 +2,10 @@
 // a double enemy for good, and count themselves in the run totals.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
+
+#include "engine/core/Math.h"
 
 namespace fw {
 class GameObject;
@@ -24,6 +27,19 @@ EnemyBody* KindAbove(GameObject& object, std::string_view kind);
 bool IsDouble(const EnemyBody& enemy);
 /// Marks a double enemy out for good (`deathFull`); other kinds have no such flag.
 void SetDeathFull(EnemyBody& enemy);
+/// The scatter of shards and debris. It has its own numbers, drawn from where the break
+/// happens, so that a window breaking leaves the game's random draws (who attacks when) as
+/// they would have been.
+class Scatter {
+ public:
+  explicit Scatter(const Vec3& where);
+  /// A number from `lo` to `hi`.
+  float Range(float lo, float hi);
+
+ private:
+  uint32_t state_;
+};
+
 /// Counts one setting-off of a hazard in the run totals, by its component name.
 void SetOff(World& world, std::string_view component);
 

@@ -40,6 +40,14 @@ import json, sys
 out = json.load(open(sys.argv[1]))["run"]["knockedOut"]
 assert all(out.get(k, 0) > 0 for k in ("UsuallyEnemy", "DoubleEnemy", "CupEnemy")), out
 PY
+check "every kind of hazard went off at least once over the sixteen levels" python3 - "$tmp/one.json" <<'PY'
+import json, sys
+hazards = json.load(open(sys.argv[1]))["run"]["hazards"]
+kinds = ["Vent", "Electro", "Break", "BreakInside", "BreakPlayer", "WallObjects", "FireExtinguisher",
+         "Elevator"]
+missing = [k for k in kinds if hazards.get(k, 0) < 1]
+assert not missing, (missing, hazards)
+PY
 
 # Standing idle at level 3, the cup thrower beside the first fight hits the player with its
 # cups until the level is failed.
