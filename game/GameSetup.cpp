@@ -333,10 +333,9 @@ AimHint AutopilotAim(World& world) {
   // into a hazard.
   std::sort(fists.begin(), fists.end(),
             [](const Candidate& x, const Candidate& y) { return x.dist < y.dist; });
-  // Only among those the fists reach now and in view, and not while a thrower or a chicken
-  // is at work:
-  // turning away from the nearest to find a better line, or waiting for one still coming,
-  // costs hits.
+  // Only among those the fists reach now and in view, and not while a thrower or a chicken is
+  // at work: turning away from the nearest to find a better line, or waiting for one still
+  // coming, costs hits.
   bool thrownAt = bestThrower < 1e30f || bestCup < 1e30f || bestChicken < 1e30f;
   float reach = play->settingsProject ? play->settingsProject->PlayerAttackDistance() : 3.2f;
   // The centre ray meets a body's near side, about this much short of its middle.
