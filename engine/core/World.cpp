@@ -572,8 +572,6 @@ void World::AdjustStepToScale(float scale) {
   }
 }
 
-// The system loops go by index: a handler called from a system's step may add a system (a
-// game's record made on first use), which must not pull the list from under the loop.
 void World::Frame(float realSeconds) {
   realSeconds = std::clamp(realSeconds, 0.0f, 0.25f);
   time.unscaledDeltaTime = realSeconds;
