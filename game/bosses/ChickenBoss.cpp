@@ -24,8 +24,8 @@ void ChickenBoss::Describe(TypeBuilder<ChickenBoss>& t) {
 }
 
 void ChickenBoss::CallingPhase() {
-  // While it throws, an off-screen boss's marker is made afresh by each frame.
-  MarkerRemoval();
+  // Its marker is kept as every kind keeps one: one made afresh each step would be drawn where
+  // the template puts it, in the middle of the screen, before the marker manager places it.
   if (!wave) Invoke(&ChickenBoss::Wave, timeAttack);
   wave = true;
   if (countChicken <= 0) Invoke(&ChickenBoss::Go, timeAfterLastChicken);

@@ -48,6 +48,16 @@ kinds = ["Vent", "Electro", "Break", "BreakInside", "BreakPlayer", "WallObjects"
 missing = [k for k in kinds if hazards.get(k, 0) < 1]
 assert not missing, (missing, hazards)
 PY
+# Levels 2, 4, 6, 9 and 12 have a door across the path; 6 and 12 end with a wave boss, 9 and 15
+# with a chicken boss (the sixteenth level, drawn, may add one more of each).
+check "the run kicked every door open and knocked out both bosses of each kind" python3 - \
+  "$tmp/one.json" <<'PY'
+import json, sys
+run = json.load(open(sys.argv[1]))["run"]
+out = run["knockedOut"]
+assert run["doorsKicked"] >= 5, run
+assert out.get("UsuallyBoss", 0) >= 2 and out.get("ChickenBoss", 0) >= 2, out
+PY
 
 # Standing idle at level 3, the cup thrower beside the first fight hits the player with its
 # cups until the level is failed.

@@ -117,7 +117,10 @@ TEST(ChickenBoss, TakesItsChickensWithItAndLeavesNoMarkerBehind) {
   f.Engage();
   f.s.RunUntil([&] { return f.Chickens() == 2; }, 3);
   ASSERT_EQ(f.Chickens(), 2);
-  EXPECT_TRUE(BossProbe::Marker(f.boss)) << "engaged and out of view";
+  GameObject* marker = BossProbe::Marker(f.boss);
+  EXPECT_TRUE(marker) << "engaged and out of view";
+  f.s.Frames(3);
+  EXPECT_EQ(BossProbe::Marker(f.boss), marker) << "one marker kept, not one made afresh each step";
   f.boss.death = true;
   f.s.Frames(1);
   for (int i = 0; i < f.group.transform().childCount(); ++i)
