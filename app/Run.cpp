@@ -204,6 +204,8 @@ bool WriteText(const std::string& path, const std::string& text) {
   if (out) out.close();
   if (!out) {
     std::cerr << "fistway: cannot write " << path << " (" << std::strerror(errno) << ")\n";
+    // No half a report left to be read as the whole one.
+    std::remove(path.c_str());
     return false;
   }
   return true;
