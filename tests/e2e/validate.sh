@@ -42,7 +42,7 @@ set -e
 cat "$tmp/more.txt"
 [ "$code" -eq 1 ] || { echo "expected exit 1, got $code"; exit 1; }
 grep -q "huge.json: /object/children/0/position/1: number overflow parsing '1e309'" "$tmp/more.txt"
-grep -q "UsuallyEnemy.json: /object/components/0/fields/idSkin: expected the index of one of the skin's" "$tmp/more.txt"
+grep -qE "UsuallyEnemy.json: /object/components/0/fields/idSkin: (.*: )?expected the index of one of the skin.s" "$tmp/more.txt"
 
 # A folder with nothing to check, or one that cannot be read, is a failure, not "0 files".
 mkdir -p "$tmp/empty"
