@@ -6,9 +6,11 @@
 #include <CLI/CLI.hpp>
 #include <charconv>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <vector>
 
 namespace fw::app {
 
@@ -74,6 +76,12 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
       ->check(CLI::IsMember({"win", "idle", ""}));
   cli.add_option("--levels", levels, "with --autoplay, stop after N levels have ended (1 or more)");
   cli.add_option("--screenshot", o.screenshot, "write a PNG of the last frame (window builds)");
+  std::vector<std::string> every;
+  cli.add_option("--screenshot-every", every, "window builds: write a PNG every N frames into DIR")
+      ->expected(2)
+      ->type_name("N DIR");
+  std::string windowSize;
+  cli.add_option("--window-size", windowSize, "window size in points, WxH (default 540x960)");
   cli.add_option("--validate", o.validate, "check data files (or folders) and exit")
       ->expected(1, -1);
   cli.add_option("--record", o.record, "record the input of the run");
@@ -145,6 +153,24 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
     return Usage("--screenshot: needs a window (run without --headless, under Xvfb if need be)");
   if (!o.record.empty() && o.record == o.replay)
     return Usage("--record: the same file as --replay would overwrite the record being played");
+  if (every.size() == 2) {
+    if (!ReadWhole(every[0], 1, LLONG_MAX, n))
+      return Usage("--screenshot-every: expected a whole number of frames, 1 or more, not '" +
+                   every[0] + "'");
+    if (every[1].empty()) return Usage("--screenshot-every: expected a folder name, not ''");
+    if (o.headless) return Usage("--screenshot-every: needs a window (run without --headless)");
+    o.screenshotEvery = (long long)n;
+    o.screenshotDir = every[1];
+  }
+  if (!windowSize.empty()) {
+    int w = 0, h = 0;
+    char tail = 0;
+    if (std::sscanf(windowSize.c_str(), "%dx%d%c", &w, &h, &tail) != 2 || w < 64 || h < 64 ||
+        w > 8192 || h > 8192)
+      return Usage("--window-size: expected WxH, each from 64 to 8192, not '" + windowSize + "'");
+    o.windowWidth = w;
+    o.windowHeight = h;
+  }
   if (o.autoplay && o.autoplay->empty()) o.autoplay = "win";
   o.saveDirGiven = bool(saveDir);
   o.saveDir = saveDir ? *saveDir : DefaultSaveDir();

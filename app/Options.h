@@ -16,6 +16,11 @@ struct Options {
   std::optional<std::string> autoplay;  // "win" or "idle"
   std::optional<int> levels;
   std::string screenshot;
+  /// Window builds: a PNG every `screenshotEvery` frames into `screenshotDir` (0: none).
+  long long screenshotEvery = 0;
+  std::string screenshotDir;
+  /// Window builds: the window's size in points (a phone is about 390x844).
+  int windowWidth = 540, windowHeight = 960;
   std::vector<std::string> validate;
   std::string record;
   std::string replay;

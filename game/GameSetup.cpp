@@ -57,6 +57,10 @@
 #include "game/player/GamePlay.h"
 #include "game/player/HandsController.h"
 #include "game/player/ObjectGroup.h"
+#include "game/player/ImpactFeel.h"
+#include "game/player/MeterChime.h"
+#include "game/ui/DamageVignette.h"
+#include "game/ui/MusicPlayer.h"
 #include "game/player/PlayerLogic.h"
 #include "game/player/SuperPunch.h"
 #include "game/player/ResolutionHandler.h"
@@ -116,6 +120,10 @@ void RegisterTypes() {
   // The fight, player side: the fists' relay, the player's body, groups and the meter.
   r.Add<HandsController>();
   r.Add<PlayerLogic>();
+  r.Add<ImpactFeel>();
+  r.Add<MeterChime>();
+  r.Add<DamageVignette>();
+  r.Add<MusicPlayer>();
   r.Add<ObjectGroup>();
   r.Add<SuperPunch>();
   // Enemies and their off-screen markers.

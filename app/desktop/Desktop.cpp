@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 
 #include "app/Run.h"
@@ -75,6 +76,8 @@ int RunDesktop(const Options& o) {
     return 1;
   }
   WindowOptions wo;
+  wo.width = o.windowWidth;
+  wo.height = o.windowHeight;
   auto window = OpenWindow(wo);
   if (!window) {
     std::cerr << "fistway: cannot open a window here (no display or no OpenGL); try --headless\n";
@@ -90,6 +93,14 @@ int RunDesktop(const Options& o) {
   world.screenSize = window->drawableSize();
   if (!session.Open()) return session.openFailure;
 
+  if (o.screenshotEvery > 0) {
+    std::error_code ec;
+    std::filesystem::create_directories(o.screenshotDir, ec);
+    if (ec) {
+      std::cerr << "fistway: cannot make " << o.screenshotDir << ": " << ec.message() << "\n";
+      return 1;
+    }
+  }
   bool showFps = o.fps;
   FpsCounter fps;
   auto last = std::chrono::steady_clock::now();
@@ -119,7 +130,13 @@ int RunDesktop(const Options& o) {
     // Recorded and autopiloted runs keep the headless frame step, so they replay the same.
     if (o.autoplay || !o.replay.empty() || !o.record.empty()) dt = 1.0f / 60;
     running = session.Frame(dt) && running;
-    window->Present(render.frame());
+    std::string shot;
+    if (o.screenshotEvery > 0 && session.frames % o.screenshotEvery == 0) {
+      char name[32];
+      std::snprintf(name, sizeof name, "frame_%06lld.png", session.frames);
+      shot = (std::filesystem::path(o.screenshotDir) / name).string();
+    }
+    window->Present(render.frame(), shot);
     if (fps.Tick(dt) && showFps) {
       char title[64];
       std::snprintf(title, sizeof title, "fistway - %.0f fps", fps.fps());

@@ -203,6 +203,40 @@ SoundLayer Wobble(SoundLayer l, float rate, float depth) {
   return l;
 }
 
+// The menu and play music: four seconds at 120 beats a minute in A minor, a bouncing bass,
+// an off-beat hat and a plucked hook, made to loop.
+SoundRecipe MusicLoop() {
+  using W = Wave;
+  using F = Filter;
+  SoundRecipe m{"music", {}, 0.6f, true, 32};
+  constexpr float kBeat = 0.5f;
+  const float bass[8] = {110.0f, 110.0f, 130.8f, 110.0f, 146.8f, 130.8f, 98.0f, 123.5f};
+  for (int i = 0; i < 8; ++i) {
+    m.layers.push_back(Timed(Shaped(Tone(W::Saw, bass[i], bass[i], 0.42f, 0.35f, 0.55f),
+                                    F::LowPass, 900, 250, 1.1f),
+                             kBeat * float(i), 0.004f));
+    m.layers.push_back(Timed(Tone(W::Sine, bass[i] * 0.5f, bass[i] * 0.5f, 0.3f, 0.25f, 0.45f),
+                             kBeat * float(i), 0.003f));
+    // The hat on the off-beat.
+    m.layers.push_back(Shaped(Timed(Tone(W::Noise, 0, 0, 0.06f, 0.04f, 0.18f),
+                                    kBeat * float(i) + kBeat * 0.5f, 0.001f),
+                              F::HighPass, 6000, 6000));
+  }
+  // The hook, in eighths; 0 is a rest.
+  const float hook[16] = {440, 0, 523.3f, 587.3f, 0, 659.3f, 587.3f, 0,
+                          523.3f, 0, 440, 392, 0, 440, 0, 0};
+  for (int i = 0; i < 16; ++i) {
+    if (hook[i] <= 0) continue;
+    m.layers.push_back(Timed(Tone(W::Triangle, hook[i], hook[i], 0.22f, 0.18f, 0.32f),
+                             kBeat * 0.5f * float(i), 0.003f));
+    m.layers.push_back(Timed(Tone(W::Square, hook[i] * 2, hook[i] * 2, 0.08f, 0.06f, 0.05f),
+                             kBeat * 0.5f * float(i), 0.002f));
+  }
+  // Silence to the end of the fourth second, so the loop is exactly eight beats long.
+  m.layers.push_back(Timed(Tone(W::Sine, 0, 0, 4.0f, 0, 0), 0, 0.001f));
+  return m;
+}
+
 std::vector<SoundRecipe> MakeRecipes() {
   using W = Wave;
   using F = Filter;
@@ -324,16 +358,87 @@ std::vector<SoundRecipe> MakeRecipes() {
                0.7f,
                false,
                21});
-  // The super punch: a rising rush of air into a heavy impact.
+  // The super punch charging: a rush of air that rises for as long as the slow wind-up lasts
+  // (the impact is its own sound, "boom").
   r.push_back(
       {"super",
-       {Timed(Shaped(Tone(W::Noise, 0, 0, 0.45f, 0.1f, 0.6f), F::BandPass, 200, 3000, 1.0f), 0,
-              0.35f, 0, 0.4f),
-        Timed(Tone(W::Sine, 120, 40, 0.8f, 0.6f, 1.0f), 0.4f, 0.002f, 0, 0.3f),
-        Timed(Shaped(Tone(W::Noise, 0, 0, 0.8f, 0.6f, 0.8f), F::LowPass, 3000, 200), 0.4f, 0.002f)},
-       0.95f,
+       {Timed(Shaped(Tone(W::Noise, 0, 0, 1.7f, 0, 0.6f), F::BandPass, 200, 2600, 1.2f), 0, 1.2f,
+              0, 1.7f),
+        Timed(Wobble(Tone(W::Saw, 70, 220, 1.7f, 0, 0.25f), 7, 0.02f), 0, 1.0f, 0, 1.7f),
+        Timed(Tone(W::Sine, 440, 1320, 1.6f, 0, 0.12f), 0.2f, 1.2f, 0, 1.4f)},
+       0.9f,
        false,
        22});
+  // The super punch landing: a deep crack and a roar, bigger than any blast of the level.
+  r.push_back(
+      {"boom",
+       {Timed(Tone(W::Sine, 90, 30, 1.0f, 0.9f, 1.0f), 0, 0.001f, 0, 0.5f),
+        Timed(Shaped(Tone(W::Noise, 0, 0, 1.2f, 1.0f, 0.9f), F::LowPass, 6000, 180), 0, 0.001f, 0,
+              0.9f),
+        Tone(W::Square, 160, 60, 0.18f, 0.15f, 0.35f),
+        Shaped(Tone(W::Noise, 0, 0, 0.04f, 0.03f, 0.7f), F::HighPass, 2500, 2500)},
+       0.98f,
+       false,
+       25});
+  // The player taking a blow: a dull thump in the chest and a short grunt-like buzz.
+  r.push_back(
+      {"hurt",
+       {Timed(Tone(W::Sine, 110, 45, 0.3f, 0.25f, 1.0f), 0, 0.001f, 0, 0.15f),
+        Shaped(Tone(W::Noise, 0, 0, 0.12f, 0.08f, 0.6f), F::LowPass, 1200, 300),
+        Timed(Shaped(Wobble(Tone(W::Saw, 210, 150, 0.22f, 0.18f, 0.35f), 30, 0.04f), F::BandPass,
+                     700, 500, 1.2f),
+              0.02f, 0.01f)},
+       0.95f,
+       false,
+       26});
+  // Winning: a quick rising major arpeggio with a bright shimmer on top.
+  {
+    SoundRecipe win{"win", {}, 0.85f, false, 27};
+    const float notes[] = {523.3f, 659.3f, 784.0f, 1046.5f};
+    for (int i = 0; i < 4; ++i) {
+      float at = 0.09f * float(i);
+      win.layers.push_back(Timed(Tone(W::Triangle, notes[i], notes[i], 0.5f, 0.45f, 0.7f), at,
+                                 0.004f));
+      win.layers.push_back(Timed(Tone(W::Square, notes[i] * 2, notes[i] * 2, 0.2f, 0.15f, 0.1f),
+                                 at, 0.004f));
+    }
+    win.layers.push_back(Timed(Wobble(Tone(W::Sine, 1046.5f, 1046.5f, 0.9f, 0.8f, 0.4f), 6, 0.01f),
+                               0.36f, 0.01f));
+    r.push_back(win);
+  }
+  // Failing: two falling notes and a low buzz, a sting rather than a tune.
+  r.push_back(
+      {"fail",
+       {Timed(Tone(W::Triangle, 392, 370, 0.3f, 0.25f, 0.6f), 0, 0.005f),
+        Timed(Tone(W::Triangle, 311, 196, 0.7f, 0.6f, 0.7f), 0.22f, 0.005f, 0, 0.6f),
+        Timed(Shaped(Tone(W::Saw, 98, 82, 0.8f, 0.7f, 0.3f), F::LowPass, 800, 300), 0.22f, 0.01f)},
+       0.85f,
+       false,
+       28});
+  // A body hitting the floor.
+  r.push_back({"thud",
+               {Timed(Tone(W::Sine, 85, 45, 0.2f, 0.16f, 1.0f), 0, 0.001f, 0, 0.1f),
+                Shaped(Tone(W::Noise, 0, 0, 0.08f, 0.05f, 0.5f), F::LowPass, 900, 300)},
+               0.8f,
+               false,
+               29});
+  // An enemy winding up a blow: a short rising swish the player hears before it lands.
+  r.push_back(
+      {"swing",
+       {Timed(Shaped(Tone(W::Noise, 0, 0, 0.3f, 0.1f, 1.0f), F::BandPass, 500, 2200, 1.5f), 0,
+              0.22f, 0, 0.3f)},
+       0.7f,
+       false,
+       30});
+  // The meter is full: a bright two-note chime.
+  r.push_back({"ready",
+               {Timed(Tone(W::Sine, 880, 880, 0.25f, 0.2f, 0.6f), 0, 0.003f),
+                Timed(Tone(W::Sine, 1318.5f, 1318.5f, 0.45f, 0.4f, 0.6f), 0.1f, 0.003f),
+                Timed(Tone(W::Triangle, 2637, 2637, 0.3f, 0.25f, 0.15f), 0.1f, 0.003f)},
+               0.75f,
+               false,
+               31});
+  r.push_back(MusicLoop());
   // A chicken: nasal squawks, a few to the breath.
   r.push_back(
       {"cluck",

@@ -578,8 +578,10 @@ void World::Frame(float realSeconds) {
   time.unscaledTime += realSeconds;
   ++time.frameCount;
   for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->Input();
-  if (paused_) {
-    // In the background the game does not advance; the screen is still drawn.
+  if (paused_ || time.holdFrames > 0) {
+    // In the background the game does not advance; the screen is still drawn. A hit-stop
+    // frame is drawn the same way.
+    if (!paused_) --time.holdFrames;
     time.deltaTime = 0;
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->Render();
     EndOfFrame();

@@ -10,6 +10,7 @@
 // the operation and goes on.
 #pragma once
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -47,6 +48,11 @@ struct Time {
   double fixedTime = 0;
   long long frameCount = 0;
   bool inPhysicsStep = false;
+  /// Hit-stop: this many coming frames are drawn without advancing the game (no time, physics,
+  /// handlers or calls), so the moment of a blow holds on screen. Counted in frames, not
+  /// seconds, so recorded runs replay alike. Hold(n) never shortens a hold under way.
+  int holdFrames = 0;
+  void Hold(int frames) { holdFrames = std::max(holdFrames, frames); }
 
   static constexpr float kMinPhysicsStep = 0.001f;
 };

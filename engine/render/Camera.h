@@ -18,6 +18,9 @@ class Camera final : public Component {
   float fieldOfView = 60;
   float nearClipPlane = 0.1f;
   float farClipPlane = 200;
+  /// A turn added to the view when it is drawn (the kick of a blow, a shake): only the picture
+  /// moves, never the rays the game casts through this camera.
+  Quat viewJolt{1, 0, 0, 0};
 
   /// The camera of `world` tagged "MainCamera" (active, enabled), else its first enabled
   /// camera; null if there is none. Looked up each call, so it follows level rebuilds.

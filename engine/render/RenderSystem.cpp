@@ -53,6 +53,7 @@ void RenderSystem::Render() {
   }
   BuildLines();
   f.camera = cam->View();
+  f.camera.rotation = f.camera.rotation * cam->viewJolt;
   Mat4 view = f.camera.ViewMatrix();
   auto planes = CalculateFrustumPlanes(f.camera.ViewProjection());
   auto depthOf = [&](const Vec3& p) { return (view * Vec4(p, 1)).z; };

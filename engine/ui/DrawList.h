@@ -24,7 +24,8 @@ enum class DrawShape {
   Ellipse,      // fills `rect`
   Ring,         // an elliptic ring `thickness` pixels wide, outer edge on `rect`
   Triangle,     // points towards +x before rotation: apex at the middle of the right edge
-  Glyphs        // `glyphs`, textured from the font atlas (a signed-distance atlas)
+  Glyphs,       // `glyphs`, textured from the font atlas (a signed-distance atlas)
+  Vignette      // clear inside, rising to full colour at the rect's edges
 };
 
 /// One character of a text: where it lands on screen and where it is in the atlas.
@@ -50,6 +51,8 @@ struct DrawItem {
   bool fillClockwise = true;
   Rect fillRect;
   std::vector<GlyphQuad> glyphs;
+  /// Glyphs: a dark outline around light text, so it reads on any background (0: none).
+  float outline = 0;
   /// The element it was made from (for tests and debugging; may be gone after the frame).
   const GameObject* source = nullptr;
 };

@@ -14,6 +14,7 @@ void Image::Describe(TypeBuilder<Image>& t) {
       .Field("fillAmount", &Image::fillAmount)
       .Field("fillOrigin", &Image::fillOrigin)
       .Field("fillClockwise", &Image::fillClockwise)
+      .Field("pictureColor", &Image::pictureColor)
       .Op("SetFillAmount", &Image::SetFillAmount);
 }
 

@@ -25,6 +25,8 @@ class Image final : public Graphic {
   int fillOrigin = 0;
   /// Radial fill direction.
   bool fillClockwise = true;
+  /// The picture's own colour, multiplied by `color` (a red overlay tinted by a white colour).
+  Color pictureColor = Color::White();
 
   static void Describe(TypeBuilder<Image>& t);
 

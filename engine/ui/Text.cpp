@@ -11,6 +11,8 @@ void Text::Describe(TypeBuilder<Text>& t) {
       .Field("fontSize", &Text::fontSize)
       .Field("alignment", &Text::alignment)
       .Field("lineSpacing", &Text::lineSpacing)
+      .Field("shrinkToFit", &Text::shrinkToFit)
+      .Field("outline", &Text::outline)
       .Op("SetText", &Text::SetText);
 }
 
@@ -27,6 +29,15 @@ Vec2 Text::PreferredSize() const {
     }
   }
   return {float(longest) * fontSize * 0.6f, float(lines) * fontSize * lineSpacing};
+}
+
+float Text::FittedFontSize(float width) const {
+  if (!shrinkToFit || width <= 0 || fontSize <= 0) return fontSize;
+  float wide = PreferredSize().x;
+  // A little room for the outline and the last glyph's overhang.
+  float room = width * 0.96f;
+  if (wide <= room) return fontSize;
+  return fontSize * room / wide;
 }
 
 void Text::SetAnimatedFloat(std::string_view property, float value) {

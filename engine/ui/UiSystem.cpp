@@ -204,6 +204,8 @@ namespace {
 void AddImage(const Image& img, const UiElement& e, Color c, DrawList& out) {
   DrawItem d;
   d.rect = e.screen;
+  c = Color{c.r * img.pictureColor.r, c.g * img.pictureColor.g, c.b * img.pictureColor.b,
+            c.a * img.pictureColor.a};
   d.color = c;
   d.fillMethod = img.fillMethod;
   d.fillAmount = std::clamp(img.fillAmount, 0.0f, 1.0f);
@@ -225,6 +227,9 @@ void AddImage(const Image& img, const UiElement& e, Color c, DrawList& out) {
     }
     case ImageShape::Circle:
       d.shape = DrawShape::Ellipse;
+      break;
+    case ImageShape::Vignette:
+      d.shape = DrawShape::Vignette;
       break;
     case ImageShape::Icon: {
       auto parts = ui::IconItems(img.icon, e.screen, c);
@@ -257,8 +262,9 @@ void AddText(const Text& text, const UiElement& e, Color c, DrawList& out) {
   d.rect = e.screen;
   d.color = c;
   d.source = e.object;
-  d.glyphs =
-      font->Layout(text.text, text.fontSize, e.placement.layout, text.alignment, text.lineSpacing);
+  float size = text.FittedFontSize(e.placement.layout.width());
+  d.glyphs = font->Layout(text.text, size, e.placement.layout, text.alignment, text.lineSpacing);
+  if (text.outline && 0.299f * c.r + 0.587f * c.g + 0.114f * c.b > 0.55f) d.outline = 1;
   for (auto& g : d.glyphs) {
     Vec2 a = e.placement.ToScreen(g.screen.min), b = e.placement.ToScreen(g.screen.max);
     g.screen = {glm::min(a, b), glm::max(a, b)};

@@ -29,10 +29,11 @@ struct Rect {
 };
 
 /// The outline an image is drawn with.
-enum class ImageShape { Plain, Rounded, Circle, Icon };
+/// Vignette: clear in the middle, growing to full at the edges (the damage overlay).
+enum class ImageShape { Plain, Rounded, Circle, Icon, Vignette };
 template <>
 struct EnumNames<ImageShape> {
-  static constexpr std::array names{"Plain", "Rounded", "Circle", "Icon"};
+  static constexpr std::array names{"Plain", "Rounded", "Circle", "Icon", "Vignette"};
 };
 
 /// How an image's fill amount hides part of it. None draws the whole image.

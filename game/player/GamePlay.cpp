@@ -4,6 +4,7 @@
 #include "engine/core/World.h"
 #include "engine/ui/Image.h"
 #include "game/Tags.h"
+#include "game/player/ImpactFeel.h"
 #include "game/player/SuperPunch.h"
 #include "game/ui/Panel.h"
 #include "game/ui/UIManager.h"
@@ -213,6 +214,7 @@ void GamePlay::DeathStep() {
   }
   if (cameraController) cameraController->playerLook = false;
   SetFollow(false);
+  if (ImpactFeel* feel = ImpactFeel::Of(player.get())) feel->Failed();
 }
 
 void GamePlay::EndSuperPunch() {
@@ -233,6 +235,8 @@ void GamePlay::EndSuperPunch() {
 void GamePlay::Damage(int count) {
   damage += count;
   if (damage >= playerHealth) death = true;
+  if (count > 0)
+    if (ImpactFeel* feel = ImpactFeel::Of(player.get())) feel->PlayerHit(damage, playerHealth);
   Image* overlay = damageOverlay_.get();
   if (!overlay) return;
   // Clear with no hits, opaque at death, beyond 1 for hits after death. Without any health
@@ -265,6 +269,7 @@ void GamePlay::Finish() {
   if (GameObject* meter = world().FindWithTag(tag::SuperPunch)) meter->SetActive(false);
   if (UIManager* ui = Interface()) SetPanelActive(ui->panelLevelWin, true);
   GroupHandOff();
+  if (ImpactFeel* feel = ImpactFeel::Of(player.get())) feel->Won();
 }
 
 }  // namespace fw::game

@@ -206,8 +206,8 @@ class GamePlay final : public Component {
   void NormalPunch();
   /// The normal punch's answer to a chicken: dead, and thrown hard along the view.
   void PunchChicken(Chicken& chicken, const Vec3& forward);
-  /// After any hit: the fists' sound, and the guard pose soon after.
-  void AfterHit();
+  /// After any hit at `at`: the fists' sound and impact, and the guard pose soon after.
+  void AfterHit(const Vec3& at);
   void LandSuperPunch();
   void Engage(Transform* group, bool holdRun);
 };

@@ -15,6 +15,7 @@
 #include "game/enemies/CupByEnemy.h"
 #include "game/enemies/EnemyBody.h"
 #include "game/player/GamePlay.h"
+#include "game/player/ImpactFeel.h"
 #include "game/player/ObjectGroup.h"
 #include "game/player/PlayerLogic.h"
 #include "game/player/SuperPunch.h"
@@ -156,7 +157,7 @@ void GamePlay::NormalPunch() {
   if (o.CompareTag(tag::Chicken)) {
     if (auto* chicken = o.GetComponent<Chicken>()) {
       PunchChicken(*chicken, forward);
-      AfterHit();
+      AfterHit(hit->position());
     }
     return;
   }
@@ -184,7 +185,7 @@ void GamePlay::NormalPunch() {
   // Only enemies with a target point were counted by ForKill; a double enemy counts at the blow
   // that knocks it out for good.
   if (enemy->targetPoint && final) --forKillEnemies;
-  AfterHit();
+  AfterHit(hit->position());
 }
 
 void GamePlay::PunchChicken(Chicken& chicken, const Vec3& forward) {
@@ -198,11 +199,12 @@ void GamePlay::PunchChicken(Chicken& chicken, const Vec3& forward) {
   }
 }
 
-void GamePlay::AfterHit() {
+void GamePlay::AfterHit(const Vec3& at) {
   punch = true;
   if (player)
     if (auto* logic = player->GetComponent<PlayerLogic>(); logic && logic->audioAttack)
       logic->audioAttack->Play();
+  if (ImpactFeel* feel = ImpactFeel::Of(player.get())) feel->PunchLanded(at);
   Invoke(&GamePlay::OffAttackAnim, kAfterHit);
 }
 
@@ -272,6 +274,7 @@ void GamePlay::LandSuperPunch() {
   Vec3 centre = transPlayer ? transPlayer->position() : transform().position();
   for (Rigidbody* body : bodies)
     body->AddExplosionForce(forceForSuperPunch, centre, kSuperPunchRadius, 1, ForceMode::Impulse);
+  if (ImpactFeel* feel = ImpactFeel::Of(player.get())) feel->SuperPunchLanded(int(bodies.size()));
 }
 
 void GamePlay::OffAttackAnim() {

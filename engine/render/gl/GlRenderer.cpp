@@ -239,10 +239,22 @@ bool fillCovers(vec2 p) {
 void main() {
   int kind = int(vShape.x + 0.5);
   float alpha;
+  vec3 rgb = vColor.rgb;
   if (kind == 5) {
     float dist = texture(uAtlas, vUv).r;
     float w = max(fwidth(dist) * 0.75, 0.004);
     alpha = smoothstep(0.5 - w, 0.5 + w, dist);
+    if (vShape.y > 0.5) {
+      // A dark rim about three atlas texels wide: light captions read on pale walls.
+      float rim = smoothstep(0.22 - w, 0.22 + w, dist);
+      rgb = mix(vec3(0.07, 0.05, 0.12), vColor.rgb, alpha);
+      alpha = max(alpha, rim * 0.92);
+    }
+  } else if (kind == 6) {
+    vec2 q = vLocal / max(vHalf, vec2(1.0));
+    float r = length(q * vec2(1.0, 0.85));
+    alpha = smoothstep(0.45, 1.15, r);
+    alpha = alpha * alpha * (3.0 - 2.0 * alpha);
   } else {
     float d;
     if (kind == 0) d = sdBox(vLocal, vHalf);
@@ -259,7 +271,7 @@ void main() {
   }
   if (uUseFill > 0.5 && !fillCovers(gl_FragCoord.xy)) discard;
   if (alpha <= 0.0) discard;
-  fragColor = vec4(vColor.rgb, vColor.a * alpha);
+  fragColor = vec4(rgb, vColor.a * alpha);
 }
 )";
 
@@ -476,7 +488,7 @@ namespace {
 
 // Interface items become quads (glyphs one each), with the shape data every corner repeats.
 void AppendItem(const DrawItem& item, std::vector<UiVertex>& v, std::vector<uint32_t>& idx) {
-  static constexpr float kShape[] = {0, 1, 2, 3, 4, 5};
+  static constexpr float kShape[] = {0, 1, 2, 3, 4, 5, 6};
   Vec4 color = item.color.ToVec4();
   Vec4 fill(item.fillAmount, float(item.fillOrigin), item.fillClockwise ? 1.0f : 0.0f, 0);
   Vec4 fillRect(item.fillRect.min, item.fillRect.max);
@@ -498,7 +510,7 @@ void AppendItem(const DrawItem& item, std::vector<UiVertex>& v, std::vector<uint
   if (item.shape == DrawShape::Glyphs) {
     for (auto& g : item.glyphs)
       // Atlas rows run top down (v = 0 at the glyph's top), the screen bottom up.
-      quad(g.screen.center(), g.screen.size() * 0.5f, 0, Vec4(5, 0, 0, method),
+      quad(g.screen.center(), g.screen.size() * 0.5f, 0, Vec4(5, item.outline, 0, method),
            {g.uvMin.x, g.uvMax.y}, {g.uvMax.x, g.uvMin.y});
     return;
   }

@@ -114,8 +114,11 @@ TEST_F(AnimAssets, TheFistsPunchLandsAtItsAttackEventAndEndsWithOffAttackHim) {
   }
   EXPECT_EQ(witness.calls, (std::vector<std::string>{"Attack", "OffAttackHim"}));
   ASSERT_EQ(witness.handAt.size(), 1u);
-  EXPECT_GT(witness.handAt[0].z, 1.0f);  // at full stretch, near the centre of the view
-  EXPECT_LT(std::abs(witness.handAt[0].x), 0.1f);
+  EXPECT_GT(witness.handAt[0].z, 1.0f);  // at full stretch
+  // Beside and below the centre of the view, so the sleeve does not hide the body it hits.
+  EXPECT_GT(witness.handAt[0].x, 0.12f);
+  EXPECT_LT(witness.handAt[0].x, 0.3f);
+  EXPECT_LT(witness.handAt[0].y, -0.15f);
   EXPECT_LT(right.transform().localPosition().z, 0.8f);  // back in guard
 
   animator.SetInteger("IndexAnim", 6);

@@ -43,7 +43,8 @@ TEST(SoundRecipe, EveryClipIsAudibleWithinRangeAndTheSameEachTime) {
     ASSERT_FALSE(clip.samples.empty());
     EXPECT_EQ(clip.name, recipe.name);
     EXPECT_GT(clip.duration(), 0.05f);
-    EXPECT_LT(clip.duration(), 2.0f);
+    // Effects are short; the music loop runs a few bars.
+    EXPECT_LT(clip.duration(), recipe.loop ? 8.0f : 2.0f);
     float peak = 0;
     for (float v : clip.samples) {
       ASSERT_TRUE(std::isfinite(v));

@@ -225,6 +225,24 @@ TEST_F(WorldTest, PauseTellsComponentsAndHoldsGameTime) {
   EXPECT_EQ(p.seen, (std::vector<bool>{true, false}));
 }
 
+TEST_F(WorldTest, AHitStopHoldsTheGameForItsFramesAndALongerHoldIsNeverShortened) {
+  world.time.fixedDeltaTime = 1.0f / 60;
+  auto& o = world.CreateObject("a");
+  o.AddComponent<Probe>().label = "a";
+  world.Frame(1.0f / 60);
+  Journal().clear();
+  double before = world.time.time;
+  world.time.Hold(3);
+  world.time.Hold(2);  // a smaller blow during a bigger one's hold
+  for (int i = 0; i < 3; ++i) world.Frame(1.0f / 60);
+  EXPECT_TRUE(Journal().empty());
+  EXPECT_EQ(world.time.time, before);
+  EXPECT_EQ(world.time.frameCount, 4);  // held frames are still frames: they are drawn
+  world.Frame(1.0f / 60);
+  EXPECT_EQ(Journal(), (Strings{"a.step", "a.frame"}));
+  EXPECT_GT(world.time.time, before);
+}
+
 // A service made on first use may be asked for inside a phase that walks the systems (a contact
 // handler inside the physics step, a button press inside input).
 TEST(WorldSystems, ASystemAddedWhileTheSystemsAreWalkedJoinsSafely) {

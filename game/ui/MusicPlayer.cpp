@@ -1,0 +1,24 @@
+// Starts and stops the music loop as the stored setting asks.
+#include "game/ui/MusicPlayer.h"
+
+#include "engine/core/Prefs.h"
+
+namespace fw::game {
+
+void MusicPlayer::Describe(TypeBuilder<MusicPlayer>& t) {
+  t.Field("source", &MusicPlayer::source);
+}
+
+bool MusicPlayer::MusicOn() {
+  return Prefs::Default().GetInt(kMusicKey, 1) != 0;
+}
+
+void MusicPlayer::OnFrame() {
+  if (!source) return;
+  // Read every frame: the settings panel may switch it at any moment, and a lookup is cheap.
+  bool on = MusicOn();
+  if (on && !source->isPlaying()) source->Play();
+  if (!on && source->isPlaying()) source->Stop();
+}
+
+}  // namespace fw::game
