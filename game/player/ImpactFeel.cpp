@@ -49,7 +49,7 @@ ImpactFeel* ImpactFeel::Of(GameObject* player) {
 }
 
 bool ImpactFeel::ReduceMotion() const {
-  return Prefs::Default().GetInt(kReduceMotionKey, 0) == 1;
+  return Prefs::Of(world()).GetInt(kReduceMotionKey, 0) == 1;
 }
 
 void ImpactFeel::Kick(const Vec3& degrees) {

@@ -2,6 +2,7 @@
 #include "game/ui/MusicPlayer.h"
 
 #include "engine/core/Prefs.h"
+#include "engine/core/World.h"
 
 namespace fw::game {
 
@@ -9,14 +10,14 @@ void MusicPlayer::Describe(TypeBuilder<MusicPlayer>& t) {
   t.Field("source", &MusicPlayer::source);
 }
 
-bool MusicPlayer::MusicOn() {
-  return Prefs::Default().GetInt(kMusicKey, 1) != 0;
+bool MusicPlayer::MusicOn(World& world) {
+  return Prefs::Of(world).GetInt(kMusicKey, 1) != 0;
 }
 
 void MusicPlayer::OnFrame() {
   if (!source) return;
   // Read every frame: the settings panel may switch it at any moment, and a lookup is cheap.
-  bool on = MusicOn();
+  bool on = MusicOn(world());
   if (on && !source->isPlaying()) source->Play();
   if (!on && source->isPlaying()) source->Stop();
 }

@@ -21,7 +21,7 @@ class MusicPlayer final : public Component {
   void OnFrame() override;
 
   /// Whether the stored settings ask for music.
-  static bool MusicOn();
+  static bool MusicOn(World& world);
 };
 
 }  // namespace fw::game
