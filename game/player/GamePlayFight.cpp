@@ -107,6 +107,11 @@ void GamePlay::PunchAim() {
     return;
   }
   if (animHead && animHead->GetInteger("IndexAnim") != 1) SetIndexAnim(animHead, 1);
+  // The guard pose set a frame ago may not have left the punch state yet; the parameter alone
+  // then leaves the fists in a clip that has played out, with no impact to come, for good.
+  // Such a clip starts over.
+  if (animHead && animHead->IsInState("Punch") && animHead->normalizedTime() >= 1)
+    animHead->Play("Punch");
   attackAnim = true;
 }
 
