@@ -7,6 +7,7 @@
 #include <iostream>
 #include <nlohmann/json.hpp>
 
+#include "app/DataFormat.h"
 #include "app/Options.h"
 #include "app/Run.h"
 #include "engine/core/Log.h"
@@ -78,6 +79,22 @@ int Validate(const Options& o) {
   return bad || !problems.empty() ? 1 : 0;
 }
 
+int WriteDataFormat(const std::string& file) {
+  std::string text = DataFormatText();
+  if (file == "-") {
+    std::cout << text;
+    return std::cout ? 0 : 1;
+  }
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out << text;
+  out.close();
+  if (!out) {
+    std::cerr << "fistway: cannot write " << file << "\n";
+    return 1;
+  }
+  return 0;
+}
+
 }  // namespace
 
 int Main(int argc, char** argv) {
@@ -87,6 +104,7 @@ int Main(int argc, char** argv) {
   RegisterEngineTypes();
   game::RegisterTypes();
   if (!o.validate.empty()) return Validate(o);
+  if (!o.dataFormat.empty()) return WriteDataFormat(o.dataFormat);
   try {
     return o.headless ? RunHeadless(o) : RunDesktop(o);
   } catch (const std::exception& e) {

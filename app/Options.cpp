@@ -82,6 +82,8 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
       ->type_name("N DIR");
   std::string windowSize;
   cli.add_option("--window-size", windowSize, "window size in points, WxH (default 540x960)");
+  cli.add_option("--data-format", o.dataFormat,
+                 "write the data format reference (types, fields, models, sounds) and exit");
   cli.add_option("--validate", o.validate, "check data files (or folders) and exit")
       ->expected(1, -1);
   cli.add_option("--record", o.record, "record the input of the run");
@@ -144,7 +146,8 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
                             {"--record", cli.count("--record") > 0, o.record},
                             {"--replay", cli.count("--replay") > 0, o.replay},
                             {"--state", cli.count("--state") > 0, o.state},
-                            {"--scene", cli.count("--scene") > 0, o.scene}};
+                            {"--scene", cli.count("--scene") > 0, o.scene},
+                            {"--data-format", cli.count("--data-format") > 0, o.dataFormat}};
   for (auto& p : paths)
     if (p.given && p.value.empty()) return Usage(std::string(p.flag) + ": expected a name, not ''");
   for (auto& v : o.validate)

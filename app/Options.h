@@ -22,6 +22,7 @@ struct Options {
   /// Window builds: the window's size in points (a phone is about 390x844).
   int windowWidth = 540, windowHeight = 960;
   std::vector<std::string> validate;
+  std::string dataFormat;  // write the data format reference here ("-": standard output)
   std::string record;
   std::string replay;
   std::string state;

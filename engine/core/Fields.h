@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -296,6 +297,70 @@ void CopyField(V& dst, const V& src, const CopyContext& map) {
     dst = src;
 }
 
+namespace detail {
+inline std::string ShowNumber(double v) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", v);
+  return text;
+}
+inline std::string ShowNumbers(const float* v, size_t n) {
+  std::string out = "[";
+  for (size_t i = 0; i < n; ++i) out += (i ? ", " : "") + ShowNumber(v[i]);
+  return out + "]";
+}
+
+template <class V>
+const TypeInfo* RecordTypeOf() {
+  if constexpr (IsVector<V>::value) {
+    return RecordTypeOf<typename V::value_type>();
+  } else if constexpr (HasDescribe<V> && !std::is_base_of_v<Component, V> &&
+                       !std::is_base_of_v<Asset, V>) {
+    return &TypeInfoOf<V>();
+  } else {
+    return nullptr;
+  }
+}
+
+/// A value in the form data writes it, for the data format reference.
+template <class V>
+std::string ShowValue(const V& v) {
+  if constexpr (std::is_same_v<V, bool>) {
+    return v ? "true" : "false";
+  } else if constexpr (std::is_arithmetic_v<V>) {
+    return ShowNumber(double(v));
+  } else if constexpr (std::is_same_v<V, std::string>) {
+    return nlohmann::json(v).dump();
+  } else if constexpr (std::is_same_v<V, Vec2>) {
+    return ShowNumbers(&v.x, 2);
+  } else if constexpr (std::is_same_v<V, Vec3>) {
+    return ShowNumbers(&v.x, 3);
+  } else if constexpr (std::is_same_v<V, Vec4>) {
+    return ShowNumbers(&v.x, 4);
+  } else if constexpr (std::is_same_v<V, Color>) {
+    float f[4] = {v.r, v.g, v.b, v.a};
+    return ShowNumbers(f, 4);
+  } else if constexpr (std::is_same_v<V, Quat>) {
+    Vec3 e = math::EulerAngles(v);
+    for (float* c : {&e.x, &e.y, &e.z})
+      if (*c > 180) *c -= 360;
+    return ShowNumbers(&e.x, 3);
+  } else if constexpr (std::is_enum_v<V>) {
+    auto& names = EnumNames<V>::names;
+    size_t i = size_t(v);
+    if (i < names.size()) return nlohmann::json(names[i]).dump();
+    return ShowNumber(double(int(v)));
+  } else if constexpr (IsRef<V>::value || IsAssetPtr<V>::value) {
+    return v ? "" : "none";
+  } else if constexpr (IsVector<V>::value) {
+    return v.empty() ? "[]" : "";
+  } else if constexpr (requires { { v.value } -> std::convertible_to<std::string>; }) {
+    return v.value.empty() ? "none" : nlohmann::json(std::string(v.value)).dump();
+  } else {
+    return "";
+  }
+}
+}  // namespace detail
+
 template <class T>
 template <class V>
 TypeBuilder<T>& TypeBuilder<T>::Field(const char* name, V T::*member) {
@@ -308,6 +373,10 @@ TypeBuilder<T>& TypeBuilder<T>::Field(const char* name, V T::*member) {
   f.copy = [member](void* dst, const void* src, const CopyContext& map) {
     CopyField(static_cast<T*>(dst)->*member, static_cast<const T*>(src)->*member, map);
   };
+  f.show = [member](const void* owner) {
+    return detail::ShowValue(static_cast<const T*>(owner)->*member);
+  };
+  f.record = detail::RecordTypeOf<V>();
   // A later declaration of the same name (a kind overriding its body's field) replaces it.
   for (auto& existing : info_.fields)
     if (existing.name == f.name) {

@@ -75,6 +75,11 @@ struct FieldInfo {
   std::string expected;
   std::function<void(void* owner, const nlohmann::json& value, ReadContext& ctx)> read;
   std::function<void(void* dst, const void* src, const CopyContext& map)> copy;
+  /// The field's value on `owner` as data would write it ("4", "[0, 1, 0]", "none"), for the
+  /// data format reference; empty where a value has no short form.
+  std::function<std::string(const void* owner)> show;
+  /// The record type the field holds (itself or in a list), for the reference; else null.
+  const TypeInfo* record = nullptr;
 };
 
 struct Operation {
@@ -92,6 +97,8 @@ struct TypeInfo {
   Kind kind = Kind::Component;
   std::function<std::unique_ptr<Component>()> createComponent;
   std::function<std::shared_ptr<void>()> createAsset;
+  /// A record with its defaults (records only; the data format reference reads them).
+  std::function<std::shared_ptr<void>()> createRecord;
   std::vector<FieldInfo> fields;
   std::vector<Operation> ops;
   /// What is wrong with a loaded value beyond its field types ("triggers/2/target: no target"),
@@ -164,6 +171,8 @@ TypeInfo MakeTypeInfo() {
     info.createAsset = [] { return std::static_pointer_cast<void>(std::make_shared<T>()); };
   } else {
     info.kind = TypeInfo::Kind::Record;
+    if constexpr (std::is_default_constructible_v<T>)
+      info.createRecord = [] { return std::static_pointer_cast<void>(std::make_shared<T>()); };
   }
   if constexpr (HasDescribe<T>) {
     TypeBuilder<T> builder(info);
