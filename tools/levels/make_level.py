@@ -48,16 +48,16 @@ def yaw(h):
 
 
 class Room:
-    def __init__(self, spec, entry, heading, index):
-        self.spec = spec
+    def __init__(self, layout, entry, heading, index):
+        self.layout = layout
         self.index = index
         self.entry = entry  # (x, z) on the entry wall
         self.heading = heading
-        self.length = float(spec["length"])
-        self.width = float(spec["width"])
+        self.length = float(layout["length"])
+        self.width = float(layout["width"])
         if self.length < 6 or self.width < 4:
             raise PlanError(f"room {index + 1}: at least 6 long and 4 wide")
-        self.exit = spec.get("exit", "straight")
+        self.exit = layout.get("exit", "straight")
         if self.exit not in ("straight", "left", "right", "end"):
             raise PlanError(f"room {index + 1}: exit is straight, left, right or end")
 
@@ -162,7 +162,7 @@ class Level:
                 self.piece("Window", run(p[1]), rot)
 
     def build_room(self, room, prev):
-        s = room.spec
+        s = room.layout
         color = s.get("wallColor", self.wall_color)
         L, W = room.length, room.width
         h = room.heading
@@ -227,7 +227,7 @@ class Level:
     def build_props(self, room):
         L, W = room.length, room.width
         h = room.heading
-        for p in room.spec.get("props", []):
+        for p in room.layout.get("props", []):
             kind, a = p["kind"], float(p["at"])
             side = p.get("side", "left")
             sgn = -1 if side == "left" else 1
@@ -255,7 +255,7 @@ class Level:
         """Anything else a room holds (a hazard, a door, a prop of another kind): a template
         instance at `at` along the room, `side` to the right of its middle, `height` up, turned
         `turn` degrees from the room's heading, with its "set" overrides as written."""
-        for p in room.spec.get("place", []):
+        for p in room.layout.get("place", []):
             x, z = room.world(float(p.get("at", 0)), float(p.get("side", 0)))
             o = {"instance": p["instance"], "position": [r2(x), float(p.get("height", 0.0)), r2(z)]}
             turn = int(room.heading + float(p.get("turn", 0)))
@@ -269,7 +269,7 @@ class Level:
     def build_groups(self, room):
         """Each group waits at its stop: the run halts there and its enemies come on."""
         L, W = room.length, room.width
-        for g in room.spec.get("groups", []):
+        for g in room.layout.get("groups", []):
             self.group_count += 1
             gid = f"group{self.group_count}"
             stop = float(g["at"])
@@ -294,8 +294,8 @@ class Level:
 
     def build(self):
         entry, heading, prev = (0.0, 0.0), 0, None
-        for i, spec in enumerate(self.plan["rooms"]):
-            room = Room(spec, entry, heading, i)
+        for i, layout in enumerate(self.plan["rooms"]):
+            room = Room(layout, entry, heading, i)
             for other in self.rooms[:-1]:
                 if overlaps(room.bounds(), other.bounds()):
                     raise PlanError(f"{self.name}: room {i + 1} overlaps room {other.index + 1}")
