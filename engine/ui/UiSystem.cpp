@@ -262,7 +262,11 @@ void AddText(const Text& text, const UiElement& e, Color c, DrawList& out) {
   d.rect = e.screen;
   d.color = c;
   d.source = e.object;
-  float size = text.FittedFontSize(e.placement.layout.width());
+  // A caption's box may be wider than a narrow phone's screen: it fits the part on screen.
+  float room = e.placement.layout.width();
+  float perUnit = std::abs(e.placement.scale.x);
+  if (perUnit > 0 && out.screenSize.x > 0) room = std::min(room, float(out.screenSize.x) / perUnit);
+  float size = text.FittedFontSize(room);
   d.glyphs = font->Layout(text.text, size, e.placement.layout, text.alignment, text.lineSpacing);
   if (text.outline && 0.299f * c.r + 0.587f * c.g + 0.114f * c.b > 0.55f) d.outline = 1;
   for (auto& g : d.glyphs) {

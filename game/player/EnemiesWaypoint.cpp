@@ -6,6 +6,8 @@
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/RectTransform.h"
+#include "game/ui/Panel.h"
+#include "game/ui/UIManager.h"
 
 namespace fw::game {
 
@@ -22,6 +24,54 @@ EnemiesWaypoint* EnemiesWaypoint::OnMainCamera(const World& world) {
 void EnemiesWaypoint::Add(Image& marker, Transform& enemy) {
   imgEnemy.emplace_back(&marker);
   transEnemy.emplace_back(&enemy);
+  // The marker's own copy is the element under the interface root.
+  GameObject* element = &marker.gameObject();
+  while (element->parent() && element->parent()->parent() &&
+         !element->parent()->GetComponent<UIManager>())
+    element = element->parent();
+  BelowPanels(*element);
+}
+
+void EnemiesWaypoint::BelowPanels(GameObject& element) {
+  GameObject* root = element.parent();
+  if (!root) return;
+  Transform& r = root->transform();
+  for (int i = 0; i < r.childCount(); ++i) {
+    GameObject& sibling = r.GetChild(i).gameObject();
+    if (&sibling == &element) return;  // already under every panel
+    if (sibling.GetComponent<Panel>()) {
+      element.transform().SetSiblingIndex(i);
+      return;
+    }
+  }
+}
+
+void EnemiesWaypoint::Spread(std::vector<Vec2>& places, const std::vector<Vec2>& sizes,
+                             IVec2 screen) {
+  for (size_t i = 0; i < places.size(); ++i) {
+    Vec2 half = sizes[i] * 0.5f;
+    bool onSide = places[i].x <= half.x + 0.5f || places[i].x >= float(screen.x) - half.x - 0.5f;
+    // A few passes: a marker moved off one may land on another.
+    for (int pass = 0; pass < 4; ++pass) {
+      bool moved = false;
+      for (size_t j = 0; j < i; ++j) {
+        Vec2 gap = (sizes[i] + sizes[j]) * 0.5f;
+        Vec2 d = places[i] - places[j];
+        if (std::abs(d.x) >= gap.x || std::abs(d.y) >= gap.y) continue;
+        // Along the edge the marker sits on: up or down on a side, left or right elsewhere;
+        // towards the screen's middle when the way out is short of room.
+        int axis = onSide ? 1 : 0;
+        float mid = float(axis == 1 ? screen.y : screen.x) * 0.5f;
+        float dir = places[i][axis] < mid ? 1.0f : -1.0f;
+        places[i][axis] = places[j][axis] + dir * gap[axis];
+        moved = true;
+      }
+      float lo = half[onSide ? 1 : 0];
+      float hi = float(onSide ? screen.y : screen.x) - lo;
+      if (lo <= hi) places[i][onSide ? 1 : 0] = std::clamp(places[i][onSide ? 1 : 0], lo, hi);
+      if (!moved) break;
+    }
+  }
 }
 
 void EnemiesWaypoint::Remove(const Image* marker) {
@@ -54,15 +104,21 @@ void EnemiesWaypoint::OnFrame() {
   if (!cam) return;
   Transform& view = cam->transform();
   IVec2 screen = world().screenSize;
+  std::vector<RectTransform*> rects;
+  std::vector<Vec2> places, sizes;
   for (size_t i = 0; i < imgEnemy.size(); ++i) {
     auto* rect = imgEnemy[i]->gameObject().GetComponent<RectTransform>();
     if (!rect) continue;
     Vec3 enemy = transEnemy[i]->position();
     Vec3 s = cam->WorldToScreenPoint(enemy + Vec3(0, kRaise, 0));
     bool behind = glm::dot(enemy - view.position(), view.forward()) < 0;
-    Vec2 p = Place(s, behind, rect->screenRect().size(), screen);
-    rect->SetScreenPosition(p);
+    Vec2 size = rect->screenRect().size();
+    rects.push_back(rect);
+    places.push_back(Place(s, behind, size, screen));
+    sizes.push_back(size);
   }
+  Spread(places, sizes, screen);
+  for (size_t i = 0; i < rects.size(); ++i) rects[i]->SetScreenPosition(places[i]);
 }
 
 void EnemiesWaypoint::DropStale() {

@@ -21,7 +21,8 @@ class EnemiesWaypoint final : public Component {
   /// The manager on the main camera, or null.
   static EnemiesWaypoint* OnMainCamera(const World& world);
 
-  /// Adds a marker and its enemy together (image first, as the lists are parallel).
+  /// Adds a marker and its enemy together (image first, as the lists are parallel). The
+  /// marker is drawn under the interface's panels: a failed or won panel is never covered.
   void Add(Image& marker, Transform& enemy);
   /// Removes the entry of `marker`, both lists together.
   void Remove(const Image* marker);
@@ -31,6 +32,12 @@ class EnemiesWaypoint final : public Component {
   /// Where a marker of `markerSize` pixels goes for an enemy whose raised point projects to
   /// `projected` on a screen of `screen` pixels; `behind` when the enemy is behind the camera.
   static Vec2 Place(Vec3 projected, bool behind, Vec2 markerSize, IVec2 screen);
+  /// Moves apart markers that would cover each other (two enemies in one direction), along the
+  /// screen edge, keeping each inside the screen; `sizes` are the markers' sizes in pixels.
+  static void Spread(std::vector<Vec2>& places, const std::vector<Vec2>& sizes, IVec2 screen);
+  /// Puts the interface element `element` (a child of the interface root) just under the
+  /// root's first panel, so everything of the panels is drawn over it.
+  static void BelowPanels(GameObject& element);
 
   static void Describe(TypeBuilder<EnemiesWaypoint>&) {}
 

@@ -22,6 +22,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "game/GameSetup.h"
 #include "game/levels/LevelManagement.h"
@@ -144,6 +145,51 @@ TEST_F(AppSceneTest, TheStoredLevelIsBuiltTwiceAtStartAndTheStartMenuIsShown) {
   EXPECT_TRUE(run.ui().panelMainMenu->gameObject().activeSelf());
   EXPECT_FALSE(run.ui().panelLevelWin->gameObject().activeSelf());
   EXPECT_FALSE(second->start);
+}
+
+TEST_F(AppSceneTest, EveryLevelCaptionFitsAPhonesWidthUpToLevel999) {
+  AppRun run(save);
+  run.Frames(3);
+  UIManager& ui = run.ui();
+  struct Caption {
+    Ref<Panel> panel;
+    const char* child;
+    const char* suffix;
+  } captions[] = {{ui.panelMainMenu, "LevelCaption", ""},
+                  {ui.panelLevelWin, "Caption", " PASSED!"},
+                  {ui.panelLevelFailed, "Caption", " FAILED!"}};
+  auto* uiSystem = run.world->GetSystem<UiSystem>();
+  for (IVec2 screen : {IVec2{390, 844}, IVec2{540, 960}}) {
+    run.world->screenSize = screen;
+    for (auto& c : captions) {
+      // Shown in full, as when its panel has finished opening.
+      c.panel->gameObject().SetActive(true);
+      if (auto* group = c.panel->gameObject().GetComponent<CanvasGroup>()) group->alpha = 1;
+      Transform* t = c.panel->transform().Find(c.child);
+      ASSERT_NE(t, nullptr) << c.child;
+      auto* text = t->gameObject().GetComponent<Text>();
+      ASSERT_NE(text, nullptr);
+      // Every width of number up to three digits, with the widest digits.
+      for (int level : {1, 8, 10, 88, 100, 444, 888, 999}) {
+        text->SetText("LEVEL " + std::to_string(level) + c.suffix);
+        DrawList list;
+        uiSystem->BuildDrawList(list);
+        float left = 1e9f, right = -1e9f;
+        for (auto& item : list.items)
+          if (item.source == &t->gameObject())
+            for (auto& g : item.glyphs) {
+              left = std::min(left, g.screen.min.x);
+              right = std::max(right, g.screen.max.x);
+            }
+        ASSERT_LT(left, right) << text->text << " is drawn";
+        // The glyph boxes carry a margin of a few pixels for the outline; the letters sit
+        // inside them.
+        EXPECT_GE(left, -2) << text->text << " at " << screen.x << " wide";
+        EXPECT_LE(right, float(screen.x) + 2) << text->text << " at " << screen.x << " wide";
+      }
+      c.panel->gameObject().SetActive(false);
+    }
+  }
 }
 
 TEST_F(AppSceneTest, ValidatingTheAppSceneWhileAGameRunsLeavesTheGamesManagersInPlace) {

@@ -6,6 +6,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "game/player/EnemiesWaypoint.h"
+#include "game/ui/Panel.h"
+#include "game/ui/UIManager.h"
 
 namespace fw::game {
 namespace {
@@ -70,6 +72,63 @@ TEST(EnemiesWaypoint, DropsEntriesWhoseMarkerOrEnemyIsGone) {
   EXPECT_EQ(waypoint.imgEnemy[0].get(), &keep);
   EXPECT_EQ(waypoint.transEnemy[0].get(), &a.transform());
   EXPECT_FALSE(orphanObject) << "a marker whose enemy is gone is taken down";
+}
+
+TEST(EnemiesWaypoint, MarkersAreDrawnUnderEveryPanelWhereverTheyAreCreated) {
+  World world;
+  GameObject& ui = world.CreateObject("Interface");
+  ui.AddComponent<UIManager>();
+  world.CreateObject("TouchPanel", &ui.transform());
+  world.CreateObject("DamageIndicator", &ui.transform());
+  GameObject& progress = world.CreateObject("PanelProgress", &ui.transform());
+  progress.AddComponent<Panel>();
+  GameObject& failed = world.CreateObject("PanelLevelFailed", &ui.transform());
+  failed.AddComponent<Panel>();
+  GameObject& enemy = world.CreateObject("Enemy");
+  auto& waypoint = world.CreateObject("Camera").AddComponent<EnemiesWaypoint>();
+
+  // Copies of the marker template land last under the interface root, over the panels.
+  for (const char* name : {"WarningEnemy 1", "WarningEnemy 2"}) {
+    GameObject& copy = world.CreateObject(name, &ui.transform());
+    GameObject& picture = world.CreateObject("Image", &copy.transform());
+    waypoint.Add(picture.AddComponent<Image>(), enemy.transform());
+    EXPECT_LT(copy.transform().GetSiblingIndex(), progress.transform().GetSiblingIndex()) << name;
+    EXPECT_LT(copy.transform().GetSiblingIndex(), failed.transform().GetSiblingIndex()) << name;
+    EXPECT_GT(copy.transform().GetSiblingIndex(), 1) << "still over the touch field and overlay";
+  }
+}
+
+TEST(EnemiesWaypoint, MarkersForEnemiesInOneDirectionAreSpacedApartOnScreen) {
+  const IVec2 screen{540, 960};
+  const Vec2 size{60, 60};
+  struct Case {
+    const char* what;
+    std::vector<Vec2> places;
+  } cases[] = {
+      {"three on the right edge, one over the other", {{510, 400}, {510, 400}, {510, 410}}},
+      {"two at the bottom right corner", {{510, 30}, {510, 30}}},
+      {"two at the top edge", {{200, 930}, {210, 930}}},
+      {"apart already", {{30, 100}, {510, 700}}},
+  };
+  for (auto& c : cases) {
+    std::vector<Vec2> places = c.places;
+    std::vector<Vec2> sizes(places.size(), size);
+    EnemiesWaypoint::Spread(places, sizes, screen);
+    for (size_t i = 0; i < places.size(); ++i) {
+      EXPECT_GE(places[i].x, 30) << c.what;
+      EXPECT_LE(places[i].x, 510) << c.what;
+      EXPECT_GE(places[i].y, 30) << c.what;
+      EXPECT_LE(places[i].y, 930) << c.what;
+      for (size_t j = 0; j < i; ++j)
+        EXPECT_TRUE(std::abs(places[i].x - places[j].x) >= 60 - 1e-3f ||
+                    std::abs(places[i].y - places[j].y) >= 60 - 1e-3f)
+            << c.what << ": markers " << i << " and " << j << " overlap";
+    }
+  }
+  std::vector<Vec2> apart{{30, 100}, {510, 700}};
+  std::vector<Vec2> sizes(2, size);
+  EnemiesWaypoint::Spread(apart, sizes, screen);
+  EXPECT_EQ(apart[1], Vec2(510, 700)) << "markers that do not touch stay where they point";
 }
 
 }  // namespace
