@@ -81,6 +81,16 @@ class Room:
         return self.world(a, side * self.width / 2), self.heading + 90 * side, ("side", side, a)
 
 
+def facing(frm, to):
+    """The rotation about y that turns +z from `frm` toward `to`."""
+    return r1(math.degrees(math.atan2(to[0] - frm[0], to[1] - frm[1])))
+
+
+def r1(v):
+    v = round(v, 1)
+    return 0.0 if v == 0 else v
+
+
 def overlaps(a, b):
     eps = 0.05
     return a[0] < b[1] - eps and b[0] < a[1] - eps and a[2] < b[3] - eps and b[2] < a[3] - eps
@@ -138,7 +148,7 @@ class Level:
         return {"MeshRenderer": {"modelParams": {"color": color}}}
 
     def piece(self, template, pos, rot=0.0, scale=None, set_=None):
-        o = {"instance": f"templates/rooms/{template}", "position": [r2(pos[0]), 0.0, r2(pos[1])]}
+        o = {"instance": template if "/" in template else f"templates/rooms/{template}", "position": [r2(pos[0]), 0.0, r2(pos[1])]}
         if rot:
             o["rotation"] = [0, yaw(int(rot)), 0]
         if scale:
@@ -147,16 +157,17 @@ class Level:
             o["set"] = set_
         self.room_pieces.append(o)
 
-    def wall(self, length, run, rot, openings, color, door_rot=0):
+    def wall(self, length, run, rot, openings, color, door_rot=0, doorway="Doorway"):
         """One wall `length` long: `run(t)` is the floor point t along it; its pieces turn by
         `rot` (a wall piece is 1 wide along its own x). A doorway turns by `door_rot`, the
-        heading of the room it leads into, so its open leaves stand in that room."""
+        heading of the room it leads into, so its open leaves stand in that room; `doorway` is
+        its template (a shut door to kick: templates/hazards/DoorwayDoor)."""
         for p in wall_run(length, openings):
             if p[0] == "wall":
                 a, b = p[1], p[2]
                 self.piece("Wall", run((a + b) / 2), rot, [r2(b - a), 1, 1], self.wall_color_set(color))
             elif p[0] == "door":
-                self.piece("Doorway", run(p[1]), door_rot,
+                self.piece(doorway, run(p[1]), door_rot,
                            set_={"wall lintel:MeshRenderer": {"modelParams": {"color": color}}})
             else:
                 self.piece("Window", run(p[1]), rot)
@@ -178,6 +189,7 @@ class Level:
         self.room_pieces.append(ceil)
 
         windows = s.get("windows", {})
+        doorway = "templates/hazards/DoorwayDoor" if s.get("door") else "Doorway"
         exit_info, next_heading = None, h
         if room.exit != "end":
             _, next_heading, exit_info = room.exit_point()
@@ -186,14 +198,15 @@ class Level:
         far_open = [(W / 2 + b, WINDOW_WIDTH, "window") for b in windows.get("far", [])]
         if exit_info and exit_info[0] == "far":
             far_open.append((W / 2, DOOR_WIDTH, "door"))
-        self.wall(W, lambda t: room.world(L, t - W / 2), h, far_open, color, next_heading)
+        self.wall(W, lambda t: room.world(L, t - W / 2), h, far_open, color, next_heading, doorway)
 
         # Side walls: along the room at b = -W/2 (left) and b = W/2 (right).
         for side, key in ((-1, "left"), (1, "right")):
             opens = [(a, WINDOW_WIDTH, "window") for a in windows.get(key, [])]
             if exit_info and exit_info[0] == "side" and exit_info[1] == side:
                 opens.append((exit_info[2], DOOR_WIDTH, "door"))
-            self.wall(L, lambda t, side=side: room.world(t, side * W / 2), h + 90, opens, color, next_heading)
+            self.wall(L, lambda t, side=side: room.world(t, side * W / 2), h + 90, opens, color, next_heading,
+                      doorway)
 
         # Entry wall at a = 0: the first room's is whole; later rooms build only what the room
         # before does not already stand on (its wall with the doorway is shared).
@@ -258,9 +271,12 @@ class Level:
         for p in room.layout.get("place", []):
             x, z = room.world(float(p.get("at", 0)), float(p.get("side", 0)))
             o = {"instance": p["instance"], "position": [r2(x), float(p.get("height", 0.0)), r2(z)]}
-            turn = int(room.heading + float(p.get("turn", 0)))
-            if turn % 360:
-                o["rotation"] = [0, yaw(turn), 0]
+            if "face" in p:
+                o["rotation"] = [0, facing((x, z), room.world(*map(float, p["face"]))), 0]
+            else:
+                turn = int(room.heading + float(p.get("turn", 0)))
+                if turn % 360:
+                    o["rotation"] = [0, yaw(turn), 0]
             for key in ("name", "id", "scale", "set"):
                 if key in p:
                     o[key] = p[key]
@@ -286,8 +302,16 @@ class Level:
                 component = e.get("component", "UsuallyEnemy")
                 fields = {"timeAttack": e.get("timeAttack", 1.0)}
                 fields.update(e.get("fields", {}))
-                members.append({"instance": f"templates/enemies/{kind}", "position": [r2(x), 0.0, r2(z)],
-                                "rotation": [0, yaw(room.heading + 180), 0], "set": {component: fields}})
+                # A kind with a folder names any template (a boss: bosses/UsuallyBoss).
+                m = {"id": e["id"]} if "id" in e else {}
+                m["instance"] = f"templates/{kind}" if "/" in kind else f"templates/enemies/{kind}"
+                m["position"] = [r2(x), 0.0, r2(z)]
+                # One standing off to the side (a cup thrower) turns to the player's stop.
+                face = facing((x, z), room.world(stop, 0)) if e.get("facePlayer") else yaw(room.heading + 180)
+                m["rotation"] = [0, face, 0]
+                if component:
+                    m["set"] = {component: fields}
+                members.append(m)
             self.groups.append({"name": f"Group {self.group_count}", "id": gid,
                                 "components": [{"type": "ObjectGroup"}], "children": members})
             self.trigger(self.point(room.world(stop, 0)), "WaitForKill", gid)
