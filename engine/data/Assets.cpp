@@ -269,6 +269,7 @@ class LoadContext final : public ReadContext {
   std::vector<PendingRead> pending_;
   size_t count_ = 0;
   size_t objects_ = 0;
+  bool tooMany_ = false;
 
  public:
   /// Where each object entry of the file sits (its JSON pointer), so errors can name the
@@ -367,8 +368,13 @@ class Builder {
     if (depth > Assets::kMaxDepth)
       return ctx_.Fail("objects nested too deeply (at most " + std::to_string(Assets::kMaxDepth) +
                        " levels)");
-    if (++ctx_.objects_ > Assets::kMaxObjects)
+    if (ctx_.objects_ >= Assets::kMaxObjects) {
+      // Said once, where the limit is crossed; nothing more of the file is built.
+      if (ctx_.tooMany_) return nullptr;
+      ctx_.tooMany_ = true;
       return ctx_.Fail("too many objects (at most " + std::to_string(Assets::kMaxObjects) + ")");
+    }
+    ++ctx_.objects_;
     for (auto& [key, value] : j.items()) {
       bool known = false;
       for (auto* k : kObjectKeys) known = known || key == k;
@@ -395,6 +401,8 @@ class Builder {
           // An instance copies its whole template: count what it copies, not the one line.
           ctx_.Error("too many objects (at most " + std::to_string(Assets::kMaxObjects) +
                      ", counting the objects each instance copies)");
+          ctx_.tooMany_ = true;
+          ctx_.objects_ = Assets::kMaxObjects;
         } else {
           ctx_.objects_ += copied - 1;
           o = &world_.Instantiate(*t, parent);

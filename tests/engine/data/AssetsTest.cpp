@@ -2,6 +2,7 @@
 // name the file, the JSON pointer and what was expected.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -255,6 +256,10 @@ TEST_F(AssetsTest, InstancesCountTheObjectsTheyCopyTowardsTheLimit) {
   ASSERT_FALSE(errors.empty());
   EXPECT_NE(errors[0].ToString().find("too many objects"), std::string::npos) << errors[0].ToString();
   EXPECT_EQ(errors[0].file, "t/Many.json");
+  // Said once, not once for every entry past the limit.
+  EXPECT_EQ(std::count_if(errors.begin(), errors.end(),
+                          [](const DataError& e) { return e.message.find("too many") != e.message.npos; }),
+            1);
 }
 
 TEST_F(AssetsTest, ValidatingAFileNamesItForEveryProblem) {
