@@ -30,6 +30,20 @@ void EnemiesWaypoint::Add(Image& marker, Transform& enemy) {
          !element->parent()->GetComponent<UIManager>())
     element = element->parent();
   BelowPanels(*element);
+  // Placed at once: a marker made after this frame's placing would show for a frame wherever
+  // its template puts it, in the middle of the view (the next placing spreads it from others).
+  if (Camera* cam = Camera::Main(world())) PlaceOne(*cam, imgEnemy.size() - 1);
+}
+
+void EnemiesWaypoint::PlaceOne(Camera& cam, size_t i) {
+  if (!imgEnemy[i] || !transEnemy[i]) return;
+  auto* rect = imgEnemy[i]->gameObject().GetComponent<RectTransform>();
+  if (!rect) return;
+  Transform& view = cam.transform();
+  Vec3 enemy = transEnemy[i]->position();
+  Vec3 s = cam.WorldToScreenPoint(enemy + Vec3(0, kRaise, 0));
+  bool behind = glm::dot(enemy - view.position(), view.forward()) < 0;
+  rect->SetScreenPosition(Place(s, behind, rect->screenRect().size(), world().screenSize));
 }
 
 void EnemiesWaypoint::BelowPanels(GameObject& element) {

@@ -8,6 +8,10 @@
 #include "engine/core/Fields.h"
 #include "engine/ui/Image.h"
 
+namespace fw {
+class Camera;
+}
+
 namespace fw::game {
 
 class EnemiesWaypoint final : public Component {
@@ -45,6 +49,8 @@ class EnemiesWaypoint final : public Component {
   /// Entries whose marker or enemy is gone (a rebuilt level, leftover markers cleared) are
   /// dropped rather than placed.
   void DropStale();
+  /// Puts entry `i`'s marker at the screen edge towards its enemy.
+  void PlaceOne(Camera& cam, size_t i);
 };
 
 }  // namespace fw::game

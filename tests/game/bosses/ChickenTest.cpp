@@ -101,6 +101,23 @@ TEST(Chicken, ADeadChickenKillsALiveOneItFliesIntoAndBouncesOffAReturningOne) {
   }
 }
 
+TEST(Chicken, OutOfViewItHasOneMarkerAtTheScreenEdgeFromTheFrameItAppears) {
+  BossScene s;
+  s.BuildRun();
+  Chicken& c = s.SpawnChicken({-3, 0, -4});  // behind the camera, which looks along +Z
+  s.Frames(1);
+  ASSERT_EQ(s.waypoint.imgEnemy.size(), 1u);
+  auto* rect = s.waypoint.imgEnemy[0]->gameObject().GetComponent<RectTransform>();
+  Rect r = rect->screenRect();
+  float x = (r.min.x + r.max.x) / 2;
+  EXPECT_TRUE(x < r.size().x || x > 540 - r.size().x) << "at the edge, not mid-screen: " << x;
+  s.Frames(3);
+  EXPECT_EQ(s.waypoint.imgEnemy.size(), 1u) << "one marker";
+  c.death = true;
+  s.Frames(1);
+  EXPECT_TRUE(s.waypoint.imgEnemy.empty()) << "none for a dead chicken";
+}
+
 TEST(Chicken, IsNoMemberOfItsGroup) {
   BossScene s;
   GamePlay& play = s.BuildRun();
