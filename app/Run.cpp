@@ -25,6 +25,7 @@
 #include "engine/ui/Font.h"
 #include "engine/ui/UiSystem.h"
 #include "game/GameSetup.h"
+#include "game/ui/GameSettings.h"
 
 namespace fw::app {
 namespace {
@@ -144,6 +145,8 @@ bool Session::Open() {
       return false;
     }
   }
+  // The player's settings come from the store the front end chose, before the scene reads them.
+  game::GameSettings::Of(*world);
   GameObject& live = world->Instantiate(*scene);
   if (options.level) game::PlayLevel(live, *options.level);
   return true;
@@ -153,6 +156,7 @@ bool Session::Frame(float seconds) {
   // The frame about to run is number frameCount + 1: its input is pushed now.
   if (replay) replay->Feed(world->time.frameCount + 1, InputSystem::Of(*world)->state());
   if (autopilot) autopilot->BeforeFrame();
+  world->Pause(background || game::GameSettings::Of(*world).pausedByPlayer());
   world->Frame(seconds);
   ++frames;
   // What the frame changed in the stored settings lands as one write, off the frame.

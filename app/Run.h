@@ -26,7 +26,8 @@ struct Session {
   /// Opens the start scene and the input record or replay; false (after a message) if it
   /// cannot.
   bool Open();
-  /// Runs one frame of `seconds`; false once the run should end.
+  /// Runs one frame of `seconds`; false once the run should end. The world holds still while
+  /// the program is in the background or the player has paused.
   bool Frame(float seconds);
   /// Waits for the stored settings and writes the --state report if asked; false (after a
   /// message naming the file) if anything the run should have written was not.
@@ -42,6 +43,8 @@ struct Session {
   /// The exit status when Open fails: 1 for a file that could not be read, 2 for a flag whose
   /// value the data turned down (`--level` past the list).
   int openFailure = 1;
+  /// The front end's own pause: the window minimised or without focus, the page hidden.
+  bool background = false;
 };
 
 /// Writes `text` to `path`; false after a message naming the file.

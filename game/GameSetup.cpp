@@ -74,6 +74,7 @@
 #include "game/ui/Panel.h"
 #include "game/ui/PanelFailed.h"
 #include "game/ui/PanelProgress.h"
+#include "game/ui/PanelSettings.h"
 #include "game/ui/PanelStartMenu.h"
 #include "game/ui/PanelWin.h"
 #include "game/ui/ProcessorDeferredOperation.h"
@@ -166,6 +167,7 @@ void RegisterTypes() {
   r.Add<PanelProgress>();
   r.Add<PanelWin>();
   r.Add<PanelFailed>();
+  r.Add<PanelSettings>();
   // Outside services.
   r.Add<ServicesSettings>();
   r.Add<ADS>();

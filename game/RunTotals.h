@@ -2,6 +2,7 @@
 // hit the player, the doors kicked and the hazards set off. The run-state report prints them.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
@@ -18,9 +19,17 @@ class RunTotals final : public System {
 
   /// An enemy of `kind` (its component name: "UsuallyEnemy", "DoubleEnemy", ...) counts as
   /// knocked out for good.
-  void KnockedOut(std::string_view kind) { ++knockedOut_[std::string(kind)]; }
+  void KnockedOut(std::string_view kind) {
+    ++knockedOut_[std::string(kind)];
+    if (onBlow) onBlow(false);
+  }
   /// The player was hurt by `source` (an enemy kind's punch, "Cup", ...).
-  void PlayerHit(std::string_view source) { ++playerHits_[std::string(source)]; }
+  void PlayerHit(std::string_view source) {
+    ++playerHits_[std::string(source)];
+    if (onBlow) onBlow(true);
+  }
+  /// Told of every knock-out (false) and hit on the player (true): the phone's vibration.
+  std::function<void(bool playerHit)> onBlow;
   void DoorKicked() { ++doorsKicked_; }
   /// A hazard was set off, keyed by its component name ("Vent", "Electro", "Break", ...).
   void HazardSetOff(std::string_view component) { ++hazards_[std::string(component)]; }

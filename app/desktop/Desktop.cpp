@@ -91,6 +91,7 @@ int RunDesktop(const Options& o) {
     ui->renderer = [&render](const DrawList& list) { render.SetInterface(list); };
   SdlInput input(InputSystem::Of(world)->state(), window->sdlWindow());
   world.screenSize = window->drawableSize();
+  world.pixelsPerPoint = window->pixelScale();
   if (!session.Open()) return session.openFailure;
 
   if (o.screenshotEvery > 0) {
@@ -122,8 +123,9 @@ int RunDesktop(const Options& o) {
     });
     if (!open) break;
     // In the background (minimised, or focus lost) the game holds still and is silent.
-    world.Pause(window->minimized() || !window->focused());
+    session.background = window->minimized() || !window->focused();
     world.screenSize = window->drawableSize();
+    world.pixelsPerPoint = window->pixelScale();
     auto now = std::chrono::steady_clock::now();
     float dt = std::chrono::duration<float>(now - last).count();
     last = now;

@@ -94,7 +94,8 @@ void Frame(void*) {
     World& world = *run.session->world;
     run.canvas->FitToPage();
     world.screenSize = run.canvas->pixelSize();
-    world.Pause(run.hidden);
+    world.pixelsPerPoint = float(run.canvas->pixelRatio());
+    run.session->background = run.hidden;
     double now = emscripten_get_now();
     float dt = float((now - run.lastMs) / 1000.0);
     run.lastMs = now;
@@ -145,6 +146,7 @@ int RunDesktop(const Options& o) {
   run->input->onFirstGesture = ResumeAudio;
   run->input->onHidden = [r = run.get()](bool hidden) { r->hidden = hidden; };
   world.screenSize = run->canvas->pixelSize();
+  world.pixelsPerPoint = float(run->canvas->pixelRatio());
   if (!run->session->Open()) return run->session->openFailure;
   run->lastMs = emscripten_get_now();
   run->speed = std::clamp(EM_ASM_INT({ return Module.fistwaySpeed | 0; }), 1, 120);

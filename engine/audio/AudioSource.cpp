@@ -32,6 +32,7 @@ void AudioSource::Describe(TypeBuilder<AudioSource>& t) {
       .Field("spatial", &AudioSource::spatial)
       .Field("minDistance", &AudioSource::minDistance)
       .Field("maxDistance", &AudioSource::maxDistance)
+      .Field("music", &AudioSource::music)
       .Op("Play", &AudioSource::Play)
       .Op("Stop", &AudioSource::Stop);
 }

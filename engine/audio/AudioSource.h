@@ -52,6 +52,9 @@ class AudioSource final : public Component {
   /// maxDistance.
   float minDistance = 1;
   float maxDistance = 500;
+  /// Part of the music rather than a sound effect: the player's music switch governs it, the
+  /// sound switch does not.
+  bool music = false;
 
   void OnEnable() override;
   void OnDisable() override;

@@ -66,10 +66,20 @@ bool AudioSystem::hearing() const {
   return !world_.paused() && listener() != nullptr;
 }
 
+bool AudioSystem::hearing(const AudioSource& source) const {
+  return hearing() && (source.music ? musicOn_ : soundOn_);
+}
+
+VoiceSettings AudioSystem::VoiceOf(const AudioSource& source) const {
+  VoiceSettings s = source.Settings();
+  if (!(source.music ? musicOn_ : soundOn_)) s.volume = 0;
+  return s;
+}
+
 VoiceId AudioSystem::Start(AudioSource& source, const AudioClip& clip) {
   if (source.voice_ != 0) Stop(source);
   SyncPause();
-  VoiceSettings settings = source.Settings();
+  VoiceSettings settings = VoiceOf(source);
   VoiceId voice = device_->Play(clip, settings);
   if (voice != 0) active_.push_back(Ref<AudioSource>(&source));
 
@@ -81,8 +91,9 @@ VoiceId AudioSystem::Start(AudioSource& source, const AudioClip& clip) {
   entry.time = world_.time.time;
   entry.position = settings.position;
   entry.pitch = settings.pitch;
-  entry.volume = settings.volume;
-  entry.heard = hearing();
+  // The source's own loudness; a switched-off source shows as not heard.
+  entry.volume = source.Settings().volume;
+  entry.heard = hearing(source);
   played_.Add(std::move(entry));
   return voice;
 }
@@ -140,7 +151,7 @@ void AudioSystem::Render() {
       s->voice_ = 0;
       return true;
     }
-    device_->Update(s->voice_, s->Settings());
+    device_->Update(s->voice_, VoiceOf(*s));
     return false;
   });
 }

@@ -76,6 +76,15 @@ class AudioSystem final : public System {
 
   /// Whether a person would hear sounds now: an enabled listener and not paused.
   bool hearing() const;
+  /// Whether `source` would be heard now: hearing(), and its switch (music or sound) is on.
+  bool hearing(const AudioSource& source) const;
+
+  /// The player's two switches. A switched-off source plays on in silence (its play is logged,
+  /// not heard), so a loop switched back on is heard again where it would be.
+  void SetSoundOn(bool on) { soundOn_ = on; }
+  void SetMusicOn(bool on) { musicOn_ = on; }
+  bool soundOn() const { return soundOn_; }
+  bool musicOn() const { return musicOn_; }
   /// The listener sounds are heard through (the latest one enabled), or null.
   AudioListener* listener() const;
 
@@ -96,6 +105,8 @@ class AudioSystem final : public System {
 
  private:
   void UpdateListener();
+  /// What the device is told of `source`: its own settings, silent while its switch is off.
+  VoiceSettings VoiceOf(const AudioSource& source) const;
 
   World& world_;
   std::unique_ptr<AudioDevice> device_;
@@ -104,6 +115,8 @@ class AudioSystem final : public System {
   std::vector<Ref<AudioSource>> active_;
   std::vector<Ref<AudioListener>> listeners_;
   bool devicePaused_ = false;
+  bool soundOn_ = true;
+  bool musicOn_ = true;
 };
 
 /// Makes AudioSource and AudioListener loadable from data.

@@ -193,6 +193,9 @@ class World {
   bool quitRequested() const { return quitRequested_; }
   /// Screen size in pixels (set by the app; headless uses the default portrait size).
   IVec2 screenSize{540, 960};
+  /// Screen pixels per point (a CSS pixel in a browser, a window unit on the desktop): lengths
+  /// a finger travels are the same on every screen when counted in points.
+  float pixelsPerPoint = 1;
 
   /// Runs `fn` as a guarded call: an exception is logged as a warning naming `who` and `what`.
   bool Guard(const char* what, const Component* who, const std::function<void()>& fn);

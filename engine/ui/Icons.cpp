@@ -1,4 +1,4 @@
-// The generated icons: buttons (play, next, restart, pause, close), the super punch fist, the
+// The generated icons: buttons (play, next, restart, pause, close, gear), the super punch fist, the
 // off-screen warning marker and a heart.
 #include "engine/ui/Icons.h"
 
@@ -52,6 +52,13 @@ const std::vector<Icon>& Table() {
        {{S::Ellipse, {0, 0}, {1, 1}},
         {S::RoundedRect, {0.42f, 0.38f}, {0.58f, 0.84f}, 0.07f, 0, 0, Ink::Light},
         {S::Ellipse, {0.41f, 0.12f}, {0.59f, 0.3f}, 0, 0, 0, Ink::Light}}},
+      {"gear",
+       {{S::RoundedRect, {0.41f, 0.04f}, {0.59f, 0.96f}, 0.04f},
+        {S::RoundedRect, {0.41f, 0.04f}, {0.59f, 0.96f}, 0.04f, 0, 45},
+        {S::RoundedRect, {0.41f, 0.04f}, {0.59f, 0.96f}, 0.04f, 0, 90},
+        {S::RoundedRect, {0.41f, 0.04f}, {0.59f, 0.96f}, 0.04f, 0, 135},
+        {S::Ellipse, {0.17f, 0.17f}, {0.83f, 0.83f}},
+        {S::Ellipse, {0.36f, 0.36f}, {0.64f, 0.64f}, 0, 0, 0, Ink::Dark}}},
       {"heart",
        {{S::Ellipse, {0.05f, 0.4f}, {0.55f, 0.9f}},
         {S::Ellipse, {0.45f, 0.4f}, {0.95f, 0.9f}},

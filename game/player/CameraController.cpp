@@ -1,8 +1,13 @@
 // Touch look: drag to turn.
 #include "game/player/CameraController.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Prefs.h"
 #include "engine/core/World.h"
 #include "game/Tags.h"
+#include "game/ui/PlayerSettings.h"
 
 namespace fw::game {
 
@@ -19,21 +24,25 @@ void CameraController::OnCreate() {
 
 void CameraController::OnStart() {
   trans = Ref<Transform>(&transform());
+  lookSensitivity = PlayerSettings::Read(Prefs::Of(world())).LookScale();
 }
 
 void CameraController::OnFrame() {
   if (!playerLook) return;
   // A scene without a touch panel simply gives no drag.
   Vec2 drag = fixedTouchField ? fixedTouchField->TouchDis : Vec2{0, 0};
-  xRot = drag.x / 20;
-  yRot = drag.y / 20;
+  // Counted in points, not pixels, the same finger travel turns the same angle on a screen of
+  // any density.
+  float perPoint = lookSensitivity / std::max(world().pixelsPerPoint, 0.01f);
+  xRot = drag.x * perPoint / 20;
+  yRot = drag.y * perPoint / 20;
+  // Pitch and turn are added as angles (dragging up pitches up, right turns right) and set with
+  // no roll. The pitch stops short of straight up or down, where the turn would spin the view.
   Transform& t = transform();
-  t.Rotate(math::kRight, -yRot * speedRotate, Space::Self);
-  t.Rotate(math::kUp, xRot * speedRotate, Space::Self);
-  // Pitching and turning in local space builds up roll; drop it every frame. Pitch is not
-  // limited.
   Vec3 e = t.localEulerAngles();
-  t.SetLocalEulerAngles({e.x, e.y, 0});
+  float pitch = std::remainder(e.x, 360.0f) - yRot * speedRotate;
+  pitch = std::clamp(pitch, -kMaxPitch, kMaxPitch);
+  t.SetLocalEulerAngles({pitch, e.y + xRot * speedRotate, 0});
 }
 
 }  // namespace fw::game

@@ -10,7 +10,7 @@ namespace fw::game {
 
 class CameraController final : public Component {
  private:
-  /// This frame's horizontal and vertical drag divided by 20.
+  /// This frame's horizontal and vertical drag in points, times the sensitivity, divided by 20.
   float xRot = 0;
   float yRot = 0;
 
@@ -18,7 +18,13 @@ class CameraController final : public Component {
   static constexpr const char* TypeName = "CameraController";
 
   /// Degrees of turn per unit of xRot / yRot; the run controller sets it from the settings.
+  /// A unit is 20 points of drag at a sensitivity of 1.
   float speedRotate = 1;
+  /// The player's look sensitivity (0.4 to 1.8), read from the stored settings on start; the
+  /// settings panel changes it while the game runs.
+  float lookSensitivity = 1;
+  /// The look pitches at most this far up or down, in degrees.
+  static constexpr float kMaxPitch = 75;
   /// The touch panel's field (the object tagged "TouchPanel"), found on creation.
   Ref<FixedTouchField> fixedTouchField;
   /// The player's drag turns the camera. The automatic turns (look points, doors) clear it

@@ -15,7 +15,8 @@ class SettingsProject final : public Asset {
 
   /// Follow speed of the path follower carrying the player, world units per second.
   float PlayerSpeed() const { return playerSpeed; }
-  /// Touch look sensitivity: degrees of turn per unit of drag (a drag unit is 20 pixels).
+  /// Touch look sensitivity: degrees of turn per unit of drag. A unit is 20 points (CSS pixels
+  /// in a browser), not device pixels, times the player's own sensitivity setting.
   float PlayerSpeedRotation() const { return playerSpeedRotation; }
   /// Speed factor of the automatic camera turns (look points, doors, back to the path).
   float ToTargetSpeedRotation() const { return toTargetSpeedRotation; }
@@ -54,7 +55,7 @@ class SettingsProject final : public Asset {
  private:
   // The values live in the asset file; these are only what a file that omits one gets.
   float playerSpeed = 4;
-  float playerSpeedRotation = 4;
+  float playerSpeedRotation = 2;
   float toTargetSpeedRotation = 8;
   float dropForce = 18;
   float upDropForce = 6;

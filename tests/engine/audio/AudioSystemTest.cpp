@@ -2,6 +2,8 @@
 // where, what is heard, what pause does, and the played-sounds log.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
@@ -18,15 +20,20 @@ struct WatchedDevice : AudioDevice {
   ListenerPose listener;
   bool paused = false;
   VoiceSettings lastUpdate;
+  /// The loudness each voice was last given.
+  std::map<VoiceId, float> volumes;
   int plays = 0;
   std::string name() const override { return "watched"; }
   bool audible() const override { return false; }
   VoiceId Play(const AudioClip& c, const VoiceSettings& s) override {
     ++plays;
-    return inner.Play(c, s);
+    VoiceId v = inner.Play(c, s);
+    volumes[v] = s.volume;
+    return v;
   }
   void Update(VoiceId v, const VoiceSettings& s) override {
     lastUpdate = s;
+    volumes[v] = s.volume;
     inner.Update(v, s);
   }
   void Stop(VoiceId v) override { inner.Stop(v); }
@@ -266,6 +273,52 @@ TEST(AudioSourceData, FieldsLoadFromDataAndAnUnknownSoundIsAnErrorAtItsPointer) 
   EXPECT_EQ(errors[0].pointer, "/object/components/0/fields/clip");
   EXPECT_NE(errors[0].message.find("trumpet"), std::string::npos);
   EXPECT_NE(errors[0].message.find("punch"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace fw
+
+namespace fw {
+namespace {
+
+TEST_F(AudioSystemTest, TheSoundSwitchSilencesEveryEffectAndTheMusicSwitchOnlyTheMusic) {
+  AudioSource& fan = Source("fan");
+  fan.loop = true;
+  AudioSource& tune = Source("fan");
+  tune.loop = true;
+  tune.music = true;
+  fan.Play();
+  tune.Play();
+  world.Frame(1.0f / 60);
+  ASSERT_EQ(device->volumes[fan.voice()], 1);
+
+  // Off while playing: the loop goes silent at once, keeps its voice, and the music plays on.
+  audio->SetSoundOn(false);
+  world.Frame(1.0f / 60);
+  EXPECT_EQ(device->volumes[fan.voice()], 0);
+  EXPECT_TRUE(fan.isPlaying());
+  EXPECT_EQ(device->volumes[tune.voice()], 1);
+  // A new effect starts silent and is logged as not heard.
+  AudioSource& punch = Source("punch", {1, 0, 0});
+  punch.Play();
+  EXPECT_EQ(device->volumes[punch.voice()], 0);
+  EXPECT_FALSE(audio->played().entries().back().heard);
+  EXPECT_EQ(audio->played().Count("punch"), 1);
+
+  audio->SetMusicOn(false);
+  world.Frame(1.0f / 60);
+  EXPECT_EQ(device->volumes[tune.voice()], 0);
+
+  // Back on: the loop is heard again where it is, without a restart.
+  int plays = device->plays;
+  audio->SetSoundOn(true);
+  audio->SetMusicOn(true);
+  world.Frame(1.0f / 60);
+  EXPECT_EQ(device->volumes[fan.voice()], 1);
+  EXPECT_EQ(device->volumes[tune.voice()], 1);
+  EXPECT_EQ(device->plays, plays);
+  punch.Play();
+  EXPECT_TRUE(audio->played().entries().back().heard);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // for tall screens.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "game/player/ResolutionHandler.h"
 #include "tests/game/player/PlayerScene.h"
 
@@ -81,6 +83,66 @@ TEST(CameraController, ADragTurnsTheCameraByItsSpeedPerTwentyPixelsWithoutRoll) 
     EXPECT_NEAR(e.x, c.euler.x, 0.05f) << "drag " << c.drag.x << "," << c.drag.y;
     EXPECT_NEAR(e.y, c.euler.y, 0.05f) << "drag " << c.drag.x << "," << c.drag.y;
     EXPECT_NEAR(std::fmod(e.z + 180, 360) - 180, 0, kEps) << "no roll";
+  }
+}
+
+/// The turn (local Euler y, in -180..180) of one drag of `points` points, as a screen of
+/// `density` pixels per point delivers it.
+float TurnOfDrag(float density, float points, float sensitivity = 1) {
+  PlayerScene s;
+  s.world.pixelsPerPoint = density;
+  s.look.speedRotate = 2;
+  Vec2 from{100 * density, 300 * density};
+  s.input.FingerDown(1, from);
+  s.Frames(1);
+  // Set once started: on its start the look takes the stored sensitivity.
+  s.look.lookSensitivity = sensitivity;
+  // A few frames of movement, as a finger moves.
+  for (int i = 1; i <= 4; ++i) {
+    s.input.FingerMove(1, from + Vec2{points * density * float(i) / 4, 0});
+    s.Frames(1);
+  }
+  return std::remainder(s.cam.transform().localEulerAngles().y, 360.0f);
+}
+
+TEST(CameraController, TheSameFingerTravelInPointsTurnsTheSameOnEveryDensity) {
+  // 2 degrees per 20 points: 100 points turn 10 degrees on a screen of any density.
+  for (float density : {1.0f, 2.0f, 3.0f, 2.625f}) {
+    SCOPED_TRACE(density);
+    EXPECT_NEAR(TurnOfDrag(density, 100), 10, 0.05f);
+    EXPECT_NEAR(TurnOfDrag(density, -60), -6, 0.05f);
+  }
+}
+
+TEST(CameraController, TheSensitivityScalesTheTurn) {
+  for (float sensitivity : {0.4f, 1.0f, 1.8f}) {
+    SCOPED_TRACE(sensitivity);
+    EXPECT_NEAR(TurnOfDrag(2, 100, sensitivity), 10 * sensitivity, 0.05f);
+  }
+}
+
+TEST(CameraController, ThePitchStopsAtSeventyFiveDegreesUpAndDownAndTheTurnGoesOn) {
+  for (float sign : {1.0f, -1.0f}) {
+    SCOPED_TRACE(sign);
+    PlayerScene s;
+    s.look.speedRotate = 2;
+    s.input.FingerDown(1, {270, 100});
+    s.Frames(1);
+    // Far more than 75 degrees' worth of vertical drag, in one flick and then slowly, with some
+    // sideways travel.
+    Vec2 at{270, 100};
+    for (int i = 0; i < 12; ++i) {
+      at += Vec2{10, sign * (i == 0 ? 900.0f : 60.0f)};
+      s.input.FingerMove(1, at);
+      s.Frames(1);
+      float pitch = std::remainder(s.cam.transform().localEulerAngles().x, 360.0f);
+      ASSERT_LE(std::abs(pitch), CameraController::kMaxPitch + 0.01f) << "frame " << i;
+    }
+    Vec3 e = s.cam.transform().localEulerAngles();
+    EXPECT_NEAR(std::remainder(e.x, 360.0f), -sign * CameraController::kMaxPitch, 0.01f)
+        << "dragging up pitches up (a negative x angle)";
+    EXPECT_NEAR(std::remainder(e.y, 360.0f), 12, 0.05f) << "the turn is not lost at the stop";
+    EXPECT_NEAR(std::remainder(e.z, 360.0f), 0, kEps);
   }
 }
 

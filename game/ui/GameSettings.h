@@ -1,0 +1,48 @@
+// The player's settings while the game runs: read from the stored settings once, applied to the
+// sound, the look and the vibration, stored again on every change; and the player's pause.
+#pragma once
+
+#include <functional>
+
+#include "engine/core/World.h"
+#include "game/ui/PlayerSettings.h"
+
+namespace fw::game {
+
+class GameSettings final : public System {
+ public:
+  explicit GameSettings(World& world);
+
+  /// The settings of `world`, made (and applied) on first use.
+  static GameSettings& Of(World& world);
+
+  const PlayerSettings& current() const { return current_; }
+  /// Stores `next` and applies it at once.
+  void Change(const PlayerSettings& next);
+  /// Sends the current settings to the sound switches, every live touch look and the vibration.
+  void Apply();
+
+  /// The player paused the game (the pause button); the front ends hold the world still while
+  /// it is set.
+  bool pausedByPlayer() const { return paused_; }
+  void SetPausedByPlayer(bool paused) { paused_ = paused; }
+
+  /// Where a pulse goes: the browser's vibration; none on the desktop and headless.
+  std::function<void(int milliseconds)> vibrator;
+  /// A short pulse, if vibration is on. Knock-outs and hits on the player send one.
+  void Vibrate(int milliseconds);
+  /// Pulses sent to the vibrator (or that would have been, without one).
+  int vibrations() const { return vibrations_; }
+
+  /// Forgets the player's progress (the level keys; the settings stay) and builds the first
+  /// level again.
+  void ResetProgress();
+
+ private:
+  World& world_;
+  PlayerSettings current_;
+  bool paused_ = false;
+  int vibrations_ = 0;
+};
+
+}  // namespace fw::game

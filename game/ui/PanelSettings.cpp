@@ -1,0 +1,126 @@
+// The settings panel's buttons.
+#include "game/ui/PanelSettings.h"
+
+#include <cstdio>
+
+#include "engine/core/World.h"
+#include "game/ui/GameSettings.h"
+#include "game/ui/PlayerSettings.h"
+
+namespace fw::game {
+
+namespace {
+constexpr Color kOn{0.3f, 0.75f, 0.45f, 1};
+constexpr Color kOff{0.42f, 0.42f, 0.48f, 1};
+}  // namespace
+
+void PanelSettings::Describe(TypeBuilder<PanelSettings>& t) {
+  t.Field("soundSwitch", &PanelSettings::soundSwitch)
+      .Field("soundLabel", &PanelSettings::soundLabel)
+      .Field("musicSwitch", &PanelSettings::musicSwitch)
+      .Field("musicLabel", &PanelSettings::musicLabel)
+      .Field("vibrationSwitch", &PanelSettings::vibrationSwitch)
+      .Field("vibrationLabel", &PanelSettings::vibrationLabel)
+      .Field("motionSwitch", &PanelSettings::motionSwitch)
+      .Field("motionLabel", &PanelSettings::motionLabel)
+      .Field("lookLabel", &PanelSettings::lookLabel)
+      .Field("confirmReset", &PanelSettings::confirmReset)
+      .Field("resetButton", &PanelSettings::resetButton)
+      .Op("Open", &PanelSettings::Open)
+      .Op("Close", &PanelSettings::Close)
+      .Op("ToggleSound", &PanelSettings::ToggleSound)
+      .Op("ToggleMusic", &PanelSettings::ToggleMusic)
+      .Op("ToggleVibration", &PanelSettings::ToggleVibration)
+      .Op("ToggleReduceMotion", &PanelSettings::ToggleReduceMotion)
+      .Op("LookDown", &PanelSettings::LookDown)
+      .Op("LookUp", &PanelSettings::LookUp)
+      .Op("AskReset", &PanelSettings::AskReset)
+      .Op("ConfirmReset", &PanelSettings::ConfirmReset)
+      .Op("CancelReset", &PanelSettings::CancelReset);
+}
+
+bool PanelSettings::isOpen() const {
+  return gameObject().activeSelf();
+}
+
+void PanelSettings::Open() {
+  CancelReset();
+  Refresh();
+  gameObject().SetActive(true);
+  // Panels that open move above their siblings; this one goes above them all.
+  transform().SetAsLastSibling();
+  // While the world is paused only input and drawing run: the panel's buttons still answer.
+  GameSettings::Of(world()).SetPausedByPlayer(true);
+}
+
+void PanelSettings::Close() {
+  CancelReset();
+  gameObject().SetActive(false);
+  GameSettings::Of(world()).SetPausedByPlayer(false);
+}
+
+void PanelSettings::Change(void (*edit)(PlayerSettings&)) {
+  GameSettings& settings = GameSettings::Of(world());
+  PlayerSettings next = settings.current();
+  edit(next);
+  settings.Change(next);
+  Refresh();
+}
+
+void PanelSettings::ToggleSound() {
+  Change([](PlayerSettings& s) { s.sound = !s.sound; });
+}
+void PanelSettings::ToggleMusic() {
+  Change([](PlayerSettings& s) { s.music = !s.music; });
+}
+void PanelSettings::ToggleVibration() {
+  Change([](PlayerSettings& s) { s.vibration = !s.vibration; });
+}
+void PanelSettings::ToggleReduceMotion() {
+  Change([](PlayerSettings& s) { s.reduceMotion = !s.reduceMotion; });
+}
+void PanelSettings::LookDown() {
+  Change([](PlayerSettings& s) { s.StepLook(-1); });
+}
+void PanelSettings::LookUp() {
+  Change([](PlayerSettings& s) { s.StepLook(1); });
+}
+
+void PanelSettings::AskReset() {
+  if (GameObject* c = confirmReset.get()) c->SetActive(true);
+  if (GameObject* b = resetButton.get()) b->SetActive(false);
+}
+
+void PanelSettings::ConfirmReset() {
+  // Only a press on the confirm step's own button resets: it is not on screen otherwise.
+  GameObject* c = confirmReset.get();
+  if (!c || !c->activeSelf()) return;
+  GameSettings::Of(world()).ResetProgress();
+  Close();
+}
+
+void PanelSettings::CancelReset() {
+  if (GameObject* c = confirmReset.get()) c->SetActive(false);
+  if (GameObject* b = resetButton.get()) b->SetActive(true);
+}
+
+void PanelSettings::ShowSwitch(const Ref<Image>& face, const Ref<Text>& label, bool on) {
+  if (Image* f = face.get()) f->SetColor(on ? kOn : kOff);
+  if (Text* l = label.get()) l->SetText(on ? "ON" : "OFF");
+}
+
+void PanelSettings::Refresh() {
+  const PlayerSettings& s = GameSettings::Of(world()).current();
+  ShowSwitch(soundSwitch, soundLabel, s.sound);
+  ShowSwitch(musicSwitch, musicLabel, s.music);
+  ShowSwitch(vibrationSwitch, vibrationLabel, s.vibration);
+  ShowSwitch(motionSwitch, motionLabel, s.reduceMotion);
+  if (Text* l = lookLabel.get()) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%d.%dx", s.lookSensitivity / 100,
+                  s.lookSensitivity % 100 / 10);
+    l->SetText(text);
+  }
+}
+
+}  // namespace fw::game

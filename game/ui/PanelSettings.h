@@ -1,0 +1,61 @@
+// The settings panel: opened from the start menu's gear and from the pause button during play,
+// it holds the game still while it is open. Sound, music, vibration, look sensitivity, reduce
+// motion, and a reset of the player's progress behind a confirm step.
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Fields.h"
+#include "engine/core/Object.h"
+#include "engine/core/Ref.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+
+namespace fw::game {
+
+class PanelSettings final : public Component {
+ public:
+  static constexpr const char* TypeName = "PanelSettings";
+  static void Describe(TypeBuilder<PanelSettings>& t);
+
+  // ---- Set in scene data: the switches' faces and labels, the look's value, the confirm step.
+  Ref<Image> soundSwitch;
+  Ref<Text> soundLabel;
+  Ref<Image> musicSwitch;
+  Ref<Text> musicLabel;
+  Ref<Image> vibrationSwitch;
+  Ref<Text> vibrationLabel;
+  Ref<Image> motionSwitch;
+  Ref<Text> motionLabel;
+  Ref<Text> lookLabel;
+  /// Shown by AskReset: the question and its two answers.
+  Ref<GameObject> confirmReset;
+  /// Hidden while confirmReset is shown.
+  Ref<GameObject> resetButton;
+
+  // ---- Operations the panel's buttons are bound to ----
+  /// Shows the panel and pauses the game.
+  void Open();
+  /// Hides the panel (and the confirm step) and lets the game go on.
+  void Close();
+  void ToggleSound();
+  void ToggleMusic();
+  void ToggleVibration();
+  void ToggleReduceMotion();
+  void LookDown();
+  void LookUp();
+  /// The first press of reset only asks.
+  void AskReset();
+  /// The second: progress is forgotten, the first level is built and the panel closes.
+  void ConfirmReset();
+  void CancelReset();
+
+  /// Shows the current settings on the switches and labels.
+  void Refresh();
+  bool isOpen() const;
+
+ private:
+  void Change(void (*edit)(struct PlayerSettings&));
+  static void ShowSwitch(const Ref<Image>& face, const Ref<Text>& label, bool on);
+};
+
+}  // namespace fw::game

@@ -1,0 +1,293 @@
+// The player's settings: what the stored keys read as, the settings panel as a player uses it in
+// the app scene (open, switch, pause, reset behind its confirm step), and the vibration pulses.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "engine/anim/AnimationSystem.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Log.h"
+#include "engine/core/Prefs.h"
+#include "engine/core/Random.h"
+#include "engine/core/World.h"
+#include "engine/data/Assets.h"
+#include "engine/input/InputSystem.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
+#include "game/GameSetup.h"
+#include "game/RunTotals.h"
+#include "game/Tags.h"
+#include "game/levels/LevelManagement.h"
+#include "game/player/CameraController.h"
+#include "game/ui/GameSettings.h"
+#include "game/ui/Panel.h"
+#include "game/ui/PanelSettings.h"
+#include "game/ui/PlayerSettings.h"
+
+namespace fw::game::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(PlayerSettings, AMissingOrOutOfRangeKeyReadsAsItsDefault) {
+  struct Case {
+    const char* key;
+    int stored;  // INT_MIN: not stored
+    PlayerSettings want;
+  };
+  const PlayerSettings d;
+  auto with = [&](auto edit) {
+    PlayerSettings s = d;
+    edit(s);
+    return s;
+  };
+  const Case cases[] = {
+      {"nothing", INT_MIN, d},
+      {PlayerSettings::PREFS_KEY_SOUND, 0, with([](auto& s) { s.sound = false; })},
+      {PlayerSettings::PREFS_KEY_SOUND, 2, d},
+      {PlayerSettings::PREFS_KEY_MUSIC, 0, with([](auto& s) { s.music = false; })},
+      {PlayerSettings::PREFS_KEY_MUSIC, -1, d},
+      {PlayerSettings::PREFS_KEY_VIBRATION, 0, with([](auto& s) { s.vibration = false; })},
+      {PlayerSettings::PREFS_KEY_REDUCE_MOTION, 1, with([](auto& s) { s.reduceMotion = true; })},
+      {PlayerSettings::PREFS_KEY_REDUCE_MOTION, 7, d},
+      {PlayerSettings::PREFS_KEY_LOOK_SENSITIVITY, 40, with([](auto& s) { s.lookSensitivity = 40; })},
+      {PlayerSettings::PREFS_KEY_LOOK_SENSITIVITY, 180, with([](auto& s) { s.lookSensitivity = 180; })},
+      {PlayerSettings::PREFS_KEY_LOOK_SENSITIVITY, 39, d},
+      {PlayerSettings::PREFS_KEY_LOOK_SENSITIVITY, 181, d},
+      {PlayerSettings::PREFS_KEY_LOOK_SENSITIVITY, 0, d},
+  };
+  for (const Case& c : cases) {
+    Prefs prefs(MemoryPrefsBacking());
+    if (c.stored != INT_MIN) prefs.SetInt(c.key, c.stored);
+    EXPECT_EQ(PlayerSettings::Read(prefs), c.want) << c.key << " = " << c.stored;
+  }
+}
+
+TEST(PlayerSettings, EveryValueIsStoredAsAnIntegerAndReadBackFromTheFile) {
+  fs::path save = fs::temp_directory_path() / "fistway-settings-roundtrip";
+  fs::remove_all(save);
+  PlayerSettings s;
+  s.sound = false;
+  s.music = false;
+  s.vibration = false;
+  s.lookSensitivity = 150;
+  s.reduceMotion = true;
+  {
+    Prefs prefs(FilePrefsBacking(save.string()));
+    prefs.SetInt("ALL_LEVELS", 4);
+    s.Write(prefs);
+  }
+  std::ifstream in(save / "prefs.json");
+  nlohmann::json j = nlohmann::json::parse(in);
+  EXPECT_EQ(j, nlohmann::json({{"ALL_LEVELS", 4},
+                               {"SettingsSound", 0},
+                               {"SettingsMusic", 0},
+                               {"SettingsVibration", 0},
+                               {"SettingsLookSensitivity", 150},
+                               {"SettingsReduceMotion", 1}}));
+  Prefs again(FilePrefsBacking(save.string()));
+  EXPECT_EQ(PlayerSettings::Read(again), s);
+  fs::remove_all(save);
+}
+
+TEST(PlayerSettings, TheLookStepsInTenthsAndStopsAtItsEnds) {
+  PlayerSettings s;
+  s.StepLook(1);
+  EXPECT_EQ(s.lookSensitivity, 110);
+  EXPECT_FLOAT_EQ(s.LookScale(), 1.1f);
+  s.StepLook(100);
+  EXPECT_EQ(s.lookSensitivity, PlayerSettings::kLookMax);
+  s.StepLook(-100);
+  EXPECT_EQ(s.lookSensitivity, PlayerSettings::kLookMin);
+}
+
+std::string AssetRoot() {
+  const char* env = std::getenv("FISTWAY_ASSETS");
+  return env ? env : FISTWAY_SOURCE_DIR "/assets";
+}
+
+/// The app scene on a save folder, with the front ends' rule that the player's pause holds the
+/// world still.
+struct SettingsApp {
+  static constexpr float kFrame = 1.0f / 60;
+  explicit SettingsApp(const fs::path& save) {
+    RegisterTypes();
+    Random::Seed(1);
+    Prefs::Open(*world, FilePrefsBacking(save.string()));
+    world->AddSystem<InputSystem>(*world);
+    world->AddSystem<UiSystem>(*world);
+    world->AddSystem<PhysicsSystem>(*world);
+    AnimationSystem::Install(*world);
+    audio = &world->AddSystem<AudioSystem>(*world);
+    assets = std::make_unique<Assets>(*world, AssetRoot());
+    Panel::curShowedPanels().clear();
+    GameSettings::Of(*world);
+    std::vector<DataError> errors;
+    GameObject* scene = assets->LoadTemplate("scenes/App", &errors);
+    for (auto& e : errors) ADD_FAILURE() << e.ToString();
+    if (scene) world->Instantiate(*scene);
+    Frames(30);
+  }
+  ~SettingsApp() {
+    assets.reset();
+    world.reset();
+    Panel::curShowedPanels().clear();
+  }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) {
+      world->Pause(GameSettings::Of(*world).pausedByPlayer());
+      world->Frame(kFrame);
+    }
+  }
+  GameObject& Find(const char* path) {
+    GameObject* ui = world->FindWithTag(tag::UiManager);
+    Transform* t = ui ? ui->transform().Find(path) : nullptr;
+    if (!t) throw std::runtime_error(std::string("no ") + path);
+    return t->gameObject();
+  }
+  /// A finger's tap on the middle of `button`.
+  void Tap(GameObject& button) {
+    Vec2 at = button.GetComponent<RectTransform>()->screenRect().center();
+    InputState& input = InputSystem::Of(*world)->state();
+    input.FingerDown(77, at);
+    Frames(1);
+    input.FingerUp(77, at);
+    Frames(1);
+  }
+  void Tap(const char* path) { Tap(Find(path)); }
+  PanelSettings& panel() { return *Find("PanelSettings").GetComponent<PanelSettings>(); }
+  std::string Label(const char* path) { return Find(path).GetComponent<Text>()->text; }
+
+  std::unique_ptr<World> world = std::make_unique<World>();
+  AudioSystem* audio = nullptr;
+  std::unique_ptr<Assets> assets;
+};
+
+class SettingsPanelTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    save = fs::temp_directory_path() /
+           ("fistway-settings-" +
+            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::remove_all(save);
+    Log::SetQuiet(true);
+  }
+  void TearDown() override {
+    fs::remove_all(save);
+    Log::SetQuiet(false);
+  }
+  fs::path save;
+};
+
+TEST_F(SettingsPanelTest, TheGearOpensThePanelWhichHoldsTheGameStillUntilResumed) {
+  SettingsApp app(save);
+  EXPECT_FALSE(app.panel().isOpen());
+  app.Tap("PanelMainMenu/GearButton");
+  ASSERT_TRUE(app.panel().isOpen());
+  app.Frames(1);
+  EXPECT_TRUE(app.world->paused());
+  double time = app.world->time.time;
+  app.Frames(30);
+  EXPECT_EQ(app.world->time.time, time) << "no game time passes under the panel";
+
+  app.Tap("PanelSettings/Card/ResumeButton");
+  EXPECT_FALSE(app.panel().isOpen());
+  app.Frames(2);
+  EXPECT_FALSE(app.world->paused());
+  EXPECT_GT(app.world->time.time, time);
+}
+
+TEST_F(SettingsPanelTest, SwitchesAndTheLookAreStoredAppliedAndShownAndReadAtTheNextStart) {
+  {
+    SettingsApp app(save);
+    app.Tap("PanelMainMenu/GearButton");
+    EXPECT_EQ(app.Label("PanelSettings/Card/Sound/Switch/Label"), "ON");
+    app.Tap("PanelSettings/Card/Sound/Switch");
+    app.Tap("PanelSettings/Card/Music/Switch");
+    app.Tap("PanelSettings/Card/Vibration/Switch");
+    app.Tap("PanelSettings/Card/Motion/Switch");
+    app.Tap("PanelSettings/Card/Look/Down");
+    app.Tap("PanelSettings/Card/Look/Down");
+    EXPECT_EQ(app.Label("PanelSettings/Card/Sound/Switch/Label"), "OFF");
+    EXPECT_EQ(app.Label("PanelSettings/Card/Motion/Switch/Label"), "ON");
+    EXPECT_EQ(app.Label("PanelSettings/Card/Look/Value"), "0.8x");
+    EXPECT_FALSE(app.audio->soundOn());
+    EXPECT_FALSE(app.audio->musicOn());
+    for (auto* look : app.world->FindComponents<CameraController>())
+      EXPECT_FLOAT_EQ(look->lookSensitivity, 0.8f);
+    const Prefs& prefs = Prefs::Of(*app.world);
+    EXPECT_EQ(prefs.GetInt(PlayerSettings::PREFS_KEY_SOUND, -1), 0);
+    EXPECT_EQ(prefs.GetInt(PlayerSettings::PREFS_KEY_MUSIC, -1), 0);
+    EXPECT_EQ(prefs.GetInt(PlayerSettings::PREFS_KEY_VIBRATION, -1), 0);
+    EXPECT_EQ(prefs.GetInt(PlayerSettings::PREFS_KEY_REDUCE_MOTION, -1), 1);
+    EXPECT_EQ(prefs.GetInt(PlayerSettings::PREFS_KEY_LOOK_SENSITIVITY, -1), 80);
+  }
+  // The next run starts with them: the sound is off before any panel is opened.
+  SettingsApp again(save);
+  EXPECT_FALSE(again.audio->soundOn());
+  EXPECT_FALSE(again.audio->musicOn());
+  for (auto* look : again.world->FindComponents<CameraController>())
+    EXPECT_FLOAT_EQ(look->lookSensitivity, 0.8f);
+}
+
+TEST_F(SettingsPanelTest, ResetForgetsProgressOnlyAfterItsConfirmAndKeepsTheSettings) {
+  {
+    Prefs prefs(FilePrefsBacking(save.string()));
+    prefs.SetInt(LevelManagement::PREFS_KEY_ALL_LEVELS, 5);
+    prefs.SetInt(LevelManagement::PREFS_KEY_LEVEL_ID, 4);
+    prefs.SetInt(PlayerSettings::PREFS_KEY_LOOK_SENSITIVITY, 150);
+  }
+  SettingsApp app(save);
+  ASSERT_EQ(LevelManagement::Of(*app.world)->CurrentLevelIndex, 4);
+  const Prefs& prefs = Prefs::Of(*app.world);
+
+  app.Tap("PanelMainMenu/GearButton");
+  app.Tap("PanelSettings/Card/ResetButton");
+  EXPECT_EQ(prefs.GetInt(LevelManagement::PREFS_KEY_ALL_LEVELS), 5) << "the first press only asks";
+  EXPECT_TRUE(app.Find("PanelSettings/Card/Confirm").activeSelf());
+  // Keep: nothing forgotten, and the question goes away.
+  app.Tap("PanelSettings/Card/Confirm/No");
+  EXPECT_FALSE(app.Find("PanelSettings/Card/Confirm").activeSelf());
+  EXPECT_EQ(prefs.GetInt(LevelManagement::PREFS_KEY_ALL_LEVELS), 5);
+  // The confirm's own operation does nothing while the question is not on screen.
+  app.panel().ConfirmReset();
+  EXPECT_EQ(prefs.GetInt(LevelManagement::PREFS_KEY_ALL_LEVELS), 5);
+
+  app.Tap("PanelSettings/Card/ResetButton");
+  app.Tap("PanelSettings/Card/Confirm/Yes");
+  EXPECT_FALSE(app.panel().isOpen());
+  app.Frames(5);
+  EXPECT_FALSE(app.world->paused());
+  EXPECT_EQ(prefs.GetInt(LevelManagement::PREFS_KEY_ALL_LEVELS), 1);
+  EXPECT_FALSE(prefs.HasKey(LevelManagement::PREFS_KEY_LEVEL_ID));
+  EXPECT_EQ(LevelManagement::Of(*app.world)->CurrentLevelIndex, 0);
+  EXPECT_EQ(LevelManagement::Of(*app.world)->CurrentLevelCount(), 1);
+  EXPECT_EQ(prefs.GetInt(PlayerSettings::PREFS_KEY_LOOK_SENSITIVITY), 150);
+  EXPECT_TRUE(app.Find("PanelMainMenu").activeSelf()) << "the first level waits at its menu";
+}
+
+TEST_F(SettingsPanelTest, KnockOutsAndHitsPulseOnlyWhileVibrationIsOn) {
+  SettingsApp app(save);
+  GameSettings& settings = GameSettings::Of(*app.world);
+  std::vector<int> pulses;
+  settings.vibrator = [&](int ms) { pulses.push_back(ms); };
+  RunTotals::Of(*app.world).KnockedOut("UsuallyEnemy");
+  RunTotals::Of(*app.world).PlayerHit("Cup");
+  ASSERT_EQ(pulses.size(), 2u);
+  EXPECT_GT(pulses[1], pulses[0]) << "a hit on the player is felt longer than a knock-out";
+
+  PlayerSettings off = settings.current();
+  off.vibration = false;
+  settings.Change(off);
+  RunTotals::Of(*app.world).PlayerHit("Cup");
+  EXPECT_EQ(pulses.size(), 2u);
+}
+
+}  // namespace
+}  // namespace fw::game::test
