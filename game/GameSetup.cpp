@@ -51,6 +51,7 @@
 #include "game/levels/LevelChecks.h"
 #include "game/levels/LevelManagement.h"
 #include "game/levels/ShowLevelMsgText.h"
+#include "game/looks/GameModels.h"
 #include "game/player/CameraController.h"
 #include "game/player/EnemiesWaypoint.h"
 #include "game/player/FixedTouchField.h"
@@ -136,6 +137,7 @@ void RegisterTypes() {
   r.Add<UsuallyBoss>();
   r.Add<ChickenBoss>();
   r.Add<Chicken>();
+  AddGameModels();
   AddBossModels();
   AddLevelChecks();
   // Hazards and props.

@@ -1,8 +1,10 @@
-// The game's procedural models: every look is generated from a few parameters, since we ship
-// no art files. Data files ask for a model by name ("humanoid.head", "fan.blades", "room.wall").
+// The model library: every look is generated from a few parameters, since we ship no art
+// files. Data files ask for a model by name; the engine has the built-in shapes ("cube",
+// "cube.bevel", "sphere", "cylinder", "shadow.blob") and the game adds its own looks
+// ("humanoid.head", "fan.blades", "room.wall") with models::Add.
 //
-// Models are flat-shaded, built from bevelled boxes, low cylinders and spheres in a bright
-// palette; the renderer's soft light and fog do the rest.
+// Models are flat-shaded, built with MeshBuilder from bevelled boxes, low cylinders and
+// spheres; the renderer's soft light and fog do the rest.
 #pragma once
 
 #include <array>

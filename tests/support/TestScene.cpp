@@ -7,6 +7,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleEmitter.h"
 #include "engine/render/TextMesh3D.h"
+#include "game/looks/GameModels.h"
 
 namespace fw {
 namespace {
@@ -14,6 +15,7 @@ namespace {
 GameObject& Piece(World& w, const std::string& name, const std::string& model, const Vec3& pos,
                   const Vec3& euler = Vec3(0), const ModelParams& params = {},
                   Transform* parent = nullptr) {
+  game::AddGameModels();  // the room is furnished with the game's looks
   GameObject& o = w.CreateObject(name, parent);
   o.transform().SetLocalPosition(pos);
   o.transform().SetLocalEulerAngles(euler);
@@ -33,6 +35,7 @@ ModelParams Sized(const Vec3& size) {
 
 GameObject& BuildHumanoid(World& world, const std::string& name, const HumanoidLook& look,
                           Transform* parent) {
+  game::AddGameModels();
   GameObject& root = world.CreateObject(name, parent);
   auto& skeleton = HumanoidSkeleton();
   std::vector<GameObject*> bones;
