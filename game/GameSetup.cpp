@@ -52,6 +52,7 @@
 #include "game/levels/LevelManagement.h"
 #include "game/levels/ShowLevelMsgText.h"
 #include "game/looks/GameModels.h"
+#include "game/looks/ParticleLooks.h"
 #include "game/player/CameraController.h"
 #include "game/player/EnemiesWaypoint.h"
 #include "game/player/FixedTouchField.h"
@@ -138,6 +139,7 @@ void RegisterTypes() {
   r.Add<ChickenBoss>();
   r.Add<Chicken>();
   AddGameModels();
+  AddParticleLooks();
   AddBossModels();
   AddLevelChecks();
   // Hazards and props.

@@ -5,8 +5,17 @@
 
 namespace fw {
 
+std::vector<std::string> ParticleEmitter::Problems() const {
+  if (particles::FindLook(look)) return {};
+  std::string known;
+  for (auto& name : particles::LookNames()) known += (known.empty() ? "" : ", ") + name;
+  return {"look: no particle look named '" + look + "' (known: " + known + ")"};
+}
+
 void ParticleEmitter::OnCreate() {
-  auto s = ParticleSettings::Preset(look);
+  // An unknown look (caught by the data check) plays the plain settings.
+  const ParticleSettings* named = particles::FindLook(look);
+  ParticleSettings s = named ? *named : ParticleSettings{};
   if (rate >= 0) s.rate = rate;
   if (burst >= 0) s.burst = burst;
   if (startSize >= 0) {

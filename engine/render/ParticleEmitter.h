@@ -1,24 +1,23 @@
-// A particle effect on an object: sparks, smoke, airflow or glass, played on enable or by
-// the game's code.
+// A particle effect on an object, started from a named look (particles::AddLook) and played on
+// enable or by the game's code.
 #pragma once
 
 #include "engine/core/Component.h"
 #include "engine/core/Fields.h"
 #include "engine/render/Particles.h"
 
-namespace fw {
+#include <string>
+#include <vector>
 
-template <>
-struct EnumNames<ParticleLook> {
-  static constexpr std::array names{"Sparks", "Smoke", "Airflow", "Glass"};
-};
+namespace fw {
 
 class ParticleEmitter final : public Component {
  public:
   static constexpr const char* TypeName = "ParticleEmitter";
 
-  /// The preset the emitter starts from; the fields below change it when set (non-negative).
-  ParticleLook look = ParticleLook::Smoke;
+  /// The look the emitter starts from (a name given to particles::AddLook); the fields below
+  /// change it when set (non-negative).
+  std::string look = "Smoke";
   bool playOnEnable = true;
   /// -1 keeps the preset's value.
   float rate = -1;
@@ -45,6 +44,9 @@ class ParticleEmitter final : public Component {
   /// Clears the living particles and plays again.
   void Restart();
   bool isPlaying() const { return sim_.playing(); }
+
+  /// Data checks beyond the field types: `look` must name a look.
+  std::vector<std::string> Problems() const;
 
   static void Describe(TypeBuilder<ParticleEmitter>& t) {
     t.Field("look", &ParticleEmitter::look)

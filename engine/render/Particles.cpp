@@ -1,79 +1,34 @@
-// Particle presets and simulation.
+// Particle looks and simulation.
 #include "engine/render/Particles.h"
 
 #include <algorithm>
+#include <map>
 
 namespace fw {
 
-ParticleSettings ParticleSettings::Preset(ParticleLook look) {
-  ParticleSettings s;
-  s.look = look;
-  switch (look) {
-    case ParticleLook::Sparks:
-      s.rate = 40;
-      s.burst = 12;
-      s.lifetimeMin = 0.25f;
-      s.lifetimeMax = 0.6f;
-      s.speedMin = 2.5f;
-      s.speedMax = 5.5f;
-      s.spread = 70;
-      s.sizeStart = 0.04f;
-      s.sizeEnd = 0.02f;
-      s.colorStart = {1.0f, 0.95f, 0.55f, 1};
-      s.colorEnd = {0.4f, 0.75f, 1.0f, 0};
-      s.gravity = {0, -9, 0};
-      s.stretch = 0.04f;
-      break;
-    case ParticleLook::Smoke:
-      s.rate = 14;
-      s.burst = 18;
-      s.lifetimeMin = 0.9f;
-      s.lifetimeMax = 1.8f;
-      s.speedMin = 0.6f;
-      s.speedMax = 2.2f;
-      s.spread = 80;
-      s.radius = 0.15f;
-      s.sizeStart = 0.25f;
-      s.sizeEnd = 0.9f;
-      s.colorStart = {0.96f, 0.96f, 0.98f, 0.85f};
-      s.colorEnd = {0.85f, 0.87f, 0.9f, 0};
-      s.gravity = {0, 0.6f, 0};
-      s.drag = 1.2f;
-      break;
-    case ParticleLook::Airflow:
-      s.rate = 30;
-      s.lifetimeMin = 0.5f;
-      s.lifetimeMax = 0.8f;
-      s.speedMin = 5;
-      s.speedMax = 7;
-      s.spread = 10;
-      s.radius = 0.35f;
-      s.sizeStart = 0.025f;
-      s.sizeEnd = 0.02f;
-      s.colorStart = {1, 1, 1, 0.55f};
-      s.colorEnd = {1, 1, 1, 0};
-      s.stretch = 0.06f;
-      break;
-    case ParticleLook::Glass:
-      s.rate = 0;
-      s.burst = 30;
-      s.loop = false;
-      s.duration = 0.1f;
-      s.lifetimeMin = 0.7f;
-      s.lifetimeMax = 1.3f;
-      s.speedMin = 1.5f;
-      s.speedMax = 4;
-      s.spread = 60;
-      s.radius = 0.4f;
-      s.sizeStart = 0.09f;
-      s.sizeEnd = 0.07f;
-      s.colorStart = {0.8f, 0.94f, 1.0f, 0.85f};
-      s.colorEnd = {0.8f, 0.94f, 1.0f, 0};
-      s.gravity = {0, -9.8f, 0};
-      break;
-  }
-  return s;
+namespace particles {
+namespace {
+std::map<std::string, ParticleSettings, std::less<>>& Looks() {
+  static std::map<std::string, ParticleSettings, std::less<>> looks;
+  return looks;
 }
+}  // namespace
+
+void AddLook(std::string name, const ParticleSettings& settings) {
+  Looks()[std::move(name)] = settings;
+}
+
+const ParticleSettings* FindLook(std::string_view name) {
+  auto it = Looks().find(name);
+  return it == Looks().end() ? nullptr : &it->second;
+}
+
+std::vector<std::string> LookNames() {
+  std::vector<std::string> out;
+  for (auto& [name, settings] : Looks()) out.push_back(name);
+  return out;
+}
+}  // namespace particles
 
 float ParticleSimulation::Random01() {
   // xorshift32: tiny, and private to the effect.
@@ -164,7 +119,7 @@ void AppendParticleQuads(const ParticleSimulation& sim, const Vec3& cameraPositi
     float a = p.rotation * math::kDeg2Rad;
     Vec3 r = (right * std::cos(a) + up * std::sin(a)) * size * 0.5f;
     Vec3 u = (up * std::cos(a) - right * std::sin(a)) * size * 0.5f;
-    if (s.look == ParticleLook::Glass) {
+    if (s.shards) {
       // A solid sliver: a thin triangle, uv at the dot's centre so it is not softened.
       vertices.push_back({p.position - r - u, {0.5f, 0.5f}, c});
       vertices.push_back({p.position + r * 0.6f - u * 0.8f, {0.5f, 0.5f}, c});

@@ -1,22 +1,23 @@
-// Simple particle effects: sparks off the electric trap, smoke and dust of a blast, the air a
-// fan blows, glass shards of a broken pane. Simulated on the CPU, drawn as camera-facing quads.
+// Simple particle effects, simulated on the CPU and drawn as camera-facing quads, streaks or
+// shards. Their looks are named settings the game adds (sparks, smoke, airflow, glass).
 //
 // Particles use their own small random source: they are only looks and must never shift the
 // game's seeded random sequence.
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Math.h"
 
 namespace fw {
 
-enum class ParticleLook { Sparks, Smoke, Airflow, Glass };
-
-/// How an emitter's particles are born and age. Presets give the four looks of the game.
+/// How an emitter's particles are born and age. The game names its looks with these.
 struct ParticleSettings {
-  ParticleLook look = ParticleLook::Smoke;
+  /// Drawn as solid slivers (glass) instead of soft dots.
+  bool shards = false;
   /// Particles per second while playing (0: bursts only).
   float rate = 20;
   /// Particles emitted at once when playing starts.
@@ -43,8 +44,6 @@ struct ParticleSettings {
   float duration = 1;
   /// Never more alive than this.
   int maxParticles = 256;
-
-  static ParticleSettings Preset(ParticleLook look);
 };
 
 struct Particle {
@@ -86,6 +85,15 @@ class ParticleSimulation {
   bool playing_ = false;
   uint32_t rng_ = 0x9E3779B9u;
 };
+
+namespace particles {
+/// Adds (or replaces) the look `name` ("Sparks", "Glass", ...) that emitters start from.
+void AddLook(std::string name, const ParticleSettings& settings);
+/// The look `name`, or null if none was added.
+const ParticleSettings* FindLook(std::string_view name);
+/// Every look's name, sorted.
+std::vector<std::string> LookNames();
+}  // namespace particles
 
 /// A vertex of the world-space quads particles are drawn with.
 struct QuadVertex {

@@ -8,6 +8,7 @@
 #include "engine/render/ParticleEmitter.h"
 #include "engine/render/TextMesh3D.h"
 #include "game/looks/GameModels.h"
+#include "game/looks/ParticleLooks.h"
 
 namespace fw {
 namespace {
@@ -74,6 +75,7 @@ GameObject& BuildPlayerCamera(World& world, const Vec3& position) {
 }
 
 void BuildTestRoom(World& w) {
+  game::AddParticleLooks();
   RenderSettings::Of(w).Reset();
   GameObject& sun = w.CreateObject("Light");
   sun.transform().SetLocalEulerAngles({50, 35, 0});
@@ -97,7 +99,7 @@ void BuildTestRoom(World& w) {
   Piece(w, "blades", "fan.blades", {0, 1.15f, 0.09f}, {0, 0, 20}, {}, &fan.transform());
   GameObject& air = w.CreateObject("airflow", &fan.transform());
   air.transform().SetLocalPosition({0, 1.15f, 0.3f});
-  air.AddComponent<ParticleEmitter>().look = ParticleLook::Airflow;
+  air.AddComponent<ParticleEmitter>().look = "Airflow";
 
   Piece(w, "extinguisher", "extinguisher", {3.9f, 0, 5}, {0, -90, 0}, {}, r);
   GameObject& panel =
@@ -105,7 +107,7 @@ void BuildTestRoom(World& w) {
   GameObject& sparks = w.CreateObject("sparks", &panel.transform());
   sparks.transform().SetLocalPosition({0, -0.2f, 0.3f});
   sparks.transform().SetLocalEulerAngles({-30, 0, 0});
-  sparks.AddComponent<ParticleEmitter>().look = ParticleLook::Sparks;
+  sparks.AddComponent<ParticleEmitter>().look = "Sparks";
 
   Piece(w, "glass", "glass.pane", {-1.2f, 0, 11}, {0, 0, 0}, {}, r);
   for (int i = 0; i < 4; ++i) {
@@ -131,7 +133,7 @@ void BuildTestRoom(World& w) {
   GameObject& smoke = w.CreateObject("smoke", r);
   smoke.transform().SetLocalPosition({3.0f, 0.2f, 13});
   smoke.transform().SetLocalEulerAngles({-90, 0, 0});
-  smoke.AddComponent<ParticleEmitter>().look = ParticleLook::Smoke;
+  smoke.AddComponent<ParticleEmitter>().look = "Smoke";
 
   // Enemies, facing the camera.
   struct E {

@@ -140,7 +140,10 @@ TEST(RenderSystem, emittersPutTheirParticlesIntoTheFrame) {
   GameObject& o = s.world.CreateObject("sparks");
   o.transform().SetPosition({0, 0, 4});
   auto& e = o.AddComponent<ParticleEmitter>();
-  e.look = ParticleLook::Sparks;
+  ParticleSettings sparks;
+  sparks.burst = 12;
+  particles::AddLook("test.sparks", sparks);
+  e.look = "test.sparks";
   e.OnCreate();
   e.Restart();
   const RenderFrame& f = s.Frame();
