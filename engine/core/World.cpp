@@ -61,7 +61,11 @@ bool HasHandler(const TypeInfo& t, int kind) {
 }
 }  // namespace
 
+// Only components of the scene are listed: a template's are data until a copy of them (or the
+// template itself, moved into the scene) joins, so no scan and no handler list ever sees them.
 void World::Register(Component& c) {
+  if (c.object_->isTemplate_ || c.destroyed_) return;
+  if (c.slot_ < all_.size() && all_[c.slot_] == &c) return;  // listed already
   c.order_ = nextOrder_++;
   c.slot_ = all_.size();
   all_.push_back(&c);
@@ -78,12 +82,14 @@ void World::Unregister(Component& c) {
   if (c.slot_ < all_.size() && all_[c.slot_] == &c) {
     all_[c.slot_] = nullptr;
     ++nullCount_;
+    if (c.type_->hasContact || c.type_->hasTrigger) ++listenerChanges_;
   }
-  if (c.type_->hasContact || c.type_->hasTrigger) ++listenerChanges_;
+  c.slot_ = size_t(-1);
   for (int k = 0; k < 3; ++k) {
     auto& list = handlerLists_[k];
     if (c.handlerSlot_[k] < list.size() && list[c.handlerSlot_[k]] == &c)
       list[c.handlerSlot_[k]] = nullptr;
+    c.handlerSlot_[k] = size_t(-1);
   }
   std::replace(startQueue_.begin(), startQueue_.end(), &c, static_cast<Component*>(nullptr));
 }
@@ -119,6 +125,12 @@ void World::MoveBetweenStores(GameObject& o, bool toTemplates) {
   }
   o.isTemplate_ = toTemplates;
   if (!o.isTemplate_ && !o.tag_.empty()) tags_[o.tag_].push_back(&o);
+  for (auto& c : o.components_) {
+    if (toTemplates)
+      Unregister(*c);
+    else
+      Register(*c);
+  }
   for (auto& ch : o.children_) MoveBetweenStores(*ch, toTemplates);
 }
 

@@ -209,7 +209,8 @@ class World {
   void StopRoutines(const Component& c);
 
   // ---- For engine subsystems ----
-  /// Every component ever added and not yet destroyed, in creation order (may hold nulls).
+  /// Every component of the scene not yet destroyed, in creation order (may hold nulls).
+  /// Components of templates are not among them until they join the scene.
   const std::vector<Component*>& allComponents() const { return all_; }
   /// Counts additions and removals of components whose types have contact or trigger
   /// handlers, so the physics layer knows when to judge again who hears its pairs.

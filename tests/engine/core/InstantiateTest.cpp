@@ -1,6 +1,8 @@
 // Copies of templates and live objects: references inside a copy point to the copy.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "tests/engine/core/Probe.h"
 
 namespace fw::test {
@@ -61,6 +63,39 @@ TEST_F(InstantiateTest, CopyingALiveObjectCopiesSceneDataNotWorkingState) {
   GameObject& c = world.Instantiate(live);
   EXPECT_EQ(c.GetComponent<Probe>()->label, "x");
   EXPECT_EQ(c.GetComponent<Probe>()->ticks, 0);
+}
+
+bool Listed(const World& world, const Component& c) {
+  const auto& all = world.allComponents();
+  return std::find(all.begin(), all.end(), &c) != all.end();
+}
+
+TEST_F(InstantiateTest, ATemplateIsDataItsComponentsJoinTheScenesListsOnlyAsACopyOrWhenMovedIn) {
+  GameObject& tpl = world.CreateTemplateObject("Crate");
+  auto& inTemplate = world.CreateObject("lid", &tpl.transform()).AddComponent<Probe>();
+  EXPECT_FALSE(Listed(world, inTemplate)) << "a template's component is no part of the scene";
+  EXPECT_TRUE(world.FindComponents<Probe>().empty());
+
+  GameObject& copy = world.Instantiate(tpl);
+  Probe* inCopy = copy.GetComponentInChildren<Probe>();
+  ASSERT_NE(inCopy, nullptr);
+  EXPECT_TRUE(Listed(world, *inCopy));
+  EXPECT_FALSE(Listed(world, inTemplate));
+  EXPECT_EQ(world.FindComponents<Probe>(), std::vector<Probe*>{inCopy});
+
+  // A copy placed under a template is data too; a template moved into the scene joins and runs.
+  GameObject& nested = world.Instantiate(copy, &tpl.transform());
+  EXPECT_FALSE(Listed(world, *nested.GetComponentInChildren<Probe>(true)));
+  Journal().clear();
+  tpl.transform().SetParent(&world.CreateObject("Yard").transform());
+  EXPECT_FALSE(tpl.isTemplate());
+  EXPECT_TRUE(Listed(world, inTemplate));
+  world.Frame(1.0f / 60);
+  EXPECT_NE(std::count(Journal().begin(), Journal().end(), "p.frame"), 0);
+
+  // And an object moved into the template store leaves the lists and stops.
+  copy.transform().SetParent(&world.CreateTemplateObject("Store").transform());
+  EXPECT_FALSE(Listed(world, *inCopy));
 }
 
 }  // namespace
