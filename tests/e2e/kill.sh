@@ -50,7 +50,9 @@ for i in range(1, kills + 1):
         # Just after a win: the next button's press saves both keys within a few frames.
         for line in p.stdout:
             if " won after " in line:
-                time.sleep(random.uniform(0, 0.12))
+                # Mostly within the frames of the save; every third one well after it, so a
+                # busy machine still gives kills that follow a saved win.
+                time.sleep(random.uniform(0.4, 0.8) if i % 6 == 1 else random.uniform(0, 0.12))
                 break
     else:
         time.sleep(random.uniform(0.01, 0.5))
