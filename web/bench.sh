@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
-# The browser build's figures: gzipped sizes of what a phone downloads and the time from
-# navigation to the first drawn frame in headless Chromium (median of three loads).
-#   web/bench.sh   ->   web wasm_gz_kb=... js_gz_kb=... data_gz_kb=... first_frame_ms=...
+# The browser build's figures, as a phone meets the page: the bytes moved for the first visit
+# (compressed, as the server sends them) and the time from navigation to the first drawn frame
+# in headless Chromium, unthrottled and at 1.6 Mbit/s with 150 ms latency (medians of three
+# loads, each with an empty cache). One line on standard output:
+#   web transferred_kb=T first_frame_ms=F throttled_first_frame_ms=S
+# Goals: T <= 900, F <= 800, S <= 6000. A figure past its goal is said on standard error.
 set -euo pipefail
 src=$(cd "$(dirname "$0")/.." && pwd)
 out=$src/build/web
@@ -11,9 +14,15 @@ bash "$src/web/build.sh" "$out" >/dev/null
 if [ ! -f "$src/web/node_modules/playwright-core/package.json" ]; then
   (cd "$src/web" && npm install --no-package-lock --no-audit --no-fund --loglevel=error >&2)
 fi
-kb() { echo $(( ($(gzip -9 -c "$1" | wc -c) + 512) / 1024 )); }
-dist=$out/dist
-first=$(node "$src/web/check.mjs" "$dist" --bench | sed -n 's/^first_frame_ms=//p')
-echo "web wasm_gz_kb=$(kb "$dist/fistway.wasm") js_gz_kb=$(kb "$dist/fistway.js")" \
-  "data_gz_kb=$(kb "$dist/fistway.data") first_frame_ms=${first:--1}" \
-  "($(date -u +%F), $(nproc) cores)"
+export FISTWAY_CHROMIUM=${FISTWAY_CHROMIUM:-$(command -v chromium || true)}
+figures=$(node "$src/web/check.mjs" "$out/dist" --bench)
+pick() { sed -n "s/^$1=//p" <<<"$figures"; }
+t=$(pick transferred_kb)
+f=$(pick first_frame_ms)
+s=$(pick throttled_first_frame_ms)
+echo "web transferred_kb=${t:--1} first_frame_ms=${f:--1} throttled_first_frame_ms=${s:--1}"
+over() { [ "${1:--1}" -lt 0 ] || [ "$1" -gt "$2" ]; }
+over "$t" 900 && say "transferred ${t:-?} KB: the goal is at most 900 KB"
+over "$f" 800 && say "first frame after ${f:-?} ms: the goal is at most 800 ms"
+over "$s" 6000 && say "throttled first frame after ${s:-?} ms: the goal is at most 6000 ms"
+say "($(date -u +%F), $(nproc) cores)"

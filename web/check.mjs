@@ -4,13 +4,14 @@
 //   node web/check.mjs DIST [--expect-win] [--shot FILE] [--bench]
 //
 // Prints one line per check and "N passed, N failed"; exit 1 on any failure. With --bench it
-// only loads the page a few times and prints "first_frame_ms=N" (the median).
+// only loads the page, each time with an empty cache, and prints the bytes it moved and the
+// first frame's time (medians of three loads), unthrottled and on a slow phone link.
 import { chromium } from 'playwright-core';
-import { createServer } from 'node:http';
+import { get } from 'node:http';
 import { readFile, writeFile } from 'node:fs/promises';
-import { existsSync } from 'node:fs';
-import { extname, join, normalize } from 'node:path';
-import { inflateSync } from 'node:zlib';
+import { normalize } from 'node:path';
+import { brotliDecompressSync, gunzipSync, inflateSync } from 'node:zlib';
+import { serve } from './serve.mjs';
 
 const args = process.argv.slice(2);
 const dist = args[0];
@@ -18,24 +19,6 @@ const expectWin = args.includes('--expect-win');
 const bench = args.includes('--bench');
 const shotAt = args.indexOf('--shot');
 const shotFile = shotAt >= 0 ? args[shotAt + 1] : '';
-
-// ---- a static server for dist/ on the loopback address only ----
-const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
-                '.data': 'application/octet-stream' };
-function serve(root) {
-  const server = createServer(async (req, res) => {
-    const path = normalize(decodeURIComponent(new URL(req.url, 'http://x').pathname));
-    const file = join(root, path === '/' ? 'index.html' : path);
-    if (!file.startsWith(root)) { res.writeHead(403).end(); return; }
-    try {
-      const body = await readFile(file);
-      res.writeHead(200, { 'Content-Type': types[extname(file)] || 'application/octet-stream',
-                           'Cache-Control': 'no-cache' });
-      res.end(body);
-    } catch { res.writeHead(404).end(); }
-  });
-  return new Promise((ok) => server.listen(0, '127.0.0.1', () => ok(server)));
-}
 
 // ---- reading a screenshot: PNG (8-bit RGB or RGBA, not interlaced) into pixels ----
 function decodePng(buf) {
@@ -90,8 +73,8 @@ const browser = await chromium.launch({
   args: ['--no-sandbox', '--disable-gpu', '--enable-unsafe-swiftshader', '--use-angle=swiftshader',
          '--disable-dev-shm-usage', '--autoplay-policy=user-gesture-required'],
 });
-const phone = () => browser.newContext({
-  viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true,
+const phone = (deviceScaleFactor = 2) => browser.newContext({
+  viewport: { width: 390, height: 844 }, deviceScaleFactor, isMobile: true, hasTouch: true,
 });
 let context = await phone();
 
@@ -104,8 +87,8 @@ function check(name, ok, detail = '') {
 }
 
 /// A page with its console kept: lines, errors (console errors and uncaught exceptions).
-async function open(query = '') {
-  const page = await context.newPage();
+async function open(query = '', on = context) {
+  const page = await on.newPage();
   const log = { lines: [], errors: [] };
   page.on('console', (m) => {
     log.lines.push(m.text());
@@ -113,7 +96,9 @@ async function open(query = '') {
   });
   page.on('pageerror', (e) => log.errors.push(String(e)));
   page.on('requestfailed', (r) => log.errors.push(`request failed: ${r.url()}`));
-  page.on('request', (r) => { if (!r.url().startsWith(base)) log.errors.push(`outside request: ${r.url()}`); });
+  // The page runs the program from a blob of what it fetched: blob URLs of its own origin are its own.
+  const own = (url) => url.startsWith(base) || url.startsWith(`blob:${base.slice(0, -1)}`);
+  page.on('request', (r) => { if (!own(r.url())) log.errors.push(`outside request: ${r.url()}`); });
   await page.goto(base + query);
   return { page, log };
 }
@@ -155,15 +140,35 @@ const angle = (a, b) => Math.acos(Math.max(-1, Math.min(1, a[0] * b[0] + a[1] * 
 
 try {
   if (bench) {
-    const times = [];
-    for (let i = 0; i < 3; i++) {
-      const { page, log } = await open();
-      const line = await waitLine(log, /^first frame after \d+ ms/, 30000);
-      if (line) times.push(+/(\d+)/.exec(line)[1]);
-      await page.close();
+    // A phone on a slow link: 1.6 Mbit/s down, 150 ms each way, through the browser's own
+    // network emulation. Every load starts with an empty cache, in a context of its own.
+    const slow = { offline: false, latency: 150, downloadThroughput: 1.6e6 / 8, uploadThroughput: 0.75e6 / 8 };
+    async function load(throttle) {
+      const ctx = await phone();
+      const page = await ctx.newPage();
+      const cdp = await ctx.newCDPSession(page);
+      await cdp.send('Network.enable');
+      await cdp.send('Network.setCacheDisabled', { cacheDisabled: true });
+      if (throttle) await cdp.send('Network.emulateNetworkConditions', slow);
+      let bytes = 0;
+      cdp.on('Network.loadingFinished', (e) => { bytes += e.encodedDataLength; });
+      const lines = [];
+      page.on('console', (m) => lines.push(m.text()));
+      await page.goto(base);
+      const end = Date.now() + 60000;
+      let line;
+      while (!(line = lines.find((l) => /^first frame after \d+ ms/.test(l))) && Date.now() < end)
+        await new Promise((r) => setTimeout(r, 50));
+      await ctx.close();
+      return { ms: line ? +/(\d+)/.exec(line)[1] : -1, kb: Math.round(bytes / 1024) };
     }
-    times.sort((a, b) => a - b);
-    console.log(`first_frame_ms=${times.length ? times[times.length >> 1] : -1}`);
+    const median = (xs) => xs.sort((a, b) => a - b)[xs.length >> 1];
+    const fast = [], throttled = [];
+    for (let i = 0; i < 3; i++) fast.push(await load(false));
+    for (let i = 0; i < 3; i++) throttled.push(await load(true));
+    console.log(`transferred_kb=${median(fast.map((r) => r.kb))}`);
+    console.log(`first_frame_ms=${median(fast.map((r) => r.ms))}`);
+    console.log(`throttled_first_frame_ms=${median(throttled.map((r) => r.ms))}`);
   } else {
     // 1. The page loads and shows its first frame, with nothing wrong in the console.
     let { page, log } = await open();
@@ -227,7 +232,110 @@ try {
     }
     await page.close();
 
-    // 5. The autopilot from the URL: it plays through the same touches and reports each level.
+    // 5. The page as a shipped page: its manifest and icons, its files precompressed and sent
+    //    in the encoding asked for, the canvas named for screen readers, and a link's debug
+    //    parameters ignored without debug=1.
+    ({ page, log } = await open());
+    await waitLine(log, /^first frame after/, 30000);
+    const manifest = await page.evaluate(async () => {
+      const link = document.querySelector('link[rel="manifest"]');
+      const m = await (await fetch(link.href)).json();
+      const icon = await fetch(new URL(m.icons[m.icons.length - 1].src, link.href));
+      const png = new Uint8Array(await icon.arrayBuffer());
+      const size = new DataView(png.buffer).getUint32(16);
+      return { orientation: m.orientation, theme: m.theme_color, icons: m.icons.length, size,
+               type: icon.headers.get('Content-Type') };
+    });
+    check('the manifest asks for portrait and names drawn icons',
+          manifest.orientation === 'portrait' && !!manifest.theme && manifest.icons >= 2 &&
+          manifest.size === 512 && manifest.type === 'image/png', JSON.stringify(manifest));
+    const label = await page.evaluate(() => document.getElementById('canvas').getAttribute('aria-label'));
+    check('the canvas is labelled for screen readers', !!label && label.length > 10, label || 'none');
+    const fetchRaw = (path, encoding) => new Promise((ok, bad) => {
+      get(base + path, { headers: { 'Accept-Encoding': encoding } }, (res) => {
+        const parts = [];
+        res.on('data', (d) => parts.push(d));
+        res.on('end', () => ok({ headers: res.headers, body: Buffer.concat(parts) }));
+      }).on('error', bad);
+    });
+    const plainWasm = await readFile(`${dist}/fistway.wasm`);
+    const asBr = await fetchRaw('fistway.wasm', 'gzip, deflate, br');
+    const asGz = await fetchRaw('fistway.wasm', 'gzip');
+    const asIs = await fetchRaw('fistway.wasm', 'identity');
+    check('the server sends precompressed files with their encoding and type',
+          asBr.headers['content-encoding'] === 'br' && asGz.headers['content-encoding'] === 'gzip' &&
+          !asIs.headers['content-encoding'] && asBr.headers['content-type'] === 'application/wasm' &&
+          /Accept-Encoding/i.test(asBr.headers.vary || '') &&
+          brotliDecompressSync(asBr.body).equals(plainWasm) && gunzipSync(asGz.body).equals(plainWasm),
+          `br ${Math.round(asBr.body.length / 1024)} KB, gzip ${Math.round(asGz.body.length / 1024)} KB, ` +
+          `plain ${Math.round(plainWasm.length / 1024)} KB`);
+    await page.close();
+    ({ page, log } = await open('?autoplay=win&frames=20&speed=10'));
+    await waitLine(log, /^first frame after/, 30000);
+    await frames(page, 60);
+    const sLink = await state(page);
+    check('without debug=1 the URL cannot drive the game',
+          !log.lines.some((l) => /run ended|^autoplay:/.test(l)) && sLink.start === false && sLink.frames > 40,
+          `start=${sLink.start}, ${sLink.frames} frames`);
+    await page.close();
+
+    // 6. The same finger travel in CSS pixels turns the same angle on screens of density 1, 2
+    //    and 3 (on the start menu, where only the player turns the view).
+    const turns = [];
+    for (const dpr of [1, 2, 3]) {
+      const ctx = await phone(dpr);
+      const p = await open('', ctx);
+      await waitLine(p.log, /^first frame after/, 30000);
+      await frames(p.page, 20);
+      const before = await state(p.page);
+      await drag(p.page, [100, 520], [250, 520]);
+      await frames(p.page, 5);
+      const after = await state(p.page);
+      turns.push(before.lookForward && after.lookForward ? angle(before.lookForward, after.lookForward) : 0);
+      await ctx.close();
+    }
+    const spread = Math.max(...turns) - Math.min(...turns);
+    check('150 CSS px of drag turn the same at densities 1, 2 and 3 (about 15 degrees)',
+          spread < 0.5 && turns.every((t) => t > 12 && t < 18), turns.map((t) => t.toFixed(2)).join(', '));
+
+    // 7. What a player sees when the page cannot start: no WebGL2, a missing wasm, a missing
+    //    data file. Each says so in place of the game, naming the file that is missing.
+    const cases = [
+      { name: 'no WebGL2', reason: 'webgl', want: /WebGL2/,
+        prepare: (ctx) => ctx.addInitScript(() => {
+          const real = HTMLCanvasElement.prototype.getContext;
+          HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+            return kind === 'webgl2' ? null : real.call(this, kind, ...rest);
+          };
+        }) },
+      { name: 'a missing fistway.wasm', reason: 'file', want: /fistway\.wasm.*404/,
+        prepare: (ctx) => ctx.route('**/fistway.wasm', (r) => r.fulfill({ status: 404, body: 'not found' })) },
+      { name: 'a missing fistway.data', reason: 'file', want: /fistway\.data.*404/,
+        prepare: (ctx) => ctx.route('**/fistway.data', (r) => r.fulfill({ status: 404, body: 'not found' })) },
+    ];
+    for (const c of cases) {
+      const ctx = await phone();
+      await c.prepare(ctx);
+      const p = await ctx.newPage();
+      await p.goto(base);
+      let shown = null;
+      for (let i = 0; i < 200 && !shown; i++) {
+        shown = await p.evaluate(() => {
+          const l = document.getElementById('loading');
+          const visible = getComputedStyle(l).display !== 'none';
+          return l.dataset.state === 'failed' && visible
+            ? { reason: l.dataset.reason, text: document.getElementById('status').textContent,
+                reload: getComputedStyle(document.getElementById('reload')).display !== 'none' } : null;
+        });
+        if (!shown) await new Promise((r) => setTimeout(r, 50));
+      }
+      if (shotFile) await p.screenshot({ path: shotFile.replace(/\.png$/, `-${c.reason}-${cases.indexOf(c)}.png`) });
+      check(`${c.name} shows its own message`, !!shown && shown.reason === c.reason && c.want.test(shown.text) &&
+            shown.reload === (c.reason !== 'webgl'), shown ? JSON.stringify(shown) : 'still loading');
+      await ctx.close();
+    }
+
+    // 8. The autopilot from the URL: it plays through the same touches and reports each level.
     //    Where the game's autopilot wins natively, it must win here too.
     await context.close();
     context = await phone();
@@ -236,7 +344,7 @@ try {
     const limit = expectWin ? 12000 : 600, speed = expectWin ? 60 : 10;
     // Where it can win, it plays on into a second level: pressing Next is what stores a win.
     const levels = expectWin ? 2 : 1;
-    ({ page, log } = await open(`?autoplay=win&levels=${levels}&seed=5&speed=${speed}&frames=${limit}`));
+    ({ page, log } = await open(`?debug=1&autoplay=win&levels=${levels}&seed=5&speed=${speed}&frames=${limit}`));
     const ended = await waitLine(log, /^fistway: run ended/, expectWin ? 300000 : 90000);
     const levelLine = log.lines.find((t) => /^level \d+ \(index \d+\): (won|failed) after [\d.]+ s$/.test(t));
     const summary = log.lines.find((t) => /^autoplay: played \d+, won \d+, failed \d+$/.test(t));

@@ -26,6 +26,7 @@
 #include "engine/ui/UiSystem.h"
 #include "game/GameSetup.h"
 #include "game/player/CameraController.h"
+#include "game/ui/GameSettings.h"
 
 namespace fw::app {
 namespace {
@@ -63,6 +64,24 @@ void ResumeAudio() {
       }
     }
   });
+  // clang-format on
+}
+
+/// Tells the page the game cannot go on: it replaces the canvas with `text` and a reload.
+void ShowFailure(const std::string& text) {
+  // clang-format off
+  EM_ASM({
+    if (Module.onFailure) Module.onFailure(UTF8ToString($0));
+  }, text.c_str());
+  // clang-format on
+}
+
+/// A short pulse of the phone's vibration (the page checks the browser has one).
+void Vibrate(int milliseconds) {
+  // clang-format off
+  EM_ASM({
+    if (Module.vibrate) Module.vibrate($0);
+  }, milliseconds);
   // clang-format on
 }
 
@@ -121,6 +140,7 @@ void Frame(void*) {
     // Handlers' own failures are caught inside the frame; this is the loop itself failing.
     std::cerr << "fistway: " << e.what() << std::endl;
     emscripten_cancel_main_loop();
+    ShowFailure("The game stopped because of an error. Reload to play on; your progress is kept.");
   }
 }
 
@@ -133,6 +153,7 @@ int RunDesktop(const Options& o) {
   run->canvas = WebCanvas::Open();
   if (!run->canvas) {
     std::cerr << "fistway: this browser offers no WebGL2\n";
+    ShowFailure("This browser cannot show the game: it has no WebGL2.");
     return 1;
   }
   // Web Audio starts suspended; the first touch that ends resumes it.
@@ -147,7 +168,11 @@ int RunDesktop(const Options& o) {
   run->input->onHidden = [r = run.get()](bool hidden) { r->hidden = hidden; };
   world.screenSize = run->canvas->pixelSize();
   world.pixelsPerPoint = float(run->canvas->pixelRatio());
-  if (!run->session->Open()) return run->session->openFailure;
+  if (!run->session->Open()) {
+    ShowFailure("The game's data could not be opened. Reload to try again.");
+    return run->session->openFailure;
+  }
+  game::GameSettings::Of(world).vibrator = Vibrate;
   run->lastMs = emscripten_get_now();
   run->speed = std::clamp(EM_ASM_INT({ return Module.fistwaySpeed | 0; }), 1, 120);
   // 0 frames per second: the browser's animation frames. Not simulating an endless loop lets
