@@ -16,9 +16,12 @@ namespace {
 namespace fs = std::filesystem;
 
 struct PrefsTest : ::testing::Test {
+  // Named for the test and the process, so runs of the same test by two builds at once (the
+  // release and the sanitizer build, two checkouts) never share a folder.
   fs::path dir = fs::temp_directory_path() /
                  ("fistway-prefs-" +
-                  std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+                  std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+                  "-" + std::to_string(::getpid()));
   void SetUp() override {
     fs::remove_all(dir);
     Log::SetQuiet(true);
