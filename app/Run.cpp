@@ -74,13 +74,16 @@ class ReadOnlyBacking final : public PrefsBacking {
  private:
   std::unique_ptr<PrefsBacking> stored_;
 };
-
 }  // namespace
+
+std::unique_ptr<PrefsBacking> StoreFor(const Options& o, std::unique_ptr<PrefsBacking> stored) {
+  if (o.level && !o.saveDirGiven) return std::make_unique<ReadOnlyBacking>(std::move(stored));
+  return stored;
+}
 
 Session::Session(const Options& o, std::unique_ptr<AudioDevice> audio) : options(o) {
   Random::Seed(o.seed);
-  std::unique_ptr<PrefsBacking> backing = FilePrefsBacking(o.saveDir);
-  if (o.level && !o.saveDirGiven) backing = std::make_unique<ReadOnlyBacking>(std::move(backing));
+  std::unique_ptr<PrefsBacking> backing = StoreFor(o, FilePrefsBacking(o.saveDir));
   world = std::make_unique<World>();
   Prefs::Open(*world, std::move(backing));
   // Input first, so the interface sees this frame's pointers; sound last, after animation.

@@ -10,6 +10,7 @@ namespace fw {
 class World;
 class Assets;
 class AudioDevice;
+class PrefsBacking;
 }  // namespace fw
 
 namespace fw::app {
@@ -49,6 +50,10 @@ struct Session {
 
 /// Writes `text` to `path`; false after a message naming the file.
 bool WriteText(const std::string& path, const std::string& text);
+
+/// The stored settings a run keeps: `stored` itself, or, for a level played by number
+/// (`--level` without `--save-dir`), a view of it that reads but never writes.
+std::unique_ptr<PrefsBacking> StoreFor(const Options& o, std::unique_ptr<PrefsBacking> stored);
 
 int RunHeadless(const Options& o);
 /// The desktop window; where it is not built, says so and returns 1.

@@ -159,7 +159,7 @@ int RunDesktop(const Options& o) {
   // Web Audio starts suspended; the first touch that ends resumes it.
   run->session = std::make_unique<Session>(run->options, OpenDesktopAudio());
   World& world = *run->session->world;
-  Prefs::Open(world, LocalStoragePrefsBacking());
+  Prefs::Open(world, StoreFor(run->options, LocalStoragePrefsBacking()));
   run->render = &world.AddSystem<RenderSystem>(world);
   if (auto* ui = world.GetSystem<UiSystem>())
     ui->renderer = [render = run->render](const DrawList& list) { render->SetInterface(list); };
