@@ -103,7 +103,8 @@ class FileBacking final : public PrefsBacking {
 
   std::optional<std::string> SetAside(std::string& why) override {
     for (int n = 1; n <= 1000; ++n) {
-      std::string name = Path() + ".corrupt" + (n == 1 ? "" : "." + std::to_string(n));
+      std::string name = Path() + ".corrupt";
+      if (n > 1) name.append(".").append(std::to_string(n));
       // link() refuses an existing name, so an earlier copy is never replaced.
       if (::link(Path().c_str(), name.c_str()) == 0) {
         if (::unlink(Path().c_str()) == 0) return name;

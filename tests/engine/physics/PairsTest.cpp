@@ -69,7 +69,9 @@ TEST(Pairs, TriggersPairOnlyWhereOneSideHearsThem) {
     EXPECT_EQ(Paired(s, *volume.GetComponent<Collider>(), *ball.GetComponent<Collider>()),
               k.paired)
         << k.name;
-    if (log) EXPECT_EQ(log->Count("TriggerEnter"), 1) << k.name;
+    if (log) {
+      EXPECT_EQ(log->Count("TriggerEnter"), 1) << k.name;
+    }
   }
 }
 

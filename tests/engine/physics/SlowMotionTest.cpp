@@ -40,7 +40,9 @@ TEST(PhysicsStep, AcrossASlowMotionEveryFrameRunsOneStepAndNoTimeIsLost) {
   // runs two tiny steps; back at full speed the very first frame runs one step.
   for (size_t f = 1; f < meter.perFrame.size(); ++f) {
     EXPECT_LE(meter.perFrame[f], 2) << "frame " << f;
-    if (f < 10 || f > 12) EXPECT_EQ(meter.perFrame[f], 1) << "frame " << f;
+    if (f < 10 || f > 12) {
+      EXPECT_EQ(meter.perFrame[f], 1) << "frame " << f;
+    }
   }
   EXPECT_EQ(meter.perFrame[41], 1);  // the first frame back at full speed
   // Physics time keeps up with game time.
