@@ -123,9 +123,11 @@ TEST(ChickenBoss, TakesItsChickensWithItAndLeavesNoMarkerBehind) {
   EXPECT_EQ(BossProbe::Marker(f.boss), marker) << "one marker kept, not one made afresh each step";
   f.boss.death = true;
   f.s.Frames(1);
-  for (int i = 0; i < f.group.transform().childCount(); ++i)
-    if (auto* c = f.group.transform().GetChild(i).gameObject().GetComponent<Chicken>())
+  for (int i = 0; i < f.group.transform().childCount(); ++i) {
+    if (auto* c = f.group.transform().GetChild(i).gameObject().GetComponent<Chicken>()) {
       EXPECT_TRUE(c->death);
+    }
+  }
   EXPECT_FALSE(elsewhere.death);
   EXPECT_FALSE(BossProbe::Marker(f.boss));
   f.s.Seconds(1);
