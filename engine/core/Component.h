@@ -125,6 +125,7 @@ class Component {
   // Where the world keeps this component: in its list of all, and in each per-handler list.
   size_t slot_ = size_t(-1);
   size_t handlerSlot_[3] = {size_t(-1), size_t(-1), size_t(-1)};
+  size_t typeSlot_ = size_t(-1);  // in the world's list of its type
 
   template <class U>
   friend class Ref;

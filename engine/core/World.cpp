@@ -75,6 +75,56 @@ void World::Register(Component& c) {
       c.handlerSlot_[k] = handlerLists_[k].size();
       handlerLists_[k].push_back(&c);
     }
+  TypeBucket*& bucket = bucketOf_[c.type_];
+  if (!bucket) {
+    buckets_.push_back(std::make_unique<TypeBucket>());
+    bucket = buckets_.back().get();
+    bucket->type = c.type_;
+    for (auto& [key, q] : queries_) Judge(*q, *bucket, c);
+  } else if (!bucket->unjudged.empty()) {
+    std::vector<TypeQuery*> waiting = std::move(bucket->unjudged);
+    bucket->unjudged.clear();
+    for (TypeQuery* q : waiting) Judge(*q, *bucket, c);
+  }
+  c.typeSlot_ = bucket->items.size();
+  bucket->items.push_back(&c);
+}
+
+const World::TypeQuery& World::QueryFor(const void* key,
+                                        bool (*accepts)(const Component&)) const {
+  auto [it, made] = queries_.try_emplace(key);
+  if (!made) return *it->second;
+  it->second = std::make_unique<TypeQuery>();
+  TypeQuery& q = *it->second;
+  q.accepts = accepts;
+  for (auto& b : buckets_) {
+    auto live = std::find_if(b->items.begin(), b->items.end(), [](Component* c) { return c; });
+    if (live != b->items.end())
+      Judge(q, *b, **live);
+    else
+      b->unjudged.push_back(&q);  // judged by the next component of its type to come
+  }
+  return q;
+}
+
+void World::Judge(TypeQuery& q, TypeBucket& b, const Component& sample) const {
+  if (!q.accepts(sample)) return;
+  // Buckets stay in the order they were made, whenever they are judged.
+  auto made = [this](const TypeBucket* x) {
+    for (size_t i = 0; i < buckets_.size(); ++i)
+      if (buckets_[i].get() == x) return i;
+    return buckets_.size();
+  };
+  size_t at = made(&b);
+  auto pos = std::find_if(q.buckets.begin(), q.buckets.end(),
+                          [&](const TypeBucket* x) { return made(x) > at; });
+  q.buckets.insert(pos, &b);
+}
+
+void World::CompactBucket(TypeBucket& b) {
+  b.items.erase(std::remove(b.items.begin(), b.items.end(), nullptr), b.items.end());
+  for (size_t i = 0; i < b.items.size(); ++i) b.items[i]->typeSlot_ = i;
+  b.nulls = 0;
 }
 
 void World::Unregister(Component& c) {
@@ -91,6 +141,14 @@ void World::Unregister(Component& c) {
       list[c.handlerSlot_[k]] = nullptr;
     c.handlerSlot_[k] = size_t(-1);
   }
+  if (auto it = bucketOf_.find(c.type_); it != bucketOf_.end()) {
+    TypeBucket& b = *it->second;
+    if (c.typeSlot_ < b.items.size() && b.items[c.typeSlot_] == &c) {
+      b.items[c.typeSlot_] = nullptr;
+      ++b.nulls;
+    }
+  }
+  c.typeSlot_ = size_t(-1);
   std::replace(startQueue_.begin(), startQueue_.end(), &c, static_cast<Component*>(nullptr));
 }
 
@@ -371,6 +429,10 @@ void World::EndOfFrame() {
     }
   }
   if (nullCount_ > 64 && nullCount_ * 4 > all_.size()) Compact();
+  // A type whose components come and go often (sparks, markers) is compacted on its own, so
+  // searches for it never walk many holes.
+  for (auto& b : buckets_)
+    if (b->nulls > 16 && b->nulls * 2 > b->items.size()) CompactBucket(*b);
 }
 
 void World::Compact() {

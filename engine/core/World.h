@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -155,13 +156,24 @@ class World {
   std::vector<GameObject*> FindAllWithTag(std::string_view tag) const;
   /// The first active object named `name`, depth first from the top, or null.
   GameObject* Find(std::string_view name) const;
-  /// Every live component of type T on active objects, in creation order.
+  /// Every live component of type T (or of a type derived from it) on active objects, in
+  /// creation order. Walks only the components of the types that are T, never the whole scene:
+  /// the cost is the number of such components (sorted by creation when several types are T).
   template <class T>
   std::vector<T*> FindComponents() const {
+    static_assert(std::is_base_of_v<Component, T>, "FindComponents looks for component types");
     std::vector<T*> out;
-    for (Component* c : all_)
-      if (c && !c->destroyed_ && c->gameObject().activeInHierarchy())
-        if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+    const TypeQuery& q = QueryFor(ServiceKey<T>(), [](const Component& c) {
+      return dynamic_cast<const T*>(&c) != nullptr;
+    });
+    for (const TypeBucket* b : q.buckets)
+      for (Component* c : b->items)
+        if (c && !c->destroyed_ && c->gameObject().activeInHierarchy())
+          out.push_back(static_cast<T*>(c));
+    if (q.buckets.size() > 1)
+      std::sort(out.begin(), out.end(), [](const T* a, const T* b) {
+        return static_cast<const Component*>(a)->order_ < static_cast<const Component*>(b)->order_;
+      });
     return out;
   }
   /// The scene's top-level objects.
@@ -238,6 +250,26 @@ class World {
     std::shared_ptr<void> object;
   };
 
+  // The scene's components by registered type, so a search by type walks only the types that
+  // match. A type's bucket lists its components in creation order (nulls mark the removed until
+  // the bucket is compacted). A query (one per C++ type searched for) holds the buckets whose
+  // type is, or derives from, the type searched for; a bucket is judged for a query once, by
+  // asking one of its live components.
+  struct TypeQuery;
+  struct TypeBucket {
+    const TypeInfo* type = nullptr;
+    std::vector<Component*> items;
+    size_t nulls = 0;
+    std::vector<TypeQuery*> unjudged;  // queries made while the bucket had no live component
+  };
+  struct TypeQuery {
+    bool (*accepts)(const Component&) = nullptr;
+    std::vector<TypeBucket*> buckets;  // in the order the buckets were made
+  };
+  const TypeQuery& QueryFor(const void* key, bool (*accepts)(const Component&)) const;
+  void Judge(TypeQuery& q, TypeBucket& b, const Component& sample) const;
+  void CompactBucket(TypeBucket& b);
+
   struct PendingCall {
     Ref<Component> target;
     const Operation* op;
@@ -290,6 +322,9 @@ class World {
   // so each phase walks only those (nulls mark the destroyed until the next compaction).
   std::vector<Component*> handlerLists_[3];
   std::vector<Component*> startQueue_;
+  std::vector<std::unique_ptr<TypeBucket>> buckets_;  // in the order the types first came
+  std::unordered_map<const TypeInfo*, TypeBucket*> bucketOf_;
+  mutable std::unordered_map<const void*, std::unique_ptr<TypeQuery>> queries_;
   std::unordered_map<std::string, std::vector<GameObject*>> tags_;
   std::vector<PendingCall> calls_;
   std::vector<PendingCall> firing_;  // the calls of the current pass, cancellable mid-pass

@@ -268,6 +268,73 @@ TEST(WorldSystems, ASystemAddedWhileTheSystemsAreWalkedJoinsSafely) {
   EXPECT_NE(w.GetSystem<Counter>(), nullptr);
 }
 
+// Searches by type walk the scene's lists of each type; these cases check they still find what a
+// walk over every component would, in creation order.
+struct Crate : Component {
+  static constexpr const char* TypeName = "TestCrate";
+};
+struct Barrel : Component {
+  static constexpr const char* TypeName = "TestBarrel";
+};
+struct BigCrate final : Crate {
+  static constexpr const char* TypeName = "TestBigCrate";
+};
+
+TEST(WorldFindComponents, FindsEveryTypeDerivedFromTheOneAskedForInCreationOrder) {
+  World w;
+  // Asked before any crate exists: the crates that come later are found all the same.
+  EXPECT_TRUE(w.FindComponents<Crate>().empty());
+  Crate& a = w.CreateObject("a").AddComponent<Crate>();
+  BigCrate& b = w.CreateObject("b").AddComponent<BigCrate>();
+  w.CreateObject("barrel").AddComponent<Barrel>();
+  Crate& c = w.CreateObject("c").AddComponent<Crate>();
+  BigCrate& d = w.CreateObject("d").AddComponent<BigCrate>();
+  EXPECT_EQ(w.FindComponents<Crate>(), (std::vector<Crate*>{&a, &b, &c, &d}));
+  EXPECT_EQ(w.FindComponents<BigCrate>(), (std::vector<BigCrate*>{&b, &d}));
+  EXPECT_EQ(w.FindComponents<Barrel>().size(), 1u);
+
+  // Inactive objects, destroyed components and templates are not found.
+  b.gameObject().SetActive(false);
+  w.DestroyImmediate(c.gameObject());
+  GameObject& tpl = w.CreateTemplateObject("stored");
+  tpl.AddComponent<BigCrate>();
+  EXPECT_EQ(w.FindComponents<Crate>(), (std::vector<Crate*>{&a, &d}));
+  b.gameObject().SetActive(true);
+  EXPECT_EQ(w.FindComponents<Crate>(), (std::vector<Crate*>{&a, &b, &d}));
+  // A copy of the template joins after everything made before it.
+  BigCrate* fromTemplate = w.Instantiate(tpl).GetComponent<BigCrate>();
+  EXPECT_EQ(w.FindComponents<Crate>(), (std::vector<Crate*>{&a, &b, &d, fromTemplate}));
+}
+
+TEST(WorldFindComponents, ATypeAskedForWhileNoneOfItLivesIsFoundWhenOneComesBack) {
+  World w;
+  GameObject& first = w.CreateObject("first");
+  first.AddComponent<BigCrate>();
+  w.DestroyImmediate(first);
+  // The big crates' list exists but holds nobody: the search is made now, judged later.
+  EXPECT_TRUE(w.FindComponents<Crate>().empty());
+  BigCrate& again = w.CreateObject("again").AddComponent<BigCrate>();
+  EXPECT_EQ(w.FindComponents<Crate>(), (std::vector<Crate*>{&again}));
+}
+
+TEST(WorldFindComponents, ManyComingAndGoingLeaveTheListsRight) {
+  World w;
+  std::vector<Crate*> kept;
+  for (int round = 0; round < 20; ++round) {
+    std::vector<GameObject*> made;
+    for (int i = 0; i < 30; ++i) {
+      GameObject& o = w.CreateObject("crate");
+      Crate& c = i % 3 ? static_cast<Crate&>(o.AddComponent<Crate>()) : o.AddComponent<BigCrate>();
+      if (i % 10 == 0)
+        kept.push_back(&c);
+      else
+        made.push_back(&o);
+    }
+    for (GameObject* o : made) w.Destroy(*o);
+    w.Frame(1.0f / 60);  // the destruction, and the lists' compaction, at the frame's end
+    ASSERT_EQ(w.FindComponents<Crate>(), kept) << "after round " << round;
+  }
+}
 
 }  // namespace
 }  // namespace fw::test
