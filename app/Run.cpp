@@ -197,6 +197,10 @@ bool Session::Finish() {
   s["prefs"] = prefs;
   if (auto* audio = AudioSystem::Of(*world)) s["sounds"] = audio->played().Counts();
   game::FillState(s, *world);
+  if (render.drawn)
+    s["render"] = {{"framesPerSecond", render.framesPerSecond},
+                   {"drawCalls", render.drawCalls},
+                   {"buildMicroseconds", render.buildMicroseconds}};
   SceneHash hash;
   for (GameObject* root : world->Roots()) hash.Add(root->transform());
   s["sceneHash"] = hash.Hex();

@@ -46,6 +46,15 @@ struct Session {
   int openFailure = 1;
   /// The front end's own pause: the window minimised or without focus, the page hidden.
   bool background = false;
+  /// What a front end that draws tells of its drawing, for the --state report (`render`):
+  /// the real frames per second over the last half second, the draw calls of the last frame
+  /// and the microseconds its frame took to build. Headless runs draw nothing and leave it.
+  struct RenderFigures {
+    bool drawn = false;
+    double framesPerSecond = 0;
+    int drawCalls = 0;
+    double buildMicroseconds = 0;
+  } render;
 };
 
 /// Writes `text` to `path`; false after a message naming the file.

@@ -9,6 +9,10 @@
 // line per case, `frame case=NAME median_us=... p95_us=... p99_us=... worst_us=...`, after
 // Google Benchmark's table, with the ratio to the walk and to the 500 us goal next to the figures.
 //
+// The render_build case plays the fight's frames with the renderer's frame builder added (as a
+// window run has it) and times only the building of the frame to draw: culling, sorting, the
+// particles and texts; no GL. It prints `render case=render_build median_us=... draws=...`.
+//
 // The crowd cases build scenes of their own: a floor and N common enemies from the game's
 // template, standing (bones held) and then knocked out and at rest, and print
 // `crowd enemies=N held_us=... resting_us=...`: the frame's cost per enemy above the empty
@@ -34,6 +38,7 @@
 #include "engine/data/Assets.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsSystem.h"
+#include "engine/render/RenderSystem.h"
 #include "app/Options.h"
 #include "app/Run.h"
 #include "engine/core/Log.h"
@@ -61,7 +66,7 @@ constexpr const char* kCases[] = {"free_run", "fight", "super_punch"};
 /// folder of its own.
 class Play {
  public:
-  explicit Play(int index) {
+  explicit Play(int index, bool withRender = false) {
     static int made = 0;
     dir_ = fs::temp_directory_path() /
            ("fistway_frame_bench_" + std::to_string(::getpid()) + "_" + std::to_string(++made));
@@ -74,6 +79,7 @@ class Play {
     options_.dataDir = fw::app::DefaultDataDir();
     options_.autoplay = "win";
     session_ = std::make_unique<Session>(options_);
+    if (withRender) render_ = &session_->world->AddSystem<fw::RenderSystem>(*session_->world);
     if (!session_->Open()) {
       fs::remove_all(dir_);
       throw std::runtime_error("cannot open the game's scene at level index " +
@@ -104,6 +110,20 @@ class Play {
     ++frame_;
     return std::chrono::duration<double, std::micro>(t1 - t0).count();
   }
+  /// One frame, then the frame to draw built again and timed alone (microseconds).
+  double StepAndBuild() {
+    Step();
+    auto t0 = std::chrono::steady_clock::now();
+    render_->Render();
+    auto t1 = std::chrono::steady_clock::now();
+    return std::chrono::duration<double, std::micro>(t1 - t0).count();
+  }
+  /// The parts the last frame built holds: each mesh part, particle batch and text is a draw.
+  size_t Draws() const {
+    const fw::RenderFrame& f = render_->frame();
+    return f.opaque.size() + f.transparent.size() + f.texts.size() +
+           (f.particleIndices.empty() ? 0 : 1);
+  }
   void StepTo(long long frame) {
     while (frame_ < frame) Step();
   }
@@ -117,6 +137,7 @@ class Play {
   fs::path dir_;
   Options options_;
   std::unique_ptr<Session> session_;
+  fw::RenderSystem* render_ = nullptr;
   int target_ = 0;
   long long frame_ = 0;
 };
@@ -266,6 +287,46 @@ void BM_Frame(benchmark::State& state, std::string name) {
   state.counters["busy"] = m.busy[name];
 }
 
+struct BuildFigures {
+  Figures times;
+  size_t draws = 0;
+};
+BuildFigures& BuildResult() {
+  static BuildFigures b;
+  return b;
+}
+
+void BM_RenderBuild(benchmark::State& state) {
+  Moments& m = Found();
+  auto it = m.start.find("fight");
+  if (it == m.start.end()) {
+    state.SkipWithError("the autopilot's play never reached the fight");
+    return;
+  }
+  std::vector<double> samples;
+  std::unique_ptr<Play> play;
+  long long end = 0;
+  size_t draws = 0;
+  for (auto _ : state) {
+    if (!play || play->frame() >= end) {
+      play.reset();
+      play = std::make_unique<Play>(m.index, true);
+      play->ReachTarget();
+      play->StepTo(it->second);
+      end = it->second + m.length["fight"];
+    }
+    double us = play->StepAndBuild();
+    draws = std::max(draws, play->Draws());
+    samples.push_back(us);
+    state.SetIterationTime(us * 1e-6);
+  }
+  BuildFigures& b = BuildResult();
+  b.times = Summarise(std::move(samples));
+  b.draws = draws;
+  state.counters["median_us"] = b.times.median;
+  state.counters["draws"] = double(draws);
+}
+
 // ---------------------------------------------------------------- crowds
 
 /// A generated scene: a floor and `n` common enemies from the game's template on a grid,
@@ -367,6 +428,10 @@ int main(int argc, char** argv) {
         ->UseManualTime()
         ->Iterations(std::max<long long>(1, found.length[name]) * kPlays)
         ->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark("render/render_build", BM_RenderBuild)
+      ->UseManualTime()
+      ->Iterations(std::max<long long>(1, found.length["fight"]) * kPlays)
+      ->Unit(benchmark::kMicrosecond);
   for (int n : {10, 25, 50, 100})
     benchmark::RegisterBenchmark("crowd", BM_Crowd)
         ->Arg(n)
@@ -382,10 +447,16 @@ int main(int argc, char** argv) {
     const Figures& f = Results()[name];
     std::printf(
         "frame case=%s median_us=%.1f p95_us=%.1f p99_us=%.1f worst_us=%.1f level_index=%d "
-        "enemies=%d x_free_run=%.2f x_goal=%.2f seed=%llu busy=%d frames=%zu\n",
+        "enemies=%d x_free_run=%.2f x_goal=%.2f seed=%llu busy=%d frames=%zu from_frame=%lld\n",
         name, f.median, f.p95, f.p99, f.worst, m.index, m.enemies, walk > 0 ? f.median / walk : 0,
-        f.median / 500, kSeed, m.busy[name], f.frames);
+        f.median / 500, kSeed, m.busy[name], f.frames, m.start[name]);
   }
+  if (const BuildFigures& b = BuildResult(); b.times.frames > 0)
+    std::printf(
+        "render case=render_build median_us=%.1f p95_us=%.1f p99_us=%.1f worst_us=%.1f "
+        "level_index=%d enemies=%d x_goal=%.2f draws=%zu frames=%zu\n",
+        b.times.median, b.times.p95, b.times.p99, b.times.worst, m.index, m.enemies,
+        b.times.median / 150, b.draws, b.times.frames);
   for (auto& [n, f] : CrowdResults())
     std::printf(
         "crowd enemies=%d held_us=%.1f resting_us=%.1f held_frame_us=%.1f resting_frame_us=%.1f "

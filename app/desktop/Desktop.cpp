@@ -17,6 +17,7 @@
 #include "engine/input/InputSystem.h"
 #include "engine/platform/sdl/DesktopWindow.h"
 #include "engine/platform/sdl/SdlInput.h"
+#include "engine/render/gl/GlRenderer.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/UiSystem.h"
 
@@ -31,7 +32,8 @@ struct DesktopKeys {
   static constexpr SDL_Keycode kQuit = SDLK_ESCAPE;
 };
 
-/// Frames per second over the last half second, shown in the window title and on request.
+/// Frames per second over the last half second of real time, shown in the window title and on
+/// request with the draw calls and the build time of the last frame.
 class FpsCounter {
  public:
   bool Tick(double seconds) {
@@ -127,9 +129,11 @@ int RunDesktop(const Options& o) {
     world.screenSize = window->drawableSize();
     world.pixelsPerPoint = window->pixelScale();
     auto now = std::chrono::steady_clock::now();
-    float dt = std::chrono::duration<float>(now - last).count();
+    float real = std::chrono::duration<float>(now - last).count();
     last = now;
-    // Recorded and autopiloted runs keep the headless frame step, so they replay the same.
+    float dt = real;
+    // Recorded and autopiloted runs keep the headless frame step, so they replay the same; the
+    // counter still tells the real rate.
     if (o.autoplay || !o.replay.empty() || !o.record.empty()) dt = 1.0f / 60;
     running = session.Frame(dt) && running;
     std::string shot;
@@ -139,18 +143,27 @@ int RunDesktop(const Options& o) {
       shot = (std::filesystem::path(o.screenshotDir) / name).string();
     }
     window->Present(render.frame(), shot);
-    if (fps.Tick(dt) && showFps) {
-      char title[64];
-      std::snprintf(title, sizeof title, "fistway - %.0f fps", fps.fps());
+    Session::RenderFigures& figures = session.render;
+    figures.drawn = true;
+    figures.drawCalls = window->renderer().drawCalls();
+    figures.buildMicroseconds = render.buildMicroseconds();
+    bool ticked = fps.Tick(real);
+    if (ticked) figures.framesPerSecond = fps.fps();
+    char counts[64];
+    std::snprintf(counts, sizeof counts, "%d draws, %.2f ms", figures.drawCalls,
+                  figures.buildMicroseconds / 1000);
+    if (ticked && showFps) {
+      char title[128];
+      std::snprintf(title, sizeof title, "fistway - %.0f fps, %s", fps.fps(), counts);
       SDL_SetWindowTitle(window->sdlWindow(), title);
     }
     // Shown from the next frame built; the first half second reads "-- fps".
     if (showFps) {
-      char text[32];
+      char text[96];
       if (fps.fps() > 0)
-        std::snprintf(text, sizeof text, "%.0f fps", fps.fps());
+        std::snprintf(text, sizeof text, "%.0f fps, %s", fps.fps(), counts);
       else
-        std::snprintf(text, sizeof text, "-- fps");
+        std::snprintf(text, sizeof text, "-- fps, %s", counts);
       render.SetOverlayText(text);
     } else {
       render.SetOverlayText("");

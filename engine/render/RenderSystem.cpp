@@ -3,6 +3,7 @@
 #include "engine/render/RenderSystem.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "engine/path/PathDebug.h"
 #include "engine/path/PathFollower.h"
@@ -16,6 +17,15 @@
 namespace fw {
 
 void RenderSystem::Render() {
+  // Timed for the frames-per-second counter; the guard stops the clock on every way out.
+  struct Clock {
+    double& out;
+    std::chrono::steady_clock::time_point from = std::chrono::steady_clock::now();
+    ~Clock() {
+      out = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - from)
+                .count();
+    }
+  } clock{buildUs_};
   RenderFrame& f = frame_;
   f.opaque.clear();
   f.transparent.clear();

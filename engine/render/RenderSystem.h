@@ -24,6 +24,8 @@ class RenderSystem final : public System {
 
   /// Renderers whose bounds lie outside the camera's frustum are left out (statistics).
   int culledLastFrame() const { return culled_; }
+  /// Real microseconds the last Render() took to build the frame (statistics; no drawing).
+  double buildMicroseconds() const { return buildUs_; }
 
   /// Draws every enabled path (curve, control points, triggers) and every follower's arrow as
   /// debug lines. Off by default; a path costs one curve evaluation per half unit per frame.
@@ -42,6 +44,7 @@ class RenderSystem final : public System {
   World& world_;
   RenderFrame frame_;
   int culled_ = 0;
+  double buildUs_ = 0;
   std::vector<LineVertex> requested_;
   std::string overlayText_;
 };

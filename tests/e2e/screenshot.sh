@@ -38,8 +38,22 @@ fight=$((${fight:-0} + 30))
 win=$((${press:-1} - 1))
 echo "fight at frame $fight, win panel at frame $win"
 
-shoot fight --autoplay --frames "$fight"
+started=$(date +%s.%N)
+shoot fight --autoplay --fps --frames "$fight"
+ended=$(date +%s.%N)
 check "the fight is 540x960 and not blank" png "$tmp/fight.png"
+# The autopilot steps the game by 1/60 s a frame; the counter must still tell the real rate.
+# Only where the run's own average rate is far from 60 can a reading of exactly 60 be told
+# apart from the real one (a display that paces at 60 frames a second reads 60 either way).
+check "a window run reports its draw calls, build time and real frame rate" python3 -c '
+import json, sys
+s = json.load(open(sys.argv[1]))
+r = s["render"]
+assert r["drawCalls"] > 0 and r["buildMicroseconds"] > 0 and r["framesPerSecond"] > 0, r
+average = s["frames"] / (float(sys.argv[3]) - float(sys.argv[2]))
+if abs(average - 60) > 12:
+    assert abs(r["framesPerSecond"] - 60) > 0.05, (r, average)' \
+  "$tmp/fight.json" "$started" "$ended"
 check "the fight shot is taken with enemies alive and the player running" python3 -c '
 import json, sys
 s = json.load(open(sys.argv[1]))
