@@ -12,6 +12,7 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/BlobShadow.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Lighting.h"
 #include "engine/render/MeshRenderer.h"
@@ -110,6 +111,7 @@ void RegisterTypes() {
   r.Add<SkinnedMeshRenderer>();
   r.Add<ParticleEmitter>();
   r.Add<TextMesh3D>();
+  r.Add<BlobShadow>();
   r.Add<Light>();
   r.Add<SceneLighting>();
   r.Add<SkyMaterial>();

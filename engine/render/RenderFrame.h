@@ -67,6 +67,10 @@ struct RenderFrame {
   std::vector<MeshDraw> transparent;
   std::vector<QuadVertex> particleVertices;
   std::vector<uint32_t> particleIndices;
+  /// Soft dark discs on the floor (BlobShadow), flat quads drawn after the opaque parts,
+  /// blended, with a depth offset towards the camera so the floor never shows through.
+  std::vector<QuadVertex> shadowVertices;
+  std::vector<uint32_t> shadowIndices;
   std::vector<TextDraw> texts;
   /// Debug segments (two vertices each), drawn after the scene with the depth test on, so
   /// walls hide them; GL_LINES, one pixel wide (all WebGL2 promises).

@@ -7,6 +7,7 @@
 
 #include "engine/path/PathDebug.h"
 #include "engine/path/PathFollower.h"
+#include "engine/render/BlobShadow.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Lighting.h"
 #include "engine/render/MeshRenderer.h"
@@ -15,6 +16,23 @@
 #include "engine/ui/Font.h"
 
 namespace fw {
+
+RenderSystem::RenderSystem(World& world) : world_(world) {
+  // Shadows enabled before the system was installed join now.
+  for (Component* c : world.allComponents())
+    if (auto* s = dynamic_cast<BlobShadow*>(c))
+      if (!s->destroyed() && s->isActiveAndEnabled()) shadows_.emplace_back(s);
+}
+
+void RenderSystem::AddShadow(BlobShadow& shadow) {
+  for (auto& s : shadows_)
+    if (s.get() == &shadow) return;
+  shadows_.emplace_back(&shadow);
+}
+
+void RenderSystem::RemoveShadow(BlobShadow& shadow) {
+  std::erase_if(shadows_, [&](const Ref<BlobShadow>& s) { return s.get() == &shadow; });
+}
 
 void RenderSystem::Render() {
   // Timed for the frames-per-second counter; the guard stops the clock on every way out.
@@ -31,6 +49,8 @@ void RenderSystem::Render() {
   f.transparent.clear();
   f.particleVertices.clear();
   f.particleIndices.clear();
+  f.shadowVertices.clear();
+  f.shadowIndices.clear();
   f.texts.clear();
   f.lines.clear();
   culled_ = 0;
@@ -104,6 +124,12 @@ void RenderSystem::Render() {
   });
   std::stable_sort(f.transparent.begin(), f.transparent.end(),
                    [](const MeshDraw& a, const MeshDraw& b) { return a.depth > b.depth; });
+
+  std::erase_if(shadows_, [](const Ref<BlobShadow>& s) { return !s; });
+  for (auto& ref : shadows_) {
+    BlobShadow* s = ref.get();
+    if (s->isActiveAndEnabled()) s->Build(planes, f.shadowVertices, f.shadowIndices);
+  }
 
   Mat4 camPose = glm::mat4_cast(f.camera.rotation);
   Vec3 right(camPose[0]), up(camPose[1]);

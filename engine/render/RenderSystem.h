@@ -6,14 +6,17 @@
 
 #include <string>
 
+#include "engine/core/Ref.h"
 #include "engine/core/World.h"
 #include "engine/render/RenderFrame.h"
 
 namespace fw {
 
+class BlobShadow;
+
 class RenderSystem final : public System {
  public:
-  explicit RenderSystem(World& world) : world_(world) {}
+  explicit RenderSystem(World& world);
 
   /// Builds frame() from the scene (the world calls this in its render phase).
   void Render() override;
@@ -21,6 +24,12 @@ class RenderSystem final : public System {
   const RenderFrame& frame() const { return frame_; }
   /// The interface's list for this frame (wire UiSystem::renderer to it).
   void SetInterface(const DrawList& list) { frame_.interface = list; }
+
+  /// Floor shadows join while enabled (BlobShadow does this itself), so the frame visits only
+  /// them, never the whole scene.
+  void AddShadow(BlobShadow& shadow);
+  void RemoveShadow(BlobShadow& shadow);
+  size_t shadowCount() const { return shadows_.size(); }
 
   /// Renderers whose bounds lie outside the camera's frustum are left out (statistics).
   int culledLastFrame() const { return culled_; }
@@ -46,6 +55,7 @@ class RenderSystem final : public System {
   int culled_ = 0;
   double buildUs_ = 0;
   std::vector<LineVertex> requested_;
+  std::vector<Ref<BlobShadow>> shadows_;
   std::string overlayText_;
 };
 

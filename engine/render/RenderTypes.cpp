@@ -1,6 +1,7 @@
 // Registration of the render types.
 #include "engine/render/RenderTypes.h"
 
+#include "engine/render/BlobShadow.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Lighting.h"
 #include "engine/render/MeshRenderer.h"
@@ -17,6 +18,7 @@ void RegisterRenderTypes(Registry& r) {
   r.Add<SceneLighting>();
   r.Add<ParticleEmitter>();
   r.Add<TextMesh3D>();
+  r.Add<BlobShadow>();
   r.Add<MaterialAsset>();
   r.Add<SkyMaterial>();
 }

@@ -123,6 +123,20 @@ void main() {
 }
 )";
 
+// Floor shadows: a soft dark disc from the quad's uv, darkest in the middle and gone at the rim.
+const char* kShadowFs = R"(#version 300 es
+precision mediump float;
+in vec2 vUv;
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+  float r = length(vUv - vec2(0.5)) * 2.0;
+  float a = 1.0 - smoothstep(0.35, 1.0, r);
+  if (a <= 0.0) discard;
+  fragColor = vec4(vColor.rgb, vColor.a * a);
+}
+)";
+
 // Debug lines: flat colour, no light or fog, so they read the same at any distance. Each end
 // is pulled 3 cm towards the camera: a path drawn on the floor shows instead of fighting the
 // floor's depth, while a wall in front still hides it.
@@ -340,9 +354,9 @@ void SetColor3(GLint loc, const Color& c) {
 
 struct GlRenderer::Impl {
   bool gles;
-  Program mesh, sky, quad, ui, line;
+  Program mesh, sky, quad, shadow, ui, line;
   GLuint skyVao = 0, skyVbo = 0;
-  Stream particles, uiStream, lines;
+  Stream particles, shadows, uiStream, lines;
   GLuint atlasTex = 0;
   const FontAtlas* atlasSeen = nullptr;
   int atlasVersion = -1;
@@ -402,6 +416,7 @@ GlRenderer::GlRenderer(bool gles) : impl_(std::make_unique<Impl>()) {
   m.mesh.Build(kMeshVs, kMeshFs, gles);
   m.sky.Build(kSkyVs, kSkyFs, gles);
   m.quad.Build(kQuadVs, kQuadFs, gles);
+  m.shadow.Build(kQuadVs, kShadowFs, gles);
   m.ui.Build(kUiVs, kUiFs, gles);
   m.line.Build(kLineVs, kLineFs, gles);
 
@@ -414,19 +429,21 @@ GlRenderer::GlRenderer(bool gles) : impl_(std::make_unique<Impl>()) {
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
 
-  Impl::MakeStream(m.particles);
-  glBindVertexArray(m.particles.vao);
-  glBindBuffer(GL_ARRAY_BUFFER, m.particles.vbo);
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.particles.ebo);
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(QuadVertex),
-                        (void*)offsetof(QuadVertex, position));
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(QuadVertex),
-                        (void*)offsetof(QuadVertex, uv));
-  glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(QuadVertex),
-                        (void*)offsetof(QuadVertex, color));
+  for (Stream* s : {&m.particles, &m.shadows}) {
+    Impl::MakeStream(*s);
+    glBindVertexArray(s->vao);
+    glBindBuffer(GL_ARRAY_BUFFER, s->vbo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, s->ebo);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(QuadVertex),
+                          (void*)offsetof(QuadVertex, position));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(QuadVertex),
+                          (void*)offsetof(QuadVertex, uv));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(QuadVertex),
+                          (void*)offsetof(QuadVertex, color));
+  }
 
   Impl::MakeStream(m.lines);
   glBindVertexArray(m.lines.vao);
@@ -473,7 +490,7 @@ GlRenderer::~GlRenderer() {
     glDeleteBuffers(1, &g.vbo);
     glDeleteBuffers(1, &g.ebo);
   }
-  for (Stream* s : {&m.particles, &m.uiStream, &m.lines}) {
+  for (Stream* s : {&m.particles, &m.shadows, &m.uiStream, &m.lines}) {
     glDeleteVertexArrays(1, &s->vao);
     glDeleteBuffers(1, &s->vbo);
     glDeleteBuffers(1, &s->ebo);
@@ -481,7 +498,7 @@ GlRenderer::~GlRenderer() {
   glDeleteVertexArrays(1, &m.skyVao);
   glDeleteBuffers(1, &m.skyVbo);
   glDeleteTextures(1, &m.atlasTex);
-  for (Program* p : {&m.mesh, &m.sky, &m.quad, &m.ui, &m.line}) glDeleteProgram(p->id);
+  for (Program* p : {&m.mesh, &m.sky, &m.quad, &m.shadow, &m.ui, &m.line}) glDeleteProgram(p->id);
 }
 
 namespace {
@@ -596,6 +613,27 @@ void GlRenderer::Draw(const RenderFrame& f, int width, int height) {
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
+    // Floor shadows over the opaque scene and under what is see-through. Lifted a centimetre
+    // and pulled towards the camera in depth, so the floor below never wins a pixel back.
+    if (!f.shadowIndices.empty()) {
+      glDisable(GL_CULL_FACE);
+      glEnable(GL_POLYGON_OFFSET_FILL);
+      glPolygonOffset(-1.0f, -4.0f);
+      glUseProgram(m.shadow.id);
+      glUniformMatrix4fv(m.shadow.U("uViewProj"), 1, GL_FALSE, glm::value_ptr(vp));
+      glBindVertexArray(m.shadows.vao);
+      glBindBuffer(GL_ARRAY_BUFFER, m.shadows.vbo);
+      glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(f.shadowVertices.size() * sizeof(QuadVertex)),
+                   f.shadowVertices.data(), GL_STREAM_DRAW);
+      glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.shadows.ebo);
+      glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(f.shadowIndices.size() * 4),
+                   f.shadowIndices.data(), GL_STREAM_DRAW);
+      glDrawElements(GL_TRIANGLES, GLsizei(f.shadowIndices.size()), GL_UNSIGNED_INT, nullptr);
+      ++drawCalls_;
+      glDisable(GL_POLYGON_OFFSET_FILL);
+      glEnable(GL_CULL_FACE);
+      glUseProgram(m.mesh.id);
+    }
     drawList(f.transparent);
     glFrontFace(GL_CW);
 
