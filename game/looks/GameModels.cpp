@@ -555,15 +555,22 @@ std::shared_ptr<Mesh> Floor(const ModelParams& p) {
 }
 
 std::shared_ptr<Mesh> Wall(const ModelParams& p) {
-  // Bottom middle at the origin; size = width, height, thickness. Skirting on both faces.
+  // Bottom middle at the origin; size = width, height, thickness. Skirting, chair rail and a
+  // cornice on both faces; variant 1 (a lintel over a doorway or a window) keeps only the
+  // cornice, so its neighbours' rails are not broken by a band hanging in the air.
   Vec3 sz = p.size == Vec3(1) ? Vec3(6, 3, 0.2f) : p.size;
   MeshBuilder b("room.wall");
   b.Part(Pick(p.color, Color{0.60f, 0.80f, 0.93f}));
   b.Box({0, sz.y * 0.5f, 0}, sz);
   b.Part(Pick(p.accent, kWhite));
-  b.Box({0, 0.09f, 0}, {sz.x, 0.18f, sz.z + 0.05f}, 0.015f);
-  b.Box({0, sz.y * 0.62f, 0}, {sz.x, 0.06f, sz.z + 0.03f}, 0.01f);  // chair rail
-  b.Box({0, sz.y - 0.05f, 0}, {sz.x, 0.1f, sz.z + 0.04f}, 0.015f);
+  // The skirting starts 3 cm under the floor and the cornice ends 3 cm inside the ceiling:
+  // their bevels stay out of sight, where a bevel meeting the floor or the ceiling showed as a
+  // sliver thinner than a pixel that glittered along the junction.
+  if (p.variant != 1) {
+    b.Box({0, 0.075f, 0}, {sz.x, 0.21f, sz.z + 0.05f}, 0.015f);
+    b.Box({0, sz.y * 0.62f, 0}, {sz.x, 0.06f, sz.z + 0.03f}, 0.01f);  // chair rail
+  }
+  b.Box({0, sz.y - 0.035f, 0}, {sz.x, 0.13f, sz.z + 0.04f}, 0.015f);
   return b.Finish();
 }
 
@@ -585,9 +592,12 @@ std::shared_ptr<Mesh> Ceiling(const ModelParams& p) {
   b.Part(Pick(p.color, kWhite));
   b.Box({0, sz.y * 0.5f, 0}, sz);
   b.Part(Material{Color{1.0f, 0.98f, 0.9f}, false, true, 0});
+  // Flat panels 6 mm under the ceiling: slabs showed their edges as glittering slivers from
+  // afar.
   for (float x = -sz.x * 0.5f + 1.5f; x < sz.x * 0.5f; x += 3)
     for (float z = -sz.z * 0.5f + 1.5f; z < sz.z * 0.5f; z += 3)
-      b.Box({x, -0.01f, z}, {1.0f, 0.02f, 1.0f});
+      b.Quad({x - 0.5f, -0.006f, z - 0.5f}, {x + 0.5f, -0.006f, z - 0.5f},
+             {x + 0.5f, -0.006f, z + 0.5f}, {x - 0.5f, -0.006f, z + 0.5f}, {x, 1.0f, z});
   return b.Finish();
 }
 

@@ -51,9 +51,14 @@ TEST_F(GameModels, roomPiecesTakeTheirSizeFromTheParameters) {
   ModelParams p;
   p.size = {4, 3, 0.2f};
   MeshPtr wall = models::Get("room.wall", p);
-  EXPECT_NEAR(wall->bounds.Min().y, 0, 1e-4f);
-  EXPECT_NEAR(wall->bounds.Max().y, 3, 1e-4f);
+  // The skirting reaches 3 cm into the floor and the cornice 3 cm into the ceiling, so neither
+  // bevel meets them in sight; a lintel (variant 1) has no skirting to hang in the air.
+  EXPECT_NEAR(wall->bounds.Min().y, -0.03f, 1e-4f);
+  EXPECT_NEAR(wall->bounds.Max().y, 3.03f, 1e-4f);
   EXPECT_NEAR(wall->bounds.Size().x, 4, 1e-4f);
+  p.variant = 1;
+  EXPECT_NEAR(models::Get("room.wall", p)->bounds.Min().y, 0, 1e-4f);
+  p.variant = 0;
   p.size = {3, 0.2f, 5};
   MeshPtr floor = models::Get("room.floor", p);
   EXPECT_NEAR(floor->bounds.Max().y, 0, 1e-4f);
