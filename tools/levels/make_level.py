@@ -120,6 +120,7 @@ class Level:
         self.wall_color = plan.get("wallColor", [0.95, 0.9, 0.8])
         self.floor_color = plan.get("floorColor", [0.9, 0.9, 0.92])
         self.floor_accent = plan.get("floorAccent", [0.8, 0.8, 0.85])
+        self.ceiling_color = plan.get("ceilingColor")
         self.rooms = []
         self.room_pieces, self.props, self.groups, self.placed = [], [], [], []
         self.points, self.triggers = [], []
@@ -182,8 +183,12 @@ class Level:
                                                       "accent": s.get("floorAccent", self.floor_accent)}},
                      "BoxCollider": {"size": [W, 0.2, L]}}
         self.piece("Floor", centre, h, set_=floor_set)
+        ceil_params = {"size": [W, 0.2, L]}
+        ceil_color = s.get("ceilingColor", self.ceiling_color)
+        if ceil_color:
+            ceil_params["color"] = ceil_color
         ceil = {"instance": "templates/rooms/Ceiling", "position": [r2(centre[0]), WALL_HEIGHT, r2(centre[1])],
-                "set": {"MeshRenderer": {"modelParams": {"size": [W, 0.2, L]}}}}
+                "set": {"MeshRenderer": {"modelParams": ceil_params}}}
         if h % 360:
             ceil["rotation"] = [0, yaw(h), 0]
         self.room_pieces.append(ceil)
