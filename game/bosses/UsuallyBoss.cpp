@@ -129,10 +129,12 @@ void UsuallyBoss::OnRag() {
     if (GamePlay* run = GamePlay::Current(world()))
       hatObj->transform().SetParent(&run->transform(), true);
   }
+  Vec3 centre = !skeletonRd.empty() && skeletonRd[0] ? skeletonRd[0]->position()
+                                                      : transform().position() + Vec3(0, 1, 0);
   for (auto& bone : skeletonRd) {
     if (!bone) continue;
     bone->SetKinematic(false);
-    if (rb) bone->SetVelocity(rb->velocity());
+    if (rb) ThrowBone(*bone, rb->velocity(), centre);
     Collider* c = bone->gameObject().GetComponent<Collider>();
     if (hatObj) Ignore(hatCollider, c);
     if (c) {

@@ -27,6 +27,10 @@ namespace fw::game {
 
 namespace {
 constexpr Color kDeadGrey{0.5f, 0.5f, 0.5f, 1};
+/// A thrown body tips over backwards as it flies: radians per second of tumble for each unit of
+/// horizontal speed, up to a cap (the super punch's throws would spin it like a wheel).
+constexpr float kTumblePerSpeed = 0.4f;
+constexpr float kMaxTumble = 4.0f;
 
 bool Contains(const std::string& name, std::string_view part) {
   return name.find(part) != std::string::npos;
@@ -167,8 +171,30 @@ void EnemyBody::ReleaseBone(Rigidbody& body) {
   if (hatObj) Ignore(hatObj->GetComponent<Collider>(), bone);
   Ignore(bone, MainCollider());
   body.SetKinematic(false);
-  if (rb) body.SetVelocity(rb->velocity());
+  if (rb) ThrowBone(body, rb->velocity(), RagdollCentre());
   if (bone) bone->SetTrigger(false);
+}
+
+Vec3 EnemyBody::Tumble(const Vec3& velocity) {
+  // The top goes the way of the throw and the feet the other way: the turn about the
+  // horizontal axis across the throw.
+  Vec3 across = glm::cross(Vec3(0, 1, 0), Vec3(velocity.x, 0, velocity.z));
+  float speed = glm::length(across);
+  if (speed < 1e-4f) return Vec3(0);
+  return across / speed * std::min(speed * kTumblePerSpeed, kMaxTumble);
+}
+
+void EnemyBody::ThrowBone(Rigidbody& bone, const Vec3& velocity, const Vec3& centre) {
+  // Every bone moves as part of one body turning about its centre, so the joints stay as
+  // posed and the body leaves the floor already tipping back, never flying upright.
+  Vec3 spin = Tumble(velocity);
+  bone.SetVelocity(velocity + glm::cross(spin, bone.position() - centre));
+  bone.SetAngularVelocity(spin);
+}
+
+Vec3 EnemyBody::RagdollCentre() const {
+  if (GetRigidbodies.size() > 1 && GetRigidbodies[1]) return GetRigidbodies[1]->position();
+  return transform().position() + Vec3(0, 1, 0);
 }
 
 // ---------------------------------------------------------------- every frame

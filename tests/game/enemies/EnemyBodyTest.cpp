@@ -94,6 +94,39 @@ TEST(EnemyBody, LosesItsMarkerWhenKnockedOutOffScreenAndNeverGetsOneDead) {
   EXPECT_FALSE(EnemyBodyProbe::Marker(shown));
 }
 
+TEST(EnemyBody, APunchedBodyTipsOverBackwardsFromTheBlowOn) {
+  // Thrown as the punch throws it (away from the player at the origin, and up), the body must
+  // not fly upright like a statue: ten frames on, its head already lies back past its pelvis.
+  struct Row {
+    const char* how;
+    Vec3 throwVelocity;
+    float minLean;  // degrees back from upright after ten frames
+  };
+  const Row rows[] = {
+      {"a punch straight ahead", {0, 3, 8}, 20},
+      {"a punch to the side", {8, 3, 0}, 20},
+      {"a super punch's throw", {0, 10, 60}, 20},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.how);
+    EnemyScene s;
+    s.BuildRun();
+    UsuallyEnemy& e = s.Enemy({0, 0, 3});
+    s.Frames(2);
+    e.death = true;
+    e.rb->AddForce(row.throwVelocity, ForceMode::VelocityChange);
+    e.RigidbodyIsKinematicOff();
+    Transform* pelvis = e.transform().Find("pelvis");
+    Transform* head = e.headTrans.get();
+    ASSERT_TRUE(pelvis && head);
+    s.Frames(10);
+    Vec3 up = head->position() - pelvis->position();
+    Vec3 away = glm::normalize(Vec3(row.throwVelocity.x, 0, row.throwVelocity.z));
+    float lean = glm::degrees(std::atan2(glm::dot(up, away), up.y));
+    EXPECT_GT(lean, row.minLean) << "the head leans back from the blow";
+  }
+}
+
 TEST(EnemyBody, AFlyingDeadBodyKnocksDownTheEnemyItStrikes) {
   EnemyScene s;
   s.BuildRun();
