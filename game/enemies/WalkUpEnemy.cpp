@@ -6,6 +6,7 @@
 #include "game/RunTotals.h"
 #include "game/Tags.h"
 #include "game/player/GamePlay.h"
+#include "game/player/ObjectGroup.h"
 
 namespace fw::game {
 
@@ -28,11 +29,18 @@ void WalkUpEnemy::ApproachStep() {
 void WalkUpEnemy::Approach() {
   Vec3 here = trans->position();
   float toPlayer = glm::distance(here, playerPosition);
-  if (targetPoint) {
+  if (targetPoint && !targetReached) {
     float toTarget = glm::distance(here, targetPointPosition);
     if (toTarget <= kReach) {
       if (toPlayer <= kReach) return FaceAndFight();
-      if (toTarget <= kArrival) return Show(animIdle);
+      if (toTarget <= kArrival) {
+        // Arrived with the player out of reach. A fight that holds the run goes on at a
+        // living player, or the enemy would stand engaged where it can never hit him; an
+        // enemy of a fight the run passes through waits for the player to come by.
+        if (!gp || gp->death || !GroupHoldsTheRun()) return Show(animIdle);
+        targetReached = true;
+        return;
+      }
       Show(animRun);
       trans->SetPosition(
           math::MoveTowards(here, targetPointPosition, speed * world().time.fixedDeltaTime));
@@ -41,14 +49,27 @@ void WalkUpEnemy::Approach() {
     Show(animRun);
     return WalkTowards();
   }
-  if (toPlayer <= kReach) return FaceAndFight();
+  if (targetReached) FollowPlayer();
+  if (glm::distance(here, playerPosition) <= kReach) return FaceAndFight();
   Show(gp && gp->death ? animIdle : animRun);
   WalkTowards();
 }
 
+bool WalkUpEnemy::GroupHoldsTheRun() const {
+  GameObject* group = gameObject().parent();
+  auto* og = group ? group->GetComponent<ObjectGroup>() : nullptr;
+  return og && og->gp;
+}
+
+void WalkUpEnemy::FollowPlayer() {
+  // Where the player is now: he may have moved on since the walk-up began.
+  if (gp && gp->transPlayer && !gp->death) playerPosition = gp->transPlayer->position();
+}
+
 void WalkUpEnemy::WalkTowards() {
-  Vec3 goal = targetPoint ? targetPointPosition : playerPosition;
-  trans->LookAt(targetPoint ? targetPoint->position() : playerPosition);
+  bool toTarget = targetPoint && !targetReached;
+  Vec3 goal = toTarget ? targetPointPosition : playerPosition;
+  trans->LookAt(toTarget ? targetPoint->position() : playerPosition);
   LevelHeading();
   trans->SetPosition(
       math::MoveTowards(trans->position(), goal, speed * world().time.fixedDeltaTime));

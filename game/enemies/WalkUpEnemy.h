@@ -39,6 +39,10 @@ class WalkUpEnemy : public EnemyBody {
  protected:
   /// A Fight is pending or a punch is under way.
   bool punch = false;
+  /// The enemy stood at its target point with the player out of reach in a fight that holds
+  /// the run: it walks on at the player (where he is, not where he stood) as an enemy without
+  /// a target point does.
+  bool targetReached = false;
 
   /// The walk stops and a pending Go is cancelled.
   void StopWalkUp() override;
@@ -47,6 +51,10 @@ class WalkUpEnemy : public EnemyBody {
   /// The approach from its target-point test on (the double enemy enters here).
   void Approach();
   void WalkTowards();
+  /// Takes the player's present position as the one to walk to and measure reach from.
+  void FollowPlayer();
+  /// The enemy's group is a fight the run stops for (engaged by WaitForKill).
+  bool GroupHoldsTheRun() const;
   void FaceAndFight();
   /// Level the heading: keep only the turn about the vertical.
   void LevelHeading();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game/enemies/EnemyScene.h"
+#include "game/player/ObjectGroup.h"
 
 namespace fw::game::test {
 namespace {
@@ -51,9 +52,67 @@ TEST(UsuallyEnemy, StartsAtOnceWithNoTimeAttackAndStopsPunchingWhenKnockedDown) 
   EXPECT_TRUE(HitTimes(s, play, 3).empty());
 }
 
-TEST(UsuallyEnemy, WalksToATargetPointBeyondReachAndStandsThere) {
+TEST(UsuallyEnemy, GoesOnFromATargetPointBeyondReachToThePlayerInAFightThatHoldsTheRun) {
+  // The point lies 7.2 from the player at the origin. In a fight the run stops for, the enemy
+  // passes through it, walks on to where the player is by then and hits him; in a fight the
+  // run passes through, it waits at its point for the player to come by.
+  struct Row {
+    const char* how;
+    bool holdsRun;
+    Vec3 playerLater;  // where the player stands once the enemy is on its way
+    bool hits;
+  };
+  const Row rows[] = {
+      {"a fight that holds the run", true, {0, 0, 0}, true},
+      {"a player who moved since the walk-up began", true, {-3, 0, 2}, true},
+      {"a fight the run passes through", false, {0, 0, 0}, false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.how);
+    EnemyScene s;
+    GamePlay& play = s.BuildRun();
+    GameObject& point = s.world.CreateObject("Target");
+    point.transform().SetPosition({4, 0, 6});
+    GameObject& group = s.world.CreateObject("Group");
+    UsuallyEnemy& e = s.Enemy({0, 0, 10});
+    e.transform().SetParent(&group.transform(), true);
+    group.AddComponent<ObjectGroup>();
+    e.targetPoint = Ref<Transform>(&point.transform());
+    e.timeAttack = 0;
+    e.timePunch = 0.5f;
+    e.speed = 3;
+    s.Frames(2);
+    if (row.holdsRun)
+      play.WaitForKill(&group.transform());
+    else
+      play.ForKill(&group.transform());
+    ASSERT_TRUE(e.attack);
+    s.Frames(3);  // Go captures the player's position
+    // The run carries the player along: he stands where the path's point is.
+    if (play.target)
+      play.target->SetPosition(row.playerLater);
+    else
+      s.rig.transform().SetPosition(row.playerLater);
+    double start = s.world.time.time;
+    double at = s.RunUntil(
+        [&] { return glm::distance(e.transform().position(), Vec3(4, 0, 6)) <= 0.26f; }, 3);
+    EXPECT_LT(at - start, 3) << "it walks to its point first";
+    s.Seconds(5);
+    ASSERT_LE(glm::distance(s.rig.transform().position(), row.playerLater), 1e-3f);
+    if (row.hits) {
+      EXPECT_LE(glm::distance(e.transform().position(), row.playerLater), 2.23f);
+      EXPECT_GT(play.damage, 0) << "it reached the player and hit him";
+    } else {
+      EXPECT_LE(glm::distance(e.transform().position(), Vec3(4, 0, 6)), 0.26f);
+      EXPECT_EQ(play.damage, 0);
+    }
+  }
+}
+
+TEST(UsuallyEnemy, StandsAtATargetPointBeyondReachOfADeadPlayer) {
   EnemyScene s;
-  GamePlay& play = s.BuildRun();
+  GamePlay& play = s.BuildRun(1);
+  play.Damage(1);
   GameObject& point = s.world.CreateObject("Target");
   point.transform().SetPosition({4, 0, 6});
   UsuallyEnemy& e = s.Enemy({0, 0, 10});
@@ -62,9 +121,8 @@ TEST(UsuallyEnemy, WalksToATargetPointBeyondReachAndStandsThere) {
   e.speed = 3;
   s.Frames(2);
   e.attack = true;
-  s.Seconds(4);
+  s.Seconds(5);
   EXPECT_LE(glm::distance(e.transform().position(), Vec3(4, 0, 6)), 0.26f);
-  EXPECT_EQ(play.damage, 0) << "the player is out of reach from there";
 }
 
 TEST(UsuallyEnemy, FightsBeforeReachingATargetPointWithinReachOfThePlayer) {
