@@ -20,16 +20,17 @@
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/UiSystem.h"
+#include "game/ui/GameSettings.h"
 
 namespace fw::app {
 namespace {
 
 /// The desktop's own keys, all in one place (the game plays by touch; these are for people
-/// looking at it). Other keys reach the game's input as key state.
+/// looking at it). Other keys reach the game's input as key state: Escape (and a phone's back
+/// key) pauses play and closes the settings, and quits where it has nothing to close or pause.
 struct DesktopKeys {
   static constexpr SDL_Keycode kPathLines = SDLK_F2;  // path, trigger and follower lines
   static constexpr SDL_Keycode kFps = SDLK_F3;        // the FPS counter, on screen and in the title
-  static constexpr SDL_Keycode kQuit = SDLK_ESCAPE;
 };
 
 /// Frames per second over the last half second of real time, shown in the window title and on
@@ -95,6 +96,8 @@ int RunDesktop(const Options& o) {
   world.screenSize = window->drawableSize();
   world.pixelsPerPoint = window->pixelScale();
   if (!session.Open()) return session.openFailure;
+  // Escape on the start menu (nothing open to close, no play to pause) ends the program.
+  game::GameSettings::Of(world).onUnusedBack = [&world] { world.Quit(); };
 
   if (o.screenshotEvery > 0) {
     std::error_code ec;
@@ -121,7 +124,6 @@ int RunDesktop(const Options& o) {
         showFps = !showFps;
         if (!showFps) SDL_SetWindowTitle(window->sdlWindow(), wo.title.c_str());
       }
-      if (key == DesktopKeys::kQuit) running = false;
     });
     if (!open) break;
     // In the background (minimised, or focus lost) the game holds still and is silent.

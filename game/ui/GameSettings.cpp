@@ -3,6 +3,7 @@
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Prefs.h"
+#include "engine/input/InputSystem.h"
 #include "game/RunTotals.h"
 #include "game/levels/LevelManagement.h"
 #include "game/player/CameraController.h"
@@ -42,6 +43,15 @@ void GameSettings::Apply() {
   }
   for (CameraController* look : world_.FindComponents<CameraController>())
     look->lookSensitivity = current_.LookScale();
+}
+
+void GameSettings::Input() {
+  UIManager* ui = UIManager::Of(world_);
+  if (GameInput(world_).KeyPressed(Key::Escape) && !(ui && ui->Back()) && onUnusedBack)
+    onUnusedBack();
+  // A window resized under the open panel keeps its card whole.
+  if (PanelSettings* panel = ui ? ui->panelSettings.get() : nullptr; panel && panel->isOpen())
+    panel->FitCard();
 }
 
 void GameSettings::Vibrate(int milliseconds) {

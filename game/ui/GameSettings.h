@@ -34,6 +34,13 @@ class GameSettings final : public System {
   /// Pulses sent to the vibrator (or that would have been, without one).
   int vibrations() const { return vibrations_; }
 
+  /// Reads the back key (Escape) each frame, paused or not, and hands it to the interface;
+  /// keeps an open settings panel's card fitted to the screen.
+  void Input() override;
+  /// Called when a back key found nothing to close or pause (on the start menu): the desktop
+  /// quits there; elsewhere it does nothing.
+  std::function<void()> onUnusedBack;
+
   /// Forgets the player's progress (the level keys; the settings stay) and builds the first
   /// level again.
   void ResetProgress();

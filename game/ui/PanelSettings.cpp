@@ -1,9 +1,12 @@
 // The settings panel's buttons.
 #include "game/ui/PanelSettings.h"
 
+#include <algorithm>
 #include <cstdio>
 
+#include "engine/ads/BannerView.h"
 #include "engine/core/World.h"
+#include "game/services/ADS.h"
 #include "game/ui/GameSettings.h"
 #include "game/ui/PlayerSettings.h"
 
@@ -26,6 +29,9 @@ void PanelSettings::Describe(TypeBuilder<PanelSettings>& t) {
       .Field("lookLabel", &PanelSettings::lookLabel)
       .Field("confirmReset", &PanelSettings::confirmReset)
       .Field("resetButton", &PanelSettings::resetButton)
+      .Field("hiddenWhileOpen", &PanelSettings::hiddenWhileOpen)
+      .Field("card", &PanelSettings::card)
+      .Field("cardMargin", &PanelSettings::cardMargin)
       .Op("Open", &PanelSettings::Open)
       .Op("Close", &PanelSettings::Close)
       .Op("ToggleSound", &PanelSettings::ToggleSound)
@@ -46,7 +52,16 @@ bool PanelSettings::isOpen() const {
 void PanelSettings::Open() {
   CancelReset();
   Refresh();
+  if (!isOpen()) {
+    hidden_.clear();
+    for (const Ref<GameObject>& r : hiddenWhileOpen)
+      if (GameObject* o = r.get(); o && o->activeSelf()) {
+        o->SetActive(false);
+        hidden_.push_back(r);
+      }
+  }
   gameObject().SetActive(true);
+  FitCard();
   // Panels that open move above their siblings; this one goes above them all.
   transform().SetAsLastSibling();
   // While the world is paused only input and drawing run: the panel's buttons still answer.
@@ -55,6 +70,9 @@ void PanelSettings::Open() {
 
 void PanelSettings::Close() {
   CancelReset();
+  for (const Ref<GameObject>& r : hidden_)
+    if (GameObject* o = r.get()) o->SetActive(true);
+  hidden_.clear();
   gameObject().SetActive(false);
   GameSettings::Of(world()).SetPausedByPlayer(false);
 }
@@ -95,13 +113,52 @@ void PanelSettings::ConfirmReset() {
   // Only a press on the confirm step's own button resets: it is not on screen otherwise.
   GameObject* c = confirmReset.get();
   if (!c || !c->activeSelf()) return;
-  GameSettings::Of(world()).ResetProgress();
+  // Closed first: the controls it hid come back before the first level is built again, which
+  // sets them as that level starts.
   Close();
+  GameSettings::Of(world()).ResetProgress();
 }
 
 void PanelSettings::CancelReset() {
   if (GameObject* c = confirmReset.get()) c->SetActive(false);
   if (GameObject* b = resetButton.get()) b->SetActive(true);
+}
+
+void PanelSettings::FitCard() {
+  RectTransform* c = card.get();
+  RectTransform* self = gameObject().GetComponent<RectTransform>();
+  if (!c || !self) return;
+  // Where the card may go, in pixels: the panel's own rectangle (the screen) less an ad strip.
+  Rect room = self->screenRect();
+  if (ADS* ads = ADS::Instance(world()); ads && ads->bannerView() && ads->bannerView()->view()) {
+    Transform* strip = ads->bannerView()->view()->transform().Find("Strip");
+    RectTransform* r = strip ? strip->gameObject().GetComponent<RectTransform>() : nullptr;
+    if (r && strip->gameObject().activeInHierarchy()) {
+      Rect s = r->screenRect();
+      if (s.center().y >= room.center().y)
+        room.max.y = std::min(room.max.y, s.min.y);
+      else
+        room.min.y = std::max(room.min.y, s.max.y);
+    }
+  }
+  // Pixels per canvas unit at the panel, without the card's own scale.
+  Vec2 unit = ui::Place(gameObject()).scale;
+  if (unit.x <= 0 || unit.y <= 0) return;
+  Vec2 full = c->size() * unit;
+  if (full.x <= 0 || full.y <= 0) return;
+  Vec2 free = room.size() - 2.0f * cardMargin * unit;
+  float k = std::clamp(std::min(free.x / full.x, free.y / full.y), 0.1f, 1.0f);
+  c->transform().SetLocalScale(Vec3(k, k, 1));
+  // The card's anchors and pivot sit at the panel's middle: move it to the middle of the room.
+  Vec2 shift = (room.center() - self->screenRect().center()) / unit;
+  c->anchoredPosition = shift;
+}
+
+void PanelSettings::Back() {
+  if (GameObject* c = confirmReset.get(); c && c->activeSelf())
+    CancelReset();
+  else
+    Close();
 }
 
 void PanelSettings::ShowSwitch(const Ref<Image>& face, const Ref<Text>& label, bool on) {

@@ -3,11 +3,14 @@
 // motion, and a reset of the player's progress behind a confirm step.
 #pragma once
 
+#include <vector>
+
 #include "engine/core/Component.h"
 #include "engine/core/Fields.h"
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
 namespace fw::game {
@@ -31,6 +34,14 @@ class PanelSettings final : public Component {
   Ref<GameObject> confirmReset;
   /// Hidden while confirmReset is shown.
   Ref<GameObject> resetButton;
+  /// Controls of the screen underneath that the card would cover (the pause button): hidden
+  /// while the panel is open, shown again as they were when it closes.
+  std::vector<Ref<GameObject>> hiddenWhileOpen;
+  /// The card of switches: kept whole on screen, below an ad strip at the top (or above one at
+  /// the bottom) and at least cardMargin canvas units from the edges, shrunk where it must be
+  /// (a wide window is too short for it at full size).
+  Ref<RectTransform> card;
+  float cardMargin = 12;
 
   // ---- Operations the panel's buttons are bound to ----
   /// Shows the panel and pauses the game.
@@ -48,6 +59,13 @@ class PanelSettings final : public Component {
   /// The second: progress is forgotten, the first level is built and the panel closes.
   void ConfirmReset();
   void CancelReset();
+  /// The back key (Escape, a phone's back): steps out of the confirm step if it is shown,
+  /// otherwise closes the panel.
+  void Back();
+
+  /// Places and scales the card for the screen as it is now (Open does it; while the panel is
+  /// open the game's settings system does it every frame, so a resized window keeps it whole).
+  void FitCard();
 
   /// Shows the current settings on the switches and labels.
   void Refresh();
@@ -56,6 +74,9 @@ class PanelSettings final : public Component {
  private:
   void Change(void (*edit)(struct PlayerSettings&));
   static void ShowSwitch(const Ref<Image>& face, const Ref<Text>& label, bool on);
+
+  /// What Open hid, for Close to show again.
+  std::vector<Ref<GameObject>> hidden_;
 };
 
 }  // namespace fw::game

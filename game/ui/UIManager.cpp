@@ -32,6 +32,7 @@ void UIManager::Describe(TypeBuilder<UIManager>& t) {
       .Field("panelMainMenu", &UIManager::panelMainMenu)
       .Field("superBtn", &UIManager::superBtn)
       .Field("mainCanvas", &UIManager::mainCanvas)
+      .Field("panelSettings", &UIManager::panelSettings)
       .Op("StartGame", &UIManager::StartGame)
       .Op("Restart", &UIManager::Restart)
       .Op("ExitGame", &UIManager::ExitGame);
@@ -107,6 +108,18 @@ void UIManager::Restart() {
     GameObject& child = t.GetChild(i).gameObject();
     if (child.name.find("WarningEnemy") != std::string::npos) world().Destroy(child);
   }
+}
+
+bool UIManager::Back() {
+  PanelSettings* settings = panelSettings.get();
+  if (!settings) return false;
+  if (settings->isOpen()) {
+    settings->Back();
+    return true;
+  }
+  if (curState_ != State::Play) return false;
+  settings->Open();
+  return true;
 }
 
 void UIManager::SetHighlightUIElement(GameObject* go, bool arg) {

@@ -7,6 +7,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
 #include "game/ui/Panel.h"
+#include "game/ui/PanelSettings.h"
 #include "game/ui/StateDefault.h"
 
 namespace fw {
@@ -30,6 +31,8 @@ class UIManager final : public Component {
   /// The super punch button; hidden by the run controller when the player dies.
   Ref<GameObject> superBtn;
   Ref<Canvas> mainCanvas;
+  /// The settings panel, which is also the pause panel during play.
+  Ref<PanelSettings> panelSettings;
 
   UIManager();
   ~UIManager() override;
@@ -53,6 +56,10 @@ class UIManager final : public Component {
   void SetHighlightUIElement(GameObject* go, bool arg);
   /// Ends the program after this frame.
   void ExitGame();
+  /// The back key (Escape, a phone's back): an open settings panel steps back or closes
+  /// (resuming play), and during play the pause panel opens. False when it had nothing to do
+  /// (the start menu, the end-of-level panels), for the front end to decide.
+  bool Back();
 
   const StatesMap& statesMap() const { return statesMap_; }
 

@@ -37,6 +37,7 @@ Key SdlKey(SDL_Keycode code) {
     case SDLK_KP_ENTER:
       return Key::Enter;
     case SDLK_ESCAPE:
+    case SDLK_AC_BACK:  // a phone's back key does what Escape does
       return Key::Escape;
     case SDLK_TAB:
       return Key::Tab;

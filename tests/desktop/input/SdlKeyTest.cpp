@@ -24,7 +24,7 @@ TEST(SdlKey, sdlKeyCodesNameTheGamesKeys) {
        {Case{SDLK_SPACE, Key::Space}, Case{SDLK_a, Key::A}, Case{SDLK_z, Key::Z},
         Case{SDLK_0, Key::Num0}, Case{SDLK_9, Key::Num9}, Case{SDLK_F1, Key::F1},
         Case{SDLK_F12, Key::F12}, Case{SDLK_RETURN, Key::Enter}, Case{SDLK_KP_ENTER, Key::Enter},
-        Case{SDLK_LEFT, Key::Left}, Case{SDLK_ESCAPE, Key::Escape},
+        Case{SDLK_LEFT, Key::Left}, Case{SDLK_ESCAPE, Key::Escape}, Case{SDLK_AC_BACK, Key::Escape},
         Case{SDLK_CAPSLOCK, Key::Unknown}, Case{SDLK_F13, Key::Unknown}})
     EXPECT_EQ(SdlKey(c.code), c.key) << SDL_GetKeyName(c.code);
 }

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "engine/ads/BannerView.h"
 #include "engine/anim/AnimationSystem.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
@@ -17,6 +18,7 @@
 #include "engine/data/Assets.h"
 #include "engine/input/InputSystem.h"
 #include "engine/physics/PhysicsSystem.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
@@ -24,11 +26,13 @@
 #include "game/RunTotals.h"
 #include "game/Tags.h"
 #include "game/levels/LevelManagement.h"
+#include "game/services/ADS.h"
 #include "game/player/CameraController.h"
 #include "game/ui/GameSettings.h"
 #include "game/ui/Panel.h"
 #include "game/ui/PanelSettings.h"
 #include "game/ui/PlayerSettings.h"
+#include "game/ui/UIManager.h"
 
 namespace fw::game::test {
 namespace {
@@ -116,8 +120,9 @@ std::string AssetRoot() {
 /// world still.
 struct SettingsApp {
   static constexpr float kFrame = 1.0f / 60;
-  explicit SettingsApp(const fs::path& save) {
+  explicit SettingsApp(const fs::path& save, IVec2 screen = {540, 960}) {
     RegisterTypes();
+    world->screenSize = screen;
     Random::Seed(1);
     Prefs::Open(*world, FilePrefsBacking(save.string()));
     world->AddSystem<InputSystem>(*world);
@@ -161,6 +166,21 @@ struct SettingsApp {
     Frames(1);
   }
   void Tap(const char* path) { Tap(Find(path)); }
+  /// A press of Escape (a phone's back key arrives as the same key).
+  void Back() {
+    InputState& input = InputSystem::Of(*world)->state();
+    input.SetKey(Key::Escape, true);
+    Frames(1);
+    input.SetKey(Key::Escape, false);
+    Frames(1);
+  }
+  /// Start pressed, and frames until the run is under way.
+  void Play() {
+    Tap("PanelMainMenu/StartButton");
+    for (int i = 0; i < 300 && UIManager::Of(*world)->CurState() != UIManager::State::Play; ++i)
+      Frames(1);
+    ASSERT_EQ(UIManager::Of(*world)->CurState(), UIManager::State::Play);
+  }
   PanelSettings& panel() { return *Find("PanelSettings").GetComponent<PanelSettings>(); }
   std::string Label(const char* path) { return Find(path).GetComponent<Text>()->text; }
 
@@ -270,6 +290,97 @@ TEST_F(SettingsPanelTest, ResetForgetsProgressOnlyAfterItsConfirmAndKeepsTheSett
   EXPECT_EQ(LevelManagement::Of(*app.world)->CurrentLevelCount(), 1);
   EXPECT_EQ(prefs.GetInt(PlayerSettings::PREFS_KEY_LOOK_SENSITIVITY), 150);
   EXPECT_TRUE(app.Find("PanelMainMenu").activeSelf()) << "the first level waits at its menu";
+}
+
+TEST_F(SettingsPanelTest, TheBackKeyPausesAndResumesPlayAndOnTheMenuOnlyClosesTheSettings) {
+  SettingsApp app(save);
+  int unused = 0;
+  GameSettings::Of(*app.world).onUnusedBack = [&] { ++unused; };
+
+  // The start menu: nothing to close, so the front end decides (the desktop quits).
+  app.Back();
+  EXPECT_FALSE(app.panel().isOpen());
+  EXPECT_EQ(unused, 1);
+  // Settings opened from the gear: back closes them, and does not open them again.
+  app.Tap("PanelMainMenu/GearButton");
+  app.Back();
+  EXPECT_FALSE(app.panel().isOpen());
+  EXPECT_FALSE(GameSettings::Of(*app.world).pausedByPlayer());
+  EXPECT_EQ(unused, 1);
+
+  app.Play();
+  GameObject& pause = app.Find("PanelProgress/PauseButton");
+  app.Back();
+  ASSERT_TRUE(app.panel().isOpen()) << "back during play pauses";
+  EXPECT_TRUE(app.world->paused());
+  EXPECT_FALSE(pause.activeSelf()) << "the pause button is not left under the card";
+  double time = app.world->time.time;
+  // With the reset's question showing, back answers it (Keep) and the panel stays.
+  app.Tap("PanelSettings/Card/ResetButton");
+  app.Back();
+  EXPECT_TRUE(app.panel().isOpen());
+  EXPECT_FALSE(app.Find("PanelSettings/Card/Confirm").activeSelf());
+  EXPECT_TRUE(app.Find("PanelSettings/Card/ResetButton").activeSelf());
+  EXPECT_EQ(app.world->time.time, time);
+
+  app.Back();
+  EXPECT_FALSE(app.panel().isOpen()) << "back again resumes";
+  EXPECT_TRUE(pause.activeSelf());
+  app.Frames(2);
+  EXPECT_GT(app.world->time.time, time);
+  EXPECT_EQ(unused, 1);
+}
+
+/// Pixel rectangles overlap (touching edges do not count).
+bool Overlap(const Rect& a, const Rect& b) {
+  return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
+}
+
+TEST_F(SettingsPanelTest, TheCardIsWholeOnScreenBelowTheAdAndClearOfEveryOtherControl) {
+  struct Case {
+    IVec2 screen;
+    float leastScale;  // portrait screens show the card at (nearly) its full size
+  };
+  for (const Case& c : {Case{{390, 844}, 0.9f}, Case{{1170, 2532}, 0.9f}, Case{{540, 960}, 1},
+                        Case{{1280, 720}, 0.1f}, Case{{1920, 600}, 0.1f}}) {
+    SCOPED_TRACE(testing::Message() << c.screen.x << "x" << c.screen.y);
+    fs::remove_all(save);
+    SettingsApp app(save, c.screen);
+    // The house banner arrives after its load (a little over a second).
+    app.Frames(100);
+    ADS* ads = ADS::Instance(*app.world);
+    ASSERT_TRUE(ads && ads->bannerView() && ads->bannerView()->view()) << "no banner on screen";
+    Rect strip = ads->bannerView()->view()->transform().Find("Strip")->gameObject()
+                     .GetComponent<RectTransform>()->screenRect();
+    app.Play();
+    // The start menu fades out and the progress panel in.
+    app.Frames(60);
+    app.Tap("PanelProgress/PauseButton");
+    ASSERT_TRUE(app.panel().isOpen());
+    app.Frames(1);
+
+    GameObject& card = app.Find("PanelSettings/Card");
+    Rect r = card.GetComponent<RectTransform>()->screenRect();
+    EXPECT_GE(r.min.x, 0);
+    EXPECT_GE(r.min.y, 0);
+    EXPECT_LE(r.max.x, float(c.screen.x));
+    EXPECT_LE(r.max.y, float(c.screen.y));
+    EXPECT_FALSE(Overlap(r, strip)) << "the ad strip covers the card";
+    EXPECT_GE(card.transform().localScale().x, c.leastScale);
+    // Every control still shown outside the panel lies clear of the card (a closed panel's
+    // buttons stay in place, faded out).
+    Transform& panel = app.panel().transform();
+    for (Button* b : app.world->FindComponents<Button>()) {
+      bool inPanel = false;
+      for (Transform* t = &b->transform(); t && !inPanel; t = t->parent()) inPanel = t == &panel;
+      if (inPanel || ui::Place(b->gameObject()).alpha <= 0.01f) continue;
+      EXPECT_FALSE(Overlap(b->gameObject().GetComponent<RectTransform>()->screenRect(), r))
+          << b->gameObject().name << " lies under the card";
+    }
+    // The bottom button stays reachable and closes the panel.
+    app.Tap("PanelSettings/Card/ResumeButton");
+    EXPECT_FALSE(app.panel().isOpen());
+  }
 }
 
 TEST_F(SettingsPanelTest, KnockOutsAndHitsPulseOnlyWhileVibrationIsOn) {
