@@ -87,6 +87,7 @@ void EnemyBody::OnContactBegin(const Contact& contact) {
   BodyKnockOn(other, *contact.collider);
   LimbKnockOn(other);
   WallStop(other);
+  LandingThud(contact);
 }
 
 void EnemyBody::OnContactStay(const Contact& contact) {
@@ -385,6 +386,18 @@ void EnemyBody::PassThrough(GameObject& other) {
 
 void EnemyBody::FloorTracking(GameObject& other) {
   if (death) floor = Contains(other.name, "Cube");
+}
+
+void EnemyBody::LandingThud(const Contact& contact) {
+  if (!death || !audioThud || !rb || !Contains(contact.gameObject->name, "Cube")) return;
+  // The contact is reported once the step has stopped the fall: the floor's push tells how
+  // fast the body came down.
+  float speed = contact.impulse / std::max(rb->mass(), 0.01f);
+  double now = world().time.time;
+  if (speed < kThudSpeed || now - lastThud < kThudInterval) return;
+  lastThud = now;
+  audioThud->volume = std::min(1.0f, 0.4f + speed / (3 * kThudSpeed));
+  audioThud->Play();
 }
 
 // ---------------------------------------------------------------- kind defaults and helpers

@@ -61,6 +61,13 @@ class EnemyBody : public Component {
   Ref<Transform> targetPoint;
   /// Hit sound; the punch sets its pitch and plays it.
   Ref<AudioSource> audioDamage;
+  /// The thud of the knocked-out body striking a floor hard; may be empty.
+  Ref<AudioSource> audioThud;
+  /// Speed (m/s) the floor stops a dead body from for it to thud (a body crumpling where it
+  /// stood comes down at about 4), and the seconds one body waits between two thuds (its
+  /// bounces are one fall, not several).
+  static constexpr float kThudSpeed = 5.0f;
+  static constexpr float kThudInterval = 0.4f;
 
  protected:
   Vec3 targetPointPosition{0};
@@ -167,6 +174,8 @@ class EnemyBody : public Component {
   virtual void LoosePush(const Contact& contact);
   virtual void PassThrough(GameObject& other);
   virtual void FloorTracking(GameObject& other);
+  /// A dead body landing hard on a floor thuds, once per fall.
+  void LandingThud(const Contact& contact);
 
   // ---- Kind differences: the common enemy's answers are the defaults ----
   /// What the knock-out look keys on (the double enemy: `deathFull`).
@@ -230,6 +239,8 @@ class EnemyBody : public Component {
   friend struct EnemyBodyProbe;  // tests read the working state
   /// The run's totals have counted this enemy's final knock-out.
   bool countedOut = false;
+  /// Game time of the last thud; none yet.
+  double lastThud = -1e9;
   void ShrinkBox(float factor);
   void SetSkinColor(const Color& c);
 };
@@ -248,6 +259,7 @@ void EnemyBody::DescribeBody(TypeBuilder<K>& t) {
   field("crossEyes", &EnemyBody::crossEyes);
   field("skin", &EnemyBody::skin);
   field("audioDamage", &EnemyBody::audioDamage);
+  field("audioThud", &EnemyBody::audioThud);
   field("headTrans", &EnemyBody::headTrans);
   field("hat", &EnemyBody::hat);
   field("warning", &EnemyBody::warning);

@@ -102,6 +102,8 @@ void WalkUpEnemy::Fight() {
   if (!gp || gp->damage >= gp->playerHealth) return;
   CancelInvoke(&WalkUpEnemy::Fight);
   Show(animPunch);
+  // A body that is down shows no punch, so it makes no swish either.
+  if (audioSwing && !death && anim && anim->enabled()) audioSwing->Play();
   Invoke(&WalkUpEnemy::Fight, timePunch + kExtraPunchPause);
   Invoke(&WalkUpEnemy::OffPunchAnim, kPunchClipTime);
 }

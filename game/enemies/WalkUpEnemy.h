@@ -29,6 +29,9 @@ class WalkUpEnemy : public EnemyBody {
   ClipPtr animRun;
   /// Calls `Attack` at the blow (an event in the clip).
   ClipPtr animPunch;
+  /// The swish of the wind-up, played as the punch clip starts so the player hears the blow
+  /// coming before it lands; may be empty.
+  Ref<AudioSource> audioSwing;
 
   /// The blow, from the punch clip: one point of damage; the killing blow turns the player's
   /// view to this enemy.
@@ -87,6 +90,7 @@ void WalkUpEnemy::DescribeWalkUp(TypeBuilder<K>& t) {
   field("speed", &WalkUpEnemy::speed);
   field("animRun", &WalkUpEnemy::animRun);
   field("animPunch", &WalkUpEnemy::animPunch);
+  field("audioSwing", &WalkUpEnemy::audioSwing);
   auto bodyField = [&t](const char* name, auto EnemyBody::*member) {
     using V = std::remove_reference_t<decltype(std::declval<EnemyBody&>().*member)>;
     t.Field(name, static_cast<V K::*>(member));

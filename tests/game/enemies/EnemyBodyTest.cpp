@@ -2,6 +2,7 @@
 // view changes, knock-on between bodies, floors and walls.
 #include <gtest/gtest.h>
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/physics/RagdollJoint.h"
 #include "game/enemies/EnemyScene.h"
 
@@ -124,6 +125,31 @@ TEST(EnemyBody, APunchedBodyTipsOverBackwardsFromTheBlowOn) {
     Vec3 away = glm::normalize(Vec3(row.throwVelocity.x, 0, row.throwVelocity.z));
     float lean = glm::degrees(std::atan2(glm::dot(up, away), up.y));
     EXPECT_GT(lean, row.minLean) << "the head leans back from the blow";
+  }
+}
+
+TEST(EnemyBody, AKnockedOutBodyThudsOnceWhenItLandsHard) {
+  struct Row {
+    const char* how;
+    Vec3 throwVelocity;
+    int thuds;
+  };
+  const Row rows[] = {
+      {"thrown up and back", {0, 6, 8}, 1},
+      {"knocked down where it stands", {0, 0, 0}, 0},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.how);
+    EnemyScene s;
+    auto& audio = s.world.AddSystem<AudioSystem>(s.world);
+    s.BuildRun();
+    UsuallyEnemy& e = s.Enemy({0, 0, 3});
+    s.Frames(2);
+    e.death = true;
+    e.rb->AddForce(row.throwVelocity, ForceMode::VelocityChange);
+    e.RigidbodyIsKinematicOff();
+    s.Seconds(3);
+    EXPECT_EQ(audio.played().Count("thud"), row.thuds) << "one fall, however it bounces";
   }
 }
 

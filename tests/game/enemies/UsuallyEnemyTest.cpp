@@ -2,6 +2,7 @@
 // reach of the player, and a dead player.
 #include <gtest/gtest.h>
 
+#include "engine/audio/AudioSystem.h"
 #include "game/enemies/EnemyScene.h"
 #include "game/player/ObjectGroup.h"
 
@@ -35,6 +36,34 @@ TEST(UsuallyEnemy, PunchesEveryTimePunchPlusOneSecondsOnceWithinReach) {
   EXPECT_NEAR(hits[0], 0.5 + 0.5 + 0.35, 0.06);
   EXPECT_NEAR(hits[1] - hits[0], 1.5, 0.06);
   EXPECT_NEAR(hits[2] - hits[1], 1.5, 0.06);
+}
+
+TEST(UsuallyEnemy, SwingsAudiblyBeforeEachBlowLandsAndNotOnceDown) {
+  EnemyScene s;
+  auto& audio = s.world.AddSystem<AudioSystem>(s.world);
+  GamePlay& play = s.BuildRun();
+  UsuallyEnemy& e = s.Enemy({0, 0, 2});
+  e.timeAttack = 0.2f;
+  e.timePunch = 0.5f;
+  s.Frames(2);
+  e.attack = true;
+  auto hits = HitTimes(s, play, 3.4);
+  std::vector<double> swings;
+  for (const PlayedSound& p : audio.played().entries())
+    if (p.clip == "swing") swings.push_back(p.time);
+  ASSERT_EQ(hits.size(), 2u);
+  ASSERT_EQ(swings.size(), hits.size()) << "one swish per blow";
+  double start = s.world.time.time - 3.4;
+  for (size_t i = 0; i < hits.size(); ++i) {
+    double lead = hits[i] - (swings[i] - start);
+    EXPECT_GT(lead, 0.25) << "heard well before blow " << i << " lands";
+    EXPECT_LT(lead, 0.6) << "and still part of it";
+  }
+  e.death = true;
+  HitTimes(s, play, 3);
+  int after = 0;
+  for (const PlayedSound& p : audio.played().entries()) after += p.clip == "swing";
+  EXPECT_EQ(after, int(swings.size())) << "a body that is down makes no swish";
 }
 
 TEST(UsuallyEnemy, StartsAtOnceWithNoTimeAttackAndStopsPunchingWhenKnockedDown) {
