@@ -373,7 +373,14 @@ void PhysicsSystem::RebuildBody(Rigidbody& b) {
       c->shape_->setUserPointer(c);
       c->seenVersion_ = c->transform().version();
       solid.push_back(c);
-      rel.push_back(toBody * ColliderPose(*c));
+      // A part on the body's own object sits at its centre, unrotated, by construction; worked
+      // out through the poses, rounding would leave it turned by a hair and make the body a
+      // compound of one (which costs Bullet a compound's pairing at every contact).
+      if (&c->gameObject() == &b.gameObject())
+        rel.push_back(btTransform(btQuaternion::getIdentity(),
+                                  ToBt(c->center() * c->transform().lossyScale())));
+      else
+        rel.push_back(toBody * ColliderPose(*c));
     }
   b.movableParts_ = false;
   for (auto* c : solid)

@@ -319,6 +319,37 @@ TEST(Ragdoll, ReleasedUnderGravityItFallsAndLandsInOnePiece) {
                 0.5f, 0.06f);
 }
 
+// A turned body whose one collider is on its own object must reach Bullet as that collider's
+// shape: rounding in the poses once made about one such body in five a compound of one child,
+// which Bullet pairs through its compound path at every contact.
+TEST(Rigidbody, OneColliderOnTheBodysOwnObjectIsItsShapeHoweverTheBodyIsTurned) {
+  int compounds = 0;
+  for (int k = 0; k < 60; ++k) {
+    PhysicsScene s;
+    GameObject& parent = s.world.CreateObject("Parent");
+    parent.transform().SetEulerAngles(
+        {float(k * 37 % 360), float(k * 71 % 360), float(k * 13 % 360)});
+    GameObject& o = s.Capsule("Bone", {0, 3, 0}, 0.1f, 0.5f, 2);
+    o.transform().SetParent(&parent.transform());
+    o.transform().SetEulerAngles({float(k * 53 % 360), float(k * 17 % 360), float(k * 29 % 360)});
+    o.GetComponent<CapsuleCollider>()->SetCenter({0.1f, 0.2f, 0});
+    s.Step();
+    auto& w = s.physics.bulletWorld();
+    ASSERT_EQ(w.getNumCollisionObjects(), 1);
+    compounds += w.getCollisionObjectArray()[0]->getCollisionShape()->isCompound();
+  }
+  EXPECT_EQ(compounds, 0) << "of 60 turned bodies";
+  // A collider on a child object is a part that moves: that body is a compound.
+  PhysicsScene s;
+  GameObject& body = s.Box("Body", {0, 3, 0}, {1, 1, 1}, 2);
+  body.transform().SetEulerAngles({31, -47, 73});
+  s.Box("Arm", {0.8f, 3, 0}, {0.3f, 0.3f, 1}, 0, &body.transform());
+  s.Step();
+  auto& w = s.physics.bulletWorld();
+  ASSERT_EQ(w.getNumCollisionObjects(), 1);
+  EXPECT_TRUE(w.getCollisionObjectArray()[0]->getCollisionShape()->isCompound());
+}
+
 TEST(PhysicsSystem, ClearingTheSceneBuildsAFreshWorldAndKeptObjectsReEnterIt) {
   PhysicsScene s;
   GameObject& kept = s.Box("Kept", {0, 0, 5}, {1, 1, 1});
