@@ -2,9 +2,12 @@
 # The browser build's figures, as a phone meets the page: the bytes moved for the first visit
 # (compressed, as the server sends them) and the time from navigation to the first drawn frame
 # in headless Chromium, unthrottled and at 1.6 Mbit/s with 150 ms latency (medians of three
-# loads, each with an empty cache). One line on standard output:
+# loads, each with an empty cache; FISTWAY_BENCH_RUNS=N for N). One line on standard output:
 #   web transferred_kb=T first_frame_ms=F throttled_first_frame_ms=S
-# Goals: T <= 900, F <= 800, S <= 6000. A figure past its goal is said on standard error.
+# Goals: T <= 900, F <= 800, S <= 6000. A figure past its goal is said on standard error, with
+# every unthrottled load's first frame and when each step of the start ended (medians, ms from
+# navigation): the files fetched, the wasm compiled and instantiated, main entered, the game's
+# scene opened, the first frame drawn.
 set -euo pipefail
 src=$(cd "$(dirname "$0")/.." && pwd)
 out=$src/build/web
@@ -15,7 +18,7 @@ if [ ! -f "$src/web/node_modules/playwright-core/package.json" ]; then
   (cd "$src/web" && npm install --no-package-lock --no-audit --no-fund --loglevel=error >&2)
 fi
 export FISTWAY_CHROMIUM=${FISTWAY_CHROMIUM:-$(command -v chromium || true)}
-figures=$(node "$src/web/check.mjs" "$out/dist" --bench)
+figures=$(node "$src/web/check.mjs" "$out/dist" --bench --runs "${FISTWAY_BENCH_RUNS:-3}")
 pick() { sed -n "s/^$1=//p" <<<"$figures"; }
 t=$(pick transferred_kb)
 f=$(pick first_frame_ms)
@@ -25,4 +28,6 @@ over() { [ "${1:--1}" -lt 0 ] || [ "$1" -gt "$2" ]; }
 over "$t" 900 && say "transferred ${t:-?} KB: the goal is at most 900 KB"
 over "$f" 800 && say "first frame after ${f:-?} ms: the goal is at most 800 ms"
 over "$s" 6000 && say "throttled first frame after ${s:-?} ms: the goal is at most 6000 ms"
+say "unthrottled first frames: $(pick first_frame_runs_ms) ms"
+say "steps: $(pick steps_ms)"
 say "($(date -u +%F), $(nproc) cores)"

@@ -1,11 +1,12 @@
 // The browser build as a phone's player meets it: headless Chromium (Debian's, driven by
 // playwright-core) in a 390x844 touch screen at device scale 2, on the built dist/ folder.
 //
-//   node web/check.mjs DIST [--expect-win] [--shot FILE] [--bench]
+//   node web/check.mjs DIST [--expect-win] [--shot FILE] [--bench [--runs N]]
 //
 // Prints one line per check and "N passed, N failed"; exit 1 on any failure. With --bench it
 // only loads the page, each time with an empty cache, and prints the bytes it moved and the
-// first frame's time (medians of three loads), unthrottled and on a slow phone link.
+// first frame's time (medians of N loads, 3 unless told), unthrottled and on a slow phone link,
+// with the spread of the unthrottled loads and the median time of each step of the start.
 import { chromium } from 'playwright-core';
 import { get } from 'node:http';
 import { readFile, writeFile } from 'node:fs/promises';
@@ -19,6 +20,8 @@ const expectWin = args.includes('--expect-win');
 const bench = args.includes('--bench');
 const shotAt = args.indexOf('--shot');
 const shotFile = shotAt >= 0 ? args[shotAt + 1] : '';
+const runsAt = args.indexOf('--runs');
+const runs = runsAt >= 0 ? Math.max(1, +args[runsAt + 1] || 3) : 3;
 
 // ---- reading a screenshot: PNG (8-bit RGB or RGBA, not interlaced) into pixels ----
 function decodePng(buf) {
@@ -159,16 +162,23 @@ try {
       let line;
       while (!(line = lines.find((l) => /^first frame after \d+ ms/.test(l))) && Date.now() < end)
         await new Promise((r) => setTimeout(r, 50));
+      // The page's and the program's marks: when each step of the start ended.
+      const marks = line ? await page.evaluate(() => Object.fromEntries(performance.getEntriesByType('mark')
+        .filter((m) => m.name.startsWith('fistway:')).map((m) => [m.name.slice(8), Math.round(m.startTime)]))) : {};
       await ctx.close();
-      return { ms: line ? +/(\d+)/.exec(line)[1] : -1, kb: Math.round(bytes / 1024) };
+      return { ms: line ? +/(\d+)/.exec(line)[1] : -1, kb: Math.round(bytes / 1024), marks };
     }
-    const median = (xs) => xs.sort((a, b) => a - b)[xs.length >> 1];
+    const median = (xs) => [...xs].sort((a, b) => a - b)[xs.length >> 1];
     const fast = [], throttled = [];
-    for (let i = 0; i < 3; i++) fast.push(await load(false));
-    for (let i = 0; i < 3; i++) throttled.push(await load(true));
+    for (let i = 0; i < runs; i++) fast.push(await load(false));
+    for (let i = 0; i < runs; i++) throttled.push(await load(true));
     console.log(`transferred_kb=${median(fast.map((r) => r.kb))}`);
     console.log(`first_frame_ms=${median(fast.map((r) => r.ms))}`);
     console.log(`throttled_first_frame_ms=${median(throttled.map((r) => r.ms))}`);
+    const ms = fast.map((r) => r.ms);
+    console.log(`first_frame_runs_ms=${ms.join(',')}`);
+    const steps = ['fetched', 'compiled', 'instantiated', 'main', 'opened', 'first-frame'];
+    console.log(`steps_ms=${steps.map((k) => `${k}:${median(fast.map((r) => r.marks[k] ?? -1))}`).join(' ')}`);
   } else {
     // 1. The page loads and shows its first frame, with nothing wrong in the console.
     let { page, log } = await open();
@@ -298,8 +308,9 @@ try {
     check('150 CSS px of drag turn the same at densities 1, 2 and 3 (about 15 degrees)',
           spread < 0.5 && turns.every((t) => t > 12 && t < 18), turns.map((t) => t.toFixed(2)).join(', '));
 
-    // 7. What a player sees when the page cannot start: no WebGL2, a missing wasm, a missing
-    //    data file. Each says so in place of the game, naming the file that is missing.
+    // 7. What a player sees when the page cannot start: no WebGL2, no WebAssembly exceptions,
+    //    a missing wasm, a missing data file. Each says so in place of the game, naming the
+    //    file that is missing.
     const cases = [
       { name: 'no WebGL2', reason: 'webgl', want: /WebGL2/,
         prepare: (ctx) => ctx.addInitScript(() => {
@@ -307,6 +318,11 @@ try {
           HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
             return kind === 'webgl2' ? null : real.call(this, kind, ...rest);
           };
+        }) },
+      { name: 'a browser without WebAssembly exceptions', reason: 'browser', want: /too old/,
+        prepare: (ctx) => ctx.addInitScript(() => {
+          const real = WebAssembly.validate;
+          WebAssembly.validate = (bytes) => (bytes.length < 40 ? false : real(bytes));
         }) },
       { name: 'a missing fistway.wasm', reason: 'file', want: /fistway\.wasm.*404/,
         prepare: (ctx) => ctx.route('**/fistway.wasm', (r) => r.fulfill({ status: 404, body: 'not found' })) },
@@ -331,7 +347,7 @@ try {
       }
       if (shotFile) await p.screenshot({ path: shotFile.replace(/\.png$/, `-${c.reason}-${cases.indexOf(c)}.png`) });
       check(`${c.name} shows its own message`, !!shown && shown.reason === c.reason && c.want.test(shown.text) &&
-            shown.reload === (c.reason !== 'webgl'), shown ? JSON.stringify(shown) : 'still loading');
+            shown.reload === (c.reason === 'file'), shown ? JSON.stringify(shown) : 'still loading');
       await ctx.close();
     }
 

@@ -85,6 +85,16 @@ void Vibrate(int milliseconds) {
   // clang-format on
 }
 
+/// A step of the start as a performance mark ("fistway:NAME") beside the page's own, which
+/// web/bench.sh reads to say where the first frame's time goes.
+void Mark(const char* name) {
+  // clang-format off
+  EM_ASM({
+    if (typeof performance !== 'undefined' && performance.mark) performance.mark('fistway:' + UTF8ToString($0));
+  }, name);
+  // clang-format on
+}
+
 /// The --state report lives in the page's memory file system: print it as one console line.
 void PrintState(const std::string& path) {
   std::ifstream in(path);
@@ -128,6 +138,7 @@ void Frame(void*) {
     run.canvas->Present(run.render->frame());
     if (!run.firstFrameShown) {
       run.firstFrameShown = true;
+      Mark("first-frame");
       // performance.now() counts from the start of the navigation.
       std::printf("first frame after %.0f ms\n", emscripten_get_now());
       std::fflush(stdout);
@@ -147,6 +158,7 @@ void Frame(void*) {
 }  // namespace
 
 int RunDesktop(const Options& o) {
+  Mark("main");
   auto& run = Current();
   run = std::make_unique<WebRun>();
   run->options = o;
@@ -172,6 +184,7 @@ int RunDesktop(const Options& o) {
     ShowFailure("The game's data could not be opened. Reload to try again.");
     return run->session->openFailure;
   }
+  Mark("opened");
   game::GameSettings::Of(world).vibrator = Vibrate;
   run->lastMs = emscripten_get_now();
   run->speed = std::clamp(EM_ASM_INT({ return Module.fistwaySpeed | 0; }), 1, 120);
