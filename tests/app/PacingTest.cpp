@@ -1,0 +1,146 @@
+// The pace of every level as the autopilot plays it: how soon after Start the first fight is
+// on, and the longest stretch of the run with no fight on (a group holding the run, or a
+// passing group's enemies still to punch), the run from the last fight to the finish
+// included. Each level is its own test, so they run side by side; each prints its figures.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "app/Options.h"
+#include "app/Run.h"
+#include "engine/audio/AudioDevice.h"
+#include "engine/core/World.h"
+#include "game/GameSetup.h"
+#include "game/player/GamePlay.h"
+#include "game/ui/Panel.h"
+
+namespace fw::app {
+namespace {
+
+namespace fs = std::filesystem;
+
+/// Level 1's first fight starts within this many seconds of Start.
+constexpr double kFirstFightBy = 3.0;
+/// No level runs longer than this without a fight on.
+constexpr double kLongestLull = 6.0;
+/// Levels whose layout still runs longer than that between fights (seconds today, with a
+/// little room): they may not get longer, and each leaves this list once its stretch is cut.
+struct KnownLull {
+  int level;
+  double seconds;
+};
+constexpr KnownLull kKnownLulls[] = {{4, 7.2},  {6, 8.5},  {10, 12.3}, {11, 8.7}, {12, 6.8},
+                                     {14, 8.3}, {25, 6.5}, {28, 14.7}, {30, 6.8}};
+
+double AllowedLull(int level) {
+  for (const KnownLull& k : kKnownLulls)
+    if (k.level == level) return k.seconds;
+  return kLongestLull;
+}
+
+std::string AssetRoot() {
+  const char* env = std::getenv("FISTWAY_ASSETS");
+  return env ? env : FISTWAY_SOURCE_DIR "/assets";
+}
+
+/// The levels of the list, 1 to its length (the length is the list's entries in the start
+/// scene, counted as the e2e checks count them).
+std::vector<int> Levels() {
+  std::ifstream in(AssetRoot() + "/scenes/App.json");
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<int> levels;
+  const std::string key = "\"LevelPrefab\"";
+  for (size_t at = text.find(key); at != std::string::npos; at = text.find(key, at + 1))
+    levels.push_back(int(levels.size()) + 1);
+  return levels;
+}
+
+struct Pace {
+  bool won = false;
+  double firstFight = -1;  // seconds from Start; -1 for none
+  double longestLull = 0;  // seconds, the finish run included
+  double finishRun = 0;    // seconds from the end of the last fight to the end of the level
+};
+
+/// Plays level `level` with the autopilot, headless, until it ends (or a few minutes pass).
+Pace Play(int level) {
+  fs::path save = fs::path(::testing::TempDir()) / ("fistway_pacing_" + std::to_string(level));
+  fs::remove_all(save);
+  Options o;
+  o.headless = true;
+  o.seed = 1;
+  o.saveDir = save.string();
+  o.saveDirGiven = true;
+  o.dataDir = AssetRoot();
+  o.autoplay = "win";
+  o.levels = 1;
+  o.level = level;
+  o.logLevel = "warning";
+  game::RegisterTypes();
+  game::Panel::curShowedPanels().clear();
+  Pace pace;
+  {
+    Session session(o);
+    EXPECT_TRUE(session.Open());
+    World& world = *session.world;
+    double startedAt = -1, lullFrom = 0;
+    for (int frame = 0; frame < 60 * 180 && session.Frame(1.0f / 60); ++frame) {
+      game::LevelStatus status = game::CurrentLevel(world);
+      game::GamePlay* play = game::GamePlay::Current(world);
+      if (!status.present || !play) continue;
+      double now = world.time.time;
+      if (status.won || status.failed) {
+        pace.won = status.won;
+        if (startedAt >= 0) {
+          pace.finishRun = now - lullFrom;
+          pace.longestLull = std::max(pace.longestLull, pace.finishRun);
+        }
+        break;
+      }
+      if (!play->start) continue;
+      if (startedAt < 0) startedAt = lullFrom = now;
+      // A fight is on as the autopilot sees it: the run held for a group, or enemies of a
+      // passing group still to punch.
+      if (!game::AutopilotAim(world).engaged) continue;
+      if (pace.firstFight < 0) pace.firstFight = now - startedAt;
+      pace.longestLull = std::max(pace.longestLull, now - lullFrom);
+      lullFrom = now;
+    }
+  }
+  game::Panel::curShowedPanels().clear();
+  fs::remove_all(save);
+  return pace;
+}
+
+class Pacing : public ::testing::TestWithParam<int> {};
+
+TEST_P(Pacing, AFightIsOnSoonAfterStartAndNeverLongAfterTheLast) {
+  int level = GetParam();
+  Pace pace = Play(level);
+  std::printf(
+      "pacing: level %d: first engagement %.1f s after Start, longest gap %.1f s (the run from "
+      "the last fight to the finish %.1f s)\n",
+      level, pace.firstFight, pace.longestLull, pace.finishRun);
+  std::fflush(stdout);
+  RecordProperty("firstEngagement", std::to_string(pace.firstFight));
+  RecordProperty("longestGap", std::to_string(pace.longestLull));
+  EXPECT_TRUE(pace.won) << "the autopilot wins the level";
+  EXPECT_GE(pace.firstFight, 0) << "an enemy came into play";
+  if (level == 1) {
+    EXPECT_LE(pace.firstFight, kFirstFightBy);
+  }
+  EXPECT_LE(pace.longestLull, AllowedLull(level));
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryLevel, Pacing, ::testing::ValuesIn(Levels()),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return "Level" + std::to_string(info.param);
+                         });
+
+}  // namespace
+}  // namespace fw::app
