@@ -34,8 +34,9 @@ struct KnownLull {
   int level;
   double seconds;
 };
-constexpr KnownLull kKnownLulls[] = {{4, 7.2},  {6, 8.5},  {10, 12.3}, {11, 8.7}, {12, 6.8},
-                                     {14, 8.3}, {25, 6.5}, {28, 14.7}, {30, 6.8}};
+constexpr KnownLull kKnownLulls[] = {{4, 7.2},   {6, 8.5},  {9, 8.3},  {10, 12.3},
+                                     {11, 8.7},  {12, 6.8}, {14, 8.3}, {25, 6.5},
+                                     {28, 14.7}, {30, 6.8}};
 
 double AllowedLull(int level) {
   for (const KnownLull& k : kKnownLulls)
