@@ -11,7 +11,6 @@
 #include <type_traits>
 
 #include "engine/core/Ref.h"
-#include "engine/core/Routine.h"
 
 namespace fw {
 
@@ -19,6 +18,7 @@ class GameObject;
 class Transform;
 class World;
 class Collider;
+class Routine;
 struct TypeInfo;
 struct Contact;
 
@@ -99,8 +99,8 @@ class Component {
   bool IsInvoking(std::string_view name) const;
 
   // ---- Resumable routines: wait a frame or some seconds ----
-  /// Starts a routine owned by this component. It stops when the component is destroyed or its
-  /// object is deactivated.
+  /// Starts a routine owned by this component (engine/core/Routine.h). It stops when the
+  /// component is destroyed or its object is deactivated.
   void StartRoutine(Routine routine);
   void StopAllRoutines();
 

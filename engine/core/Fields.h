@@ -1,5 +1,5 @@
-// How field values are read from data and copied with their objects. Include this where a
-// type's Describe is written.
+// How field values are read from data and copied with their objects. Include this in the .cpp
+// where a type's Describe is written, never in a header (headers take engine/core/FieldsFwd.h).
 //
 // Supported field types: bool, int, float, double, std::string, Vec2, Vec3, Vec4, Quat (Euler
 // degrees [x, y, z]), Color ([r, g, b] or [r, g, b, a]), enums (an integer, or a name where
@@ -23,14 +23,11 @@
 
 namespace fw {
 
-/// Names of an enum's values for data files; specialise with `static constexpr std::array`.
+/// An enum without names is read and shown by its number.
 template <class E>
 struct EnumNames {
   static constexpr std::array<const char*, 0> names{};
 };
-
-template <class V, class = void>
-struct FieldCodec;
 
 namespace detail {
 inline bool ReadNumbers(const nlohmann::json& j, float* out, size_t n, ReadContext& ctx,
@@ -265,10 +262,15 @@ void FieldCodec<R, std::enable_if_t<detail::HasDescribe<R> && !std::is_base_of_v
 template <class V>
 struct FieldCodec<std::vector<V>> {
   static constexpr size_t kMaxElements = 100000;
-  static std::string Expected() { return std::string("a list of ") + FieldCodec<V>::expected; }
   static constexpr const char* expected = "a list";
   static void Read(std::vector<V>& v, const nlohmann::json& j, ReadContext& ctx) {
-    if (!j.is_array()) return ctx.Error("expected " + Expected());
+    // Appended rather than concatenated: GCC 12 misreads `"..." + std::string` here as a
+    // copy out of bounds (-Warray-bounds) once the element's codec is inlined.
+    if (!j.is_array()) {
+      std::string message = "expected a list of ";
+      message += FieldCodec<V>::expected;
+      return ctx.Error(std::move(message));
+    }
     if (j.size() > kMaxElements) return ctx.Error("too many elements (at most 100000)");
     v.clear();
     v.resize(j.size());

@@ -2,12 +2,13 @@
 // and its named operations once. The data loader, the template copier, delayed calls,
 // animation events, button bindings and path triggers all go through it.
 //
+//   // Fan.h: needs only engine/core/FieldsFwd.h
 //   struct Fan : Component {
 //     static constexpr const char* TypeName = "Fan";
-//     static void Describe(TypeBuilder<Fan>& t) { t.Field("runTime", &Fan::runTime).Op("On", &Fan::On); }
+//     static void Describe(TypeBuilder<Fan>& t);
 //   };
-//
-// Field() and Op() are defined in engine/core/Fields.h; include it where Describe is written.
+//   // Fan.cpp: includes engine/core/Fields.h, where Field() and Op() are defined
+//   void Fan::Describe(TypeBuilder<Fan>& t) { t.Field("runTime", &Fan::runTime); }
 #pragma once
 
 #include <nlohmann/json_fwd.hpp>
@@ -22,6 +23,7 @@
 #include <variant>
 #include <vector>
 
+#include "engine/core/FieldsFwd.h"
 #include "engine/core/Ref.h"
 
 namespace fw {
@@ -31,12 +33,6 @@ class GameObject;
 class Collider;
 struct Contact;
 struct TypeInfo;
-
-/// Base of data assets: read-only records loaded from assets/ and shared by reference
-/// (the tuning settings, animation clips and controllers).
-struct Asset {
-  virtual ~Asset() = default;
-};
 
 /// The argument a named operation is called with from data: none, a number, a flag, a text or
 /// an object of the scene.
