@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Fields.h"
+#include "engine/core/FieldsFwd.h"
 #include "engine/core/Log.h"
 
 namespace fw::ads {
@@ -28,15 +28,7 @@ struct HouseAdSettings {
   std::string interstitialTitle;
   std::string interstitialBody;
 
-  static void Describe(TypeBuilder<HouseAdSettings>& t) {
-    t.Field("initDelay", &HouseAdSettings::initDelay)
-        .Field("loadDelay", &HouseAdSettings::loadDelay)
-        .Field("failLoad", &HouseAdSettings::failLoad)
-        .Field("failShow", &HouseAdSettings::failShow)
-        .Field("bannerLabel", &HouseAdSettings::bannerLabel)
-        .Field("interstitialTitle", &HouseAdSettings::interstitialTitle)
-        .Field("interstitialBody", &HouseAdSettings::interstitialBody);
-  }
+  static void Describe(TypeBuilder<HouseAdSettings>& t);
 };
 
 /// Passed to the initialise completion handler. The game does not look at it.

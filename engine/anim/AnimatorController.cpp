@@ -1,6 +1,8 @@
 // Controller data and its checks.
 #include "engine/anim/AnimatorController.h"
 
+#include "engine/core/Fields.h"
+
 namespace fw {
 
 void AnimatorParameter::Describe(TypeBuilder<AnimatorParameter>& t) {

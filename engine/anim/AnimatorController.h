@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "engine/anim/AnimationClip.h"
-#include "engine/core/Fields.h"
+#include "engine/core/FieldsFwd.h"
 
 namespace fw {
 

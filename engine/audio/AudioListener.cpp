@@ -2,6 +2,7 @@
 #include "engine/audio/AudioListener.h"
 
 #include "engine/audio/AudioSystem.h"
+#include "engine/core/Fields.h"
 
 namespace fw {
 

@@ -1,12 +1,15 @@
 // The destruction kit's manager: its pools and the count of loose props.
 #include "engine/destruction/DestructionManager.h"
 
+#include "engine/core/Fields.h"
 #include "engine/physics/Rigidbody.h"
 
 namespace fw {
 
 DestructionManager::DestructionManager() = default;
 DestructionManager::~DestructionManager() = default;
+
+void DestructionManager::Describe(TypeBuilder<DestructionManager>&) {}
 
 void DestructionManager::OnCreate() {
   gameObject().name = kObjectName;

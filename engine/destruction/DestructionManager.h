@@ -12,7 +12,7 @@
 #include <string_view>
 
 #include "engine/core/Component.h"
-#include "engine/core/Fields.h"
+#include "engine/core/FieldsFwd.h"
 #include "engine/core/World.h"
 #include "engine/destruction/FragmentPool.h"
 
@@ -30,7 +30,7 @@ class DestructionManager final : public Component {
   /// Loose props moving at once at most; the oldest beyond it stops (kinematic, asleep).
   static constexpr int kMaxLoose = 16;
 
-  static void Describe(TypeBuilder<DestructionManager>&) {}
+  static void Describe(TypeBuilder<DestructionManager>&);
 
   DestructionManager();
   ~DestructionManager() override;

@@ -1,9 +1,16 @@
 // Camera lookup and the component's view.
 #include "engine/render/Camera.h"
 
+#include "engine/core/Fields.h"
 #include "engine/core/World.h"
 
 namespace fw {
+
+void Camera::Describe(TypeBuilder<Camera>& t) {
+  t.Field("fieldOfView", &Camera::fieldOfView)
+      .Field("nearClipPlane", &Camera::nearClipPlane)
+      .Field("farClipPlane", &Camera::farClipPlane);
+}
 
 Camera* Camera::Main(const World& w) {
   for (GameObject* o : w.FindAllWithTag("MainCamera"))

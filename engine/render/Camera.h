@@ -5,7 +5,7 @@
 #include <array>
 
 #include "engine/core/Component.h"
-#include "engine/core/Fields.h"
+#include "engine/core/FieldsFwd.h"
 #include "engine/render/CameraMath.h"
 
 namespace fw {
@@ -42,11 +42,7 @@ class Camera final : public Component {
   /// Pixel size of the screen the camera draws to.
   Vec2 pixelSize() const;
 
-  static void Describe(TypeBuilder<Camera>& t) {
-    t.Field("fieldOfView", &Camera::fieldOfView)
-        .Field("nearClipPlane", &Camera::nearClipPlane)
-        .Field("farClipPlane", &Camera::farClipPlane);
-  }
+  static void Describe(TypeBuilder<Camera>& t);
 };
 
 /// True if the world box is at least partly inside the planes.

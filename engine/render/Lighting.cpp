@@ -1,6 +1,7 @@
 // Render settings.
 #include "engine/render/Lighting.h"
 
+#include "engine/core/Fields.h"
 #include "engine/core/World.h"
 
 namespace fw {
@@ -11,6 +12,16 @@ void RenderSettings::SetSkybox(std::shared_ptr<const SkyMaterial> sky) {
   if (!sky) return;
   skybox = std::move(sky);
   fogColor = skybox->horizon;
+}
+
+void SceneLighting::Describe(TypeBuilder<SceneLighting>& t) {
+  t.Field("ambientSky", &SceneLighting::ambientSky)
+      .Field("ambientGround", &SceneLighting::ambientGround)
+      .Field("fog", &SceneLighting::fog)
+      .Field("fogColor", &SceneLighting::fogColor)
+      .Field("fogStart", &SceneLighting::fogStart)
+      .Field("fogEnd", &SceneLighting::fogEnd)
+      .Field("skybox", &SceneLighting::skybox);
 }
 
 void SceneLighting::OnEnable() {
@@ -24,6 +35,10 @@ void SceneLighting::OnEnable() {
   if (skybox) {
     s.skybox = skybox;
   }
+}
+
+void Light::Describe(TypeBuilder<Light>& t) {
+  t.Field("color", &Light::color).Field("intensity", &Light::intensity);
 }
 
 }  // namespace fw

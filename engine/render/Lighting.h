@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "engine/core/Component.h"
-#include "engine/core/Fields.h"
+#include "engine/core/FieldsFwd.h"
 #include "engine/render/Material.h"
 #include "engine/render/RenderFrame.h"
 
@@ -19,9 +19,7 @@ class Light final : public Component {
   /// 0..2; 0.75 gives the soft daylight the rooms are made for.
   float intensity = 0.75f;
 
-  static void Describe(TypeBuilder<Light>& t) {
-    t.Field("color", &Light::color).Field("intensity", &Light::intensity);
-  }
+  static void Describe(TypeBuilder<Light>& t);
 };
 
 /// A world's render settings. One set per world, kept as levels come and go; the sky stays as
@@ -57,15 +55,7 @@ class SceneLighting final : public Component {
 
   void OnEnable() override;
 
-  static void Describe(TypeBuilder<SceneLighting>& t) {
-    t.Field("ambientSky", &SceneLighting::ambientSky)
-        .Field("ambientGround", &SceneLighting::ambientGround)
-        .Field("fog", &SceneLighting::fog)
-        .Field("fogColor", &SceneLighting::fogColor)
-        .Field("fogStart", &SceneLighting::fogStart)
-        .Field("fogEnd", &SceneLighting::fogEnd)
-        .Field("skybox", &SceneLighting::skybox);
-  }
+  static void Describe(TypeBuilder<SceneLighting>& t);
 };
 
 }  // namespace fw

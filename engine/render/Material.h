@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "engine/core/Fields.h"
+#include "engine/core/FieldsFwd.h"
 #include "engine/core/Math.h"
 #include "engine/core/TypeInfo.h"
 
@@ -26,12 +26,7 @@ struct Material {
 
   bool operator==(const Material&) const = default;
 
-  static void Describe(TypeBuilder<Material>& t) {
-    t.Field("color", &Material::color)
-        .Field("transparent", &Material::transparent)
-        .Field("unlit", &Material::unlit)
-        .Field("emission", &Material::emission);
-  }
+  static void Describe(TypeBuilder<Material>& t);
 };
 
 /// A material kept in assets/ and shared by reference ({"asset": "materials/dead"}), for
@@ -45,12 +40,7 @@ struct MaterialAsset : Asset {
 
   Material ToMaterial() const { return {color, transparent, unlit, emission}; }
 
-  static void Describe(TypeBuilder<MaterialAsset>& t) {
-    t.Field("color", &MaterialAsset::color)
-        .Field("transparent", &MaterialAsset::transparent)
-        .Field("unlit", &MaterialAsset::unlit)
-        .Field("emission", &MaterialAsset::emission);
-  }
+  static void Describe(TypeBuilder<MaterialAsset>& t);
 };
 
 /// The level's sky: a vertical gradient seen wherever no surface is drawn. A level entry may
@@ -64,11 +54,7 @@ struct SkyMaterial : Asset {
   /// Straight down.
   Color bottom{0.96f, 0.86f, 0.78f};
 
-  static void Describe(TypeBuilder<SkyMaterial>& t) {
-    t.Field("top", &SkyMaterial::top)
-        .Field("horizon", &SkyMaterial::horizon)
-        .Field("bottom", &SkyMaterial::bottom);
-  }
+  static void Describe(TypeBuilder<SkyMaterial>& t);
 };
 
 }  // namespace fw

@@ -1,15 +1,33 @@
 // Renderer set-up and bounds.
 #include "engine/render/MeshRenderer.h"
 
+#include "engine/core/Fields.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/render/CameraMath.h"
 
 namespace fw {
 
+void MeshRenderer::Describe(TypeBuilder<MeshRenderer>& t) {
+  t.Field("model", &MeshRenderer::model)
+      .Field("modelParams", &MeshRenderer::modelParams)
+      .Field("materials", &MeshRenderer::materials)
+      .Field("mesh", &MeshRenderer::mesh);
+}
+
 std::vector<std::string> MeshRenderer::Problems() const {
   if (model.empty() || models::Has(model)) return {};
   return {"model: unknown model '" + model + "' (the data format reference lists them)"};
+}
+
+void FieldCodec<MeshPtr>::Read(MeshPtr& v, const nlohmann::json& j, ReadContext& ctx) {
+  if (j.is_null()) {
+    v = nullptr;
+    return;
+  }
+  if (!j.is_string()) return ctx.Error("expected a model name");
+  v = models::Get(j.get<std::string>());
+  if (!v) ctx.Error("unknown model '" + j.get<std::string>() + "'");
 }
 
 void FillDefaultMaterials(std::vector<Material>& materials, const std::vector<MeshPtr>& meshes) {
@@ -63,6 +81,14 @@ Material& MeshRenderer::material() {
 
 void MeshRenderer::SetColor(const Color& c) {
   for (auto& m : materials) m.color = c;
+}
+
+void SkinnedMeshRenderer::Describe(TypeBuilder<SkinnedMeshRenderer>& t) {
+  t.Field("rig", &SkinnedMeshRenderer::rig)
+      .Field("bones", &SkinnedMeshRenderer::bones)
+      .Field("models", &SkinnedMeshRenderer::models)
+      .Field("modelParams", &SkinnedMeshRenderer::modelParams)
+      .Field("materials", &SkinnedMeshRenderer::materials);
 }
 
 void SkinnedMeshRenderer::OnCreate() {

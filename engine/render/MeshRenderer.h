@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "engine/core/Fields.h"
+#include "engine/core/FieldsFwd.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Models.h"
@@ -21,15 +21,7 @@ namespace fw {
 template <>
 struct FieldCodec<MeshPtr> {
   static constexpr const char* expected = "a model name";
-  static void Read(MeshPtr& v, const nlohmann::json& j, ReadContext& ctx) {
-    if (j.is_null()) {
-      v = nullptr;
-      return;
-    }
-    if (!j.is_string()) return ctx.Error("expected a model name");
-    v = models::Get(j.get<std::string>());
-    if (!v) ctx.Error("unknown model '" + j.get<std::string>() + "'");
-  }
+  static void Read(MeshPtr& v, const nlohmann::json& j, ReadContext& ctx);
 };
 
 /// Fills `materials` up to every slot the meshes use, from their parts' own looks.
@@ -61,12 +53,7 @@ class MeshRenderer : public Component {
   /// Sets the colour of every material.
   void SetColor(const Color& c);
 
-  static void Describe(TypeBuilder<MeshRenderer>& t) {
-    t.Field("model", &MeshRenderer::model)
-        .Field("modelParams", &MeshRenderer::modelParams)
-        .Field("materials", &MeshRenderer::materials)
-        .Field("mesh", &MeshRenderer::mesh);
-  }
+  static void Describe(TypeBuilder<MeshRenderer>& t);
 };
 
 /// A body drawn in parts, part i following bone i.
@@ -97,13 +84,7 @@ class SkinnedMeshRenderer : public Component {
   /// Replaces every material by `m` (a dead chicken's look).
   void SetAllMaterials(const Material& m);
 
-  static void Describe(TypeBuilder<SkinnedMeshRenderer>& t) {
-    t.Field("rig", &SkinnedMeshRenderer::rig)
-        .Field("bones", &SkinnedMeshRenderer::bones)
-        .Field("models", &SkinnedMeshRenderer::models)
-        .Field("modelParams", &SkinnedMeshRenderer::modelParams)
-        .Field("materials", &SkinnedMeshRenderer::materials);
-  }
+  static void Describe(TypeBuilder<SkinnedMeshRenderer>& t);
 
  private:
   std::vector<MeshPtr> meshes_;

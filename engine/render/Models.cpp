@@ -8,6 +8,7 @@
 #include <mutex>
 
 #include "engine/anim/HumanoidRig.h"
+#include "engine/core/Fields.h"
 #include "engine/render/MeshBuilder.h"
 
 namespace fw {
@@ -166,6 +167,13 @@ int HumanBoneIndex(std::string_view name) {
   for (int i = 0; i < kHumanBoneCount; ++i)
     if (name == bones[i].name) return i;
   return -1;
+}
+
+void ModelParams::Describe(TypeBuilder<ModelParams>& t) {
+  t.Field("size", &ModelParams::size)
+      .Field("color", &ModelParams::color)
+      .Field("accent", &ModelParams::accent)
+      .Field("variant", &ModelParams::variant);
 }
 
 }  // namespace fw

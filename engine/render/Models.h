@@ -30,12 +30,7 @@ struct ModelParams {
   int variant = 0;
 
   bool operator==(const ModelParams&) const = default;
-  static void Describe(TypeBuilder<ModelParams>& t) {
-    t.Field("size", &ModelParams::size)
-        .Field("color", &ModelParams::color)
-        .Field("accent", &ModelParams::accent)
-        .Field("variant", &ModelParams::variant);
-  }
+  static void Describe(TypeBuilder<ModelParams>& t);
 };
 
 using ModelFactory = std::function<std::shared_ptr<Mesh>(const ModelParams&)>;

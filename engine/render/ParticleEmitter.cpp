@@ -1,9 +1,25 @@
 // Particle emitter component.
 #include "engine/render/ParticleEmitter.h"
 
+#include "engine/core/Fields.h"
 #include "engine/core/World.h"
 
 namespace fw {
+
+void ParticleEmitter::Describe(TypeBuilder<ParticleEmitter>& t) {
+  t.Field("look", &ParticleEmitter::look)
+      .Field("playOnEnable", &ParticleEmitter::playOnEnable)
+      .Field("rate", &ParticleEmitter::rate)
+      .Field("burst", &ParticleEmitter::burst)
+      .Field("startSize", &ParticleEmitter::startSize)
+      .Field("startSpeed", &ParticleEmitter::startSpeed)
+      .Field("lifetime", &ParticleEmitter::lifetime)
+      .Field("color", &ParticleEmitter::color)
+      .Field("loop", &ParticleEmitter::loop)
+      .Op("Play", &ParticleEmitter::Play)
+      .Op("Stop", &ParticleEmitter::Stop)
+      .Op("Restart", &ParticleEmitter::Restart);
+}
 
 std::vector<std::string> ParticleEmitter::Problems() const {
   if (particles::FindLook(look)) return {};

@@ -2,12 +2,12 @@
 // enable or by the game's code.
 #pragma once
 
-#include "engine/core/Component.h"
-#include "engine/core/Fields.h"
-#include "engine/render/Particles.h"
-
 #include <string>
 #include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/FieldsFwd.h"
+#include "engine/render/Particles.h"
 
 namespace fw {
 
@@ -48,20 +48,7 @@ class ParticleEmitter final : public Component {
   /// Data checks beyond the field types: `look` must name a look.
   std::vector<std::string> Problems() const;
 
-  static void Describe(TypeBuilder<ParticleEmitter>& t) {
-    t.Field("look", &ParticleEmitter::look)
-        .Field("playOnEnable", &ParticleEmitter::playOnEnable)
-        .Field("rate", &ParticleEmitter::rate)
-        .Field("burst", &ParticleEmitter::burst)
-        .Field("startSize", &ParticleEmitter::startSize)
-        .Field("startSpeed", &ParticleEmitter::startSpeed)
-        .Field("lifetime", &ParticleEmitter::lifetime)
-        .Field("color", &ParticleEmitter::color)
-        .Field("loop", &ParticleEmitter::loop)
-        .Op("Play", &ParticleEmitter::Play)
-        .Op("Stop", &ParticleEmitter::Stop)
-        .Op("Restart", &ParticleEmitter::Restart);
-  }
+  static void Describe(TypeBuilder<ParticleEmitter>& t);
 
  private:
   ParticleSimulation sim_;

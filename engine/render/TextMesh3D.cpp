@@ -1,10 +1,17 @@
 // 3D text through the interface's font.
 #include "engine/render/TextMesh3D.h"
 
+#include "engine/core/Fields.h"
 #include "engine/core/Object.h"
 #include "engine/ui/Font.h"
 
 namespace fw {
+
+void TextMesh3D::Describe(TypeBuilder<TextMesh3D>& t) {
+  t.Field("text", &TextMesh3D::text)
+      .Field("characterSize", &TextMesh3D::characterSize)
+      .Field("color", &TextMesh3D::color);
+}
 
 bool TextMesh3D::Build(TextDraw& out) const {
   if (text.empty() || characterSize <= 0) return false;

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
-#include "engine/core/Fields.h"
+#include "engine/core/FieldsFwd.h"
 #include "engine/render/RenderFrame.h"
 
 namespace fw {
@@ -23,11 +23,7 @@ class TextMesh3D final : public Component {
   /// The glyphs to draw this frame, centred on the object; false if there is nothing to draw.
   bool Build(TextDraw& out) const;
 
-  static void Describe(TypeBuilder<TextMesh3D>& t) {
-    t.Field("text", &TextMesh3D::text)
-        .Field("characterSize", &TextMesh3D::characterSize)
-        .Field("color", &TextMesh3D::color);
-  }
+  static void Describe(TypeBuilder<TextMesh3D>& t);
 };
 
 }  // namespace fw

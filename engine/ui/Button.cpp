@@ -1,6 +1,7 @@
 // Buttons: pressed state, tint, and click events with data bindings and run-time listeners.
 #include "engine/ui/Button.h"
 
+#include "engine/core/Fields.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/ui/RectTransform.h"
@@ -223,6 +224,13 @@ bool Button::IsInteractable() const {
 Graphic* Button::Target() const {
   if (Graphic* g = targetGraphic.get()) return g;
   return gameObject().GetComponent<Graphic>();
+}
+
+void ButtonBinding::Describe(TypeBuilder<ButtonBinding>& t) {
+  t.Field("target", &ButtonBinding::target)
+      .Field("component", &ButtonBinding::component)
+      .Field("operation", &ButtonBinding::operation)
+      .Field("argument", &ButtonBinding::argument);
 }
 
 }  // namespace fw

@@ -7,7 +7,8 @@
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "engine/core/Fields.h"
+#include "engine/core/FieldsFwd.h"
+#include "engine/core/TypeInfo.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UiTypes.h"
 
@@ -36,12 +37,7 @@ struct ButtonBinding {
   std::string operation;
   BindingArgument argument;
 
-  static void Describe(TypeBuilder<ButtonBinding>& t) {
-    t.Field("target", &ButtonBinding::target)
-        .Field("component", &ButtonBinding::component)
-        .Field("operation", &ButtonBinding::operation)
-        .Field("argument", &ButtonBinding::argument);
-  }
+  static void Describe(TypeBuilder<ButtonBinding>& t);
 };
 
 /// A click event: data bindings, then run-time listeners, each in its own guarded call so one

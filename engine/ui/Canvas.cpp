@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "engine/core/Fields.h"
 #include "engine/core/Object.h"
 
 namespace fw {

@@ -1,6 +1,8 @@
 // Panel-wide alpha and scale.
 #include "engine/ui/CanvasGroup.h"
 
+#include "engine/core/Fields.h"
+
 namespace fw {
 
 void CanvasGroup::Describe(TypeBuilder<CanvasGroup>& t) {

@@ -4,7 +4,7 @@
 
 #include "engine/anim/AnimatedProperties.h"
 #include "engine/core/Component.h"
-#include "engine/core/Fields.h"
+#include "engine/core/FieldsFwd.h"
 #include "engine/ui/UiTypes.h"
 
 namespace fw {

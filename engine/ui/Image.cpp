@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "engine/core/Fields.h"
+
 namespace fw {
 
 void Image::Describe(TypeBuilder<Image>& t) {

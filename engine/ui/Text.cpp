@@ -1,6 +1,7 @@
 // Interface text: its fields and measuring.
 #include "engine/ui/Text.h"
 
+#include "engine/core/Fields.h"
 #include "engine/ui/Font.h"
 
 namespace fw {

@@ -7,7 +7,7 @@
 #include <array>
 #include <string_view>
 
-#include "engine/core/Fields.h"
+#include "engine/core/FieldsFwd.h"
 #include "engine/core/Math.h"
 
 namespace fw {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Fields.h"
 #include "engine/core/Log.h"
 #include "engine/data/Assets.h"
 #include "engine/ui/Button.h"
