@@ -1,6 +1,7 @@
 // The chicken's attack loop (land, rise, leap, strike, walk back), its death and its marker.
 #include "game/bosses/Chicken.h"
 
+#include "engine/core/Fields.h"
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"

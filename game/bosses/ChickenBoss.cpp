@@ -1,6 +1,7 @@
 // The chicken boss: the throwing phase, the throws and the chickens' end with their boss.
 #include "game/bosses/ChickenBoss.h"
 
+#include "engine/core/Fields.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"

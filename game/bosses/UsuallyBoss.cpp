@@ -2,6 +2,7 @@
 // and the contact answers of a boss's body.
 #include "game/bosses/UsuallyBoss.h"
 
+#include "engine/core/Fields.h"
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"

@@ -1,6 +1,7 @@
 // Punching on a key in the demo scene.
 #include "game/demo/DemoFists.h"
 
+#include "engine/core/Fields.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/InputSystem.h"

@@ -1,6 +1,7 @@
 // A thrown cup: solid after its first moments, one hit or one catch, and gone after a while.
 #include "game/enemies/CupByEnemy.h"
 
+#include "engine/core/Fields.h"
 #include "engine/core/World.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Collider.h"

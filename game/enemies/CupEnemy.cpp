@@ -2,6 +2,7 @@
 // shared body (capsule collider, no walk-up, no knock-on of others).
 #include "game/enemies/CupEnemy.h"
 
+#include "engine/core/Fields.h"
 #include "engine/core/World.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/MeshCollider.h"

@@ -9,7 +9,7 @@ namespace fw::game {
 class UsuallyEnemy final : public WalkUpEnemy {
  public:
   static constexpr const char* TypeName = "UsuallyEnemy";
-  static void Describe(TypeBuilder<UsuallyEnemy>& t) { DescribeWalkUp(t); }
+  static void Describe(TypeBuilder<UsuallyEnemy>& t);
 };
 
 }  // namespace fw::game

@@ -1,6 +1,7 @@
 // The glass pane: the shatter, the shards and the bodies going through.
 #include "game/hazards/Break.h"
 
+#include "engine/core/Fields.h"
 #include "engine/core/World.h"
 #include "engine/destruction/DestructionManager.h"
 #include "engine/physics/BoxCollider.h"

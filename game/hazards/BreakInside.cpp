@@ -1,6 +1,7 @@
 // The inside breakable's shatter.
 #include "game/hazards/BreakInside.h"
 
+#include "engine/core/Fields.h"
 #include "engine/core/World.h"
 #include "engine/destruction/DestructionManager.h"
 #include "engine/physics/BoxCollider.h"
@@ -9,6 +10,10 @@
 #include "game/hazards/HazardKit.h"
 
 namespace fw::game {
+
+void BreakInside::Describe(TypeBuilder<BreakInside>& t) {
+  t.Field("sound", &BreakInside::sound);
+}
 
 void BreakInside::OnContactBegin(const Contact& contact) {
   if (use) return;

@@ -4,7 +4,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Component.h"
-#include "engine/core/Fields.h"
+#include "engine/core/FieldsFwd.h"
 
 namespace fw::game {
 
@@ -23,9 +23,7 @@ class BreakInside final : public Component {
   bool use = false;
 
  public:
-  static void Describe(TypeBuilder<BreakInside>& t) {
-    t.Field("sound", &BreakInside::sound);
-  }
+  static void Describe(TypeBuilder<BreakInside>& t);
 
   void OnContactBegin(const Contact& contact) override;
 

@@ -2,6 +2,7 @@
 // pieces themselves are borrowed from the destruction kit, so a burst builds nothing.
 #include "game/hazards/BreakPlayer.h"
 
+#include "engine/core/Fields.h"
 #include "engine/core/World.h"
 #include "engine/destruction/DestructionManager.h"
 #include "engine/physics/BoxCollider.h"
@@ -11,6 +12,10 @@
 #include "game/hazards/HazardKit.h"
 
 namespace fw::game {
+
+void BreakPlayer::Describe(TypeBuilder<BreakPlayer>& t) {
+  t.Field("sound", &BreakPlayer::sound);
+}
 
 void BreakPlayer::OnTriggerEnter(Collider& other) {
   if (!other.transform().gameObject().CompareTag(tag::Player)) return;

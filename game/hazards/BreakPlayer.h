@@ -4,7 +4,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Component.h"
-#include "engine/core/Fields.h"
+#include "engine/core/FieldsFwd.h"
 
 namespace fw {
 class Collider;
@@ -23,9 +23,7 @@ class BreakPlayer final : public Component {
   /// Burst sound.
   Ref<AudioSource> sound;
 
-  static void Describe(TypeBuilder<BreakPlayer>& t) {
-    t.Field("sound", &BreakPlayer::sound);
-  }
+  static void Describe(TypeBuilder<BreakPlayer>& t);
 
   void OnTriggerEnter(Collider& other) override;
 };

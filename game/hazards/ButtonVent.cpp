@@ -1,11 +1,16 @@
 // The fan switch's contact.
 #include "game/hazards/ButtonVent.h"
 
+#include "engine/core/Fields.h"
 #include "engine/physics/Collider.h"
 #include "game/hazards/HazardKit.h"
 #include "game/hazards/Vent.h"
 
 namespace fw::game {
+
+void ButtonVent::Describe(TypeBuilder<ButtonVent>& t) {
+  t.Field("vent", &ButtonVent::vent);
+}
 
 void ButtonVent::OnContactBegin(const Contact& contact) {
   // Only a flying body presses it: the player, an upright enemy or a loose prop do not.

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "engine/core/Fields.h"
+#include "engine/core/FieldsFwd.h"
 #include "game/hazards/Vent.h"
 
 namespace fw::game {
@@ -16,7 +16,7 @@ class ButtonVent final : public Component {
   /// The fans this button switches on.
   std::vector<Ref<Vent>> vent;
 
-  static void Describe(TypeBuilder<ButtonVent>& t) { t.Field("vent", &ButtonVent::vent); }
+  static void Describe(TypeBuilder<ButtonVent>& t);
 
   void OnContactBegin(const Contact& contact) override;
 };

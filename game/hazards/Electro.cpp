@@ -1,6 +1,7 @@
 // The electric trap's catch, twitch and release.
 #include "game/hazards/Electro.h"
 
+#include "engine/core/Fields.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"

@@ -2,6 +2,7 @@
 #include "game/hazards/Elevator.h"
 
 #include "engine/anim/Animator.h"
+#include "engine/core/Fields.h"
 #include "engine/core/Object.h"
 #include "game/hazards/HazardKit.h"
 

@@ -3,12 +3,17 @@
 
 #include <string>
 
+#include "engine/core/Fields.h"
 #include "engine/core/World.h"
 #include "engine/render/TextMesh3D.h"
 #include "game/Tags.h"
 #include "game/levels/LevelManagement.h"
 
 namespace fw::game {
+
+void ElevatorNumber::Describe(TypeBuilder<ElevatorNumber>& t) {
+  t.Op("Completed", &ElevatorNumber::Completed);
+}
 
 void ElevatorNumber::OnFrame() {
   if (completed) return;

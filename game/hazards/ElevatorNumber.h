@@ -3,7 +3,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
-#include "engine/core/Fields.h"
+#include "engine/core/FieldsFwd.h"
 
 namespace fw::game {
 
@@ -13,9 +13,7 @@ class ElevatorNumber final : public Component {
   /// Seconds from the indicator's first frame to the freeze.
   static constexpr float kWriteTime = 0.1f;
 
-  static void Describe(TypeBuilder<ElevatorNumber>& t) {
-    t.Op("Completed", &ElevatorNumber::Completed);
-  }
+  static void Describe(TypeBuilder<ElevatorNumber>& t);
 
   void OnFrame() override;
 

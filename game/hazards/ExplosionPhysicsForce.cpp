@@ -5,6 +5,7 @@
 #include <array>
 #include <string_view>
 
+#include "engine/core/Fields.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
 #include "engine/physics/Physics.h"
@@ -41,6 +42,11 @@ void KillByBlast(GameObject& o) {
     }
 }
 }  // namespace
+
+void ExplosionPhysicsForce::Describe(TypeBuilder<ExplosionPhysicsForce>& t) {
+  t.Field("explosionForce", &ExplosionPhysicsForce::explosionForce)
+      .Field("soundDamage", &ExplosionPhysicsForce::soundDamage);
+}
 
 void ExplosionPhysicsForce::OnStart() {
   StartRoutine(Blast());

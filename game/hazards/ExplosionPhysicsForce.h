@@ -7,7 +7,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Component.h"
-#include "engine/core/Fields.h"
+#include "engine/core/FieldsFwd.h"
 
 namespace fw {
 class Collider;
@@ -27,10 +27,7 @@ class ExplosionPhysicsForce final : public Component {
   /// Hit sound of the blast, played with a random pitch.
   Ref<AudioSource> soundDamage;
 
-  static void Describe(TypeBuilder<ExplosionPhysicsForce>& t) {
-    t.Field("explosionForce", &ExplosionPhysicsForce::explosionForce)
-        .Field("soundDamage", &ExplosionPhysicsForce::soundDamage);
-  }
+  static void Describe(TypeBuilder<ExplosionPhysicsForce>& t);
 
   void OnStart() override;
 

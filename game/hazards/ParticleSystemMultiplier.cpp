@@ -1,10 +1,15 @@
 // The effect scale's start step.
 #include "game/hazards/ParticleSystemMultiplier.h"
 
+#include "engine/core/Fields.h"
 #include "engine/core/Object.h"
 #include "engine/render/ParticleEmitter.h"
 
 namespace fw::game {
+
+void ParticleSystemMultiplier::Describe(TypeBuilder<ParticleSystemMultiplier>& t) {
+  t.Field("multiplier", &ParticleSystemMultiplier::multiplier);
+}
 
 void ParticleSystemMultiplier::OnStart() {
   float m = multiplier;

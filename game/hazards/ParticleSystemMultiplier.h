@@ -3,7 +3,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
-#include "engine/core/Fields.h"
+#include "engine/core/FieldsFwd.h"
 
 namespace fw::game {
 
@@ -14,9 +14,7 @@ class ParticleSystemMultiplier final : public Component {
   /// The scale; 1 leaves the effect as authored.
   float multiplier = 1;
 
-  static void Describe(TypeBuilder<ParticleSystemMultiplier>& t) {
-    t.Field("multiplier", &ParticleSystemMultiplier::multiplier);
-  }
+  static void Describe(TypeBuilder<ParticleSystemMultiplier>& t);
 
   void OnStart() override;
 };

@@ -4,6 +4,7 @@
 #include <array>
 #include <string_view>
 
+#include "engine/core/Fields.h"
 #include "engine/core/World.h"
 #include "engine/destruction/DestructionManager.h"
 #include "engine/physics/BoxCollider.h"
@@ -17,6 +18,8 @@ namespace {
 constexpr std::array<std::string_view, 4> kDroppingTags{"UsuallyEnemy", "CupEnemy", "DoubleEnemy",
                                                         "UsuallyBoss"};
 }  // namespace
+
+void WallObjects::Describe(TypeBuilder<WallObjects>&) {}
 
 void WallObjects::OnTriggerEnter(Collider& other) {
   for (std::string_view tag : kDroppingTags)

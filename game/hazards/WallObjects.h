@@ -3,7 +3,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
-#include "engine/core/Fields.h"
+#include "engine/core/FieldsFwd.h"
 
 namespace fw {
 class Collider;
@@ -15,7 +15,7 @@ class WallObjects final : public Component {
  public:
   static constexpr const char* TypeName = "WallObjects";
 
-  static void Describe(TypeBuilder<WallObjects>&) {}
+  static void Describe(TypeBuilder<WallObjects>&);
 
   void OnTriggerEnter(Collider& other) override;
   /// Falls: its box collider becomes solid and its body feels gravity. The blast calls it too.

@@ -3,8 +3,8 @@
 
 #include <memory>
 
-#include "engine/core/Fields.h"
-#include "engine/core/Object.h"
+#include "engine/core/FieldsFwd.h"
+#include "engine/core/Ref.h"
 #include "engine/render/Material.h"
 
 namespace fw::game {
@@ -16,9 +16,7 @@ struct Level {
   /// The sky while this level is built; empty keeps the sky of the level before.
   std::shared_ptr<const SkyMaterial> SkyboxMaterial;
 
-  static void Describe(TypeBuilder<Level>& t) {
-    t.Field("LevelPrefab", &Level::LevelPrefab).Field("SkyboxMaterial", &Level::SkyboxMaterial);
-  }
+  static void Describe(TypeBuilder<Level>& t);
 };
 
 }  // namespace fw::game

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "engine/audio/AudioListener.h"
+#include "engine/core/Fields.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/Random.h"

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Fields.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/RectTransform.h"
@@ -15,6 +16,8 @@ namespace {
 /// The marker points at the enemy's chest rather than its feet.
 constexpr float kRaise = 1.25f;
 }  // namespace
+
+void EnemiesWaypoint::Describe(TypeBuilder<EnemiesWaypoint>&) {}
 
 EnemiesWaypoint* EnemiesWaypoint::OnMainCamera(const World& world) {
   Camera* cam = Camera::Main(world);

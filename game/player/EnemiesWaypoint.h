@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "engine/core/Fields.h"
+#include "engine/core/FieldsFwd.h"
 #include "engine/ui/Image.h"
 
 namespace fw {
@@ -43,7 +43,7 @@ class EnemiesWaypoint final : public Component {
   /// root's first panel, so everything of the panels is drawn over it.
   static void BelowPanels(GameObject& element);
 
-  static void Describe(TypeBuilder<EnemiesWaypoint>&) {}
+  static void Describe(TypeBuilder<EnemiesWaypoint>&);
 
  private:
   /// Entries whose marker or enemy is gone (a rebuilt level, leftover markers cleared) are

@@ -1,6 +1,7 @@
 // Drag measurement of the touch panel.
 #include "game/player/FixedTouchField.h"
 
+#include "engine/core/Fields.h"
 #include "engine/input/InputSystem.h"
 
 namespace fw::game {

@@ -1,6 +1,7 @@
 // The run controller: run control, automatic looks, hits, death and finish.
 #include "game/player/GamePlay.h"
 
+#include "engine/core/Fields.h"
 #include "engine/core/World.h"
 #include "engine/ui/Image.h"
 #include "game/Tags.h"

@@ -1,6 +1,7 @@
 // The fists' relay of their clip events.
 #include "game/player/HandsController.h"
 
+#include "engine/core/Fields.h"
 #include "engine/core/World.h"
 #include "game/player/GamePlay.h"
 

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "engine/core/Fields.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/World.h"
 

@@ -1,6 +1,7 @@
 // An enemy group: counting, polling and the release of the run.
 #include "game/player/ObjectGroup.h"
 
+#include "engine/core/Fields.h"
 #include "engine/core/World.h"
 #include "game/enemies/EnemyBody.h"
 #include "game/player/GamePlay.h"

@@ -1,6 +1,7 @@
 // The player's body: sounds, stillness, and letting what touches it through.
 #include "game/player/PlayerLogic.h"
 
+#include "engine/core/Fields.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 

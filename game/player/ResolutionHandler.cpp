@@ -1,6 +1,7 @@
 // Field of view by screen shape.
 #include "game/player/ResolutionHandler.h"
 
+#include "engine/core/Fields.h"
 #include "engine/core/World.h"
 
 namespace fw::game {

@@ -2,8 +2,7 @@
 // by the run controller, the super punch meter, the enemies and the breakables.
 #pragma once
 
-#include "engine/core/Fields.h"
-#include "engine/core/TypeInfo.h"
+#include "engine/core/FieldsFwd.h"
 
 namespace fw::game {
 
@@ -38,19 +37,7 @@ class SettingsProject final : public Asset {
   /// Explosion force of the super punch.
   float ForceForSuperPunch() const { return forceForSuperPunch; }
 
-  static void Describe(TypeBuilder<SettingsProject>& t) {
-    t.Field("playerSpeed", &SettingsProject::playerSpeed)
-        .Field("playerSpeedRotation", &SettingsProject::playerSpeedRotation)
-        .Field("toTargetSpeedRotation", &SettingsProject::toTargetSpeedRotation)
-        .Field("dropForce", &SettingsProject::dropForce)
-        .Field("upDropForce", &SettingsProject::upDropForce)
-        .Field("playerAttackDistance", &SettingsProject::playerAttackDistance)
-        .Field("playerHealth", &SettingsProject::playerHealth)
-        .Field("timeDeathVent", &SettingsProject::timeDeathVent)
-        .Field("glassplateSoundDistance", &SettingsProject::glassplateSoundDistance)
-        .Field("deathForSuperPunch", &SettingsProject::deathForSuperPunch)
-        .Field("forceForSuperPunch", &SettingsProject::forceForSuperPunch);
-  }
+  static void Describe(TypeBuilder<SettingsProject>& t);
 
  private:
   // The values live in the asset file; these are only what a file that omits one gets.

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Fields.h"
 #include "engine/core/World.h"
 #include "game/Tags.h"
 #include "game/player/GamePlay.h"

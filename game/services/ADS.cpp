@@ -2,6 +2,7 @@
 #include "game/services/ADS.h"
 
 #include "engine/ads/AdService.h"
+#include "engine/core/Fields.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "game/services/ServicesSettings.h"

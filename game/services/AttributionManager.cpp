@@ -2,6 +2,7 @@
 #include "game/services/AttributionManager.h"
 
 #include "engine/attribution/Attribution.h"
+#include "engine/core/Fields.h"
 #include "game/services/ServicesSettings.h"
 
 namespace fw::game {

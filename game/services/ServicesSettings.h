@@ -6,7 +6,11 @@
 #include <string>
 
 #include "engine/ads/AdTypes.h"
-#include "engine/core/Fields.h"
+#include "engine/core/FieldsFwd.h"
+
+namespace fw {
+class World;
+}
 
 namespace fw::game {
 

@@ -1,6 +1,7 @@
 // The social service hook: stops and restarts game time around an overlay.
 #include "game/services/SocialSdkManager.h"
 
+#include "engine/core/Fields.h"
 #include "engine/core/World.h"
 
 namespace fw::game {

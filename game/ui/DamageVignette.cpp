@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "engine/core/Fields.h"
 #include "engine/core/World.h"
 #include "game/player/GamePlay.h"
 

@@ -1,6 +1,7 @@
 // Starts and stops the music loop as the stored setting asks.
 #include "game/ui/MusicPlayer.h"
 
+#include "engine/core/Fields.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/World.h"
 

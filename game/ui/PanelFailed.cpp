@@ -1,6 +1,7 @@
 // Failed panel button wiring.
 #include "game/ui/PanelFailed.h"
 
+#include "engine/core/Fields.h"
 #include "game/ui/PanelButtons.h"
 
 namespace fw::game {

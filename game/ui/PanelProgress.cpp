@@ -1,6 +1,8 @@
 // Progress panel registration.
 #include "game/ui/PanelProgress.h"
 
+#include "engine/core/Fields.h"
+
 namespace fw::game {
 
 void PanelProgress::Describe(TypeBuilder<PanelProgress>& t) {

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "engine/ads/BannerView.h"
+#include "engine/core/Fields.h"
 #include "engine/core/World.h"
 #include "game/services/ADS.h"
 #include "game/ui/GameSettings.h"

@@ -1,6 +1,7 @@
 // Start menu button wiring.
 #include "game/ui/PanelStartMenu.h"
 
+#include "engine/core/Fields.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "game/ui/PanelButtons.h"

@@ -1,6 +1,7 @@
 // Won panel button wiring.
 #include "game/ui/PanelWin.h"
 
+#include "engine/core/Fields.h"
 #include "game/ui/PanelButtons.h"
 
 namespace fw::game {

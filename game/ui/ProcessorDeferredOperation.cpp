@@ -4,6 +4,7 @@
 #include <atomic>
 #include <stdexcept>
 
+#include "engine/core/Fields.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 
@@ -37,6 +38,8 @@ bool DeferredAction::operator==(const DeferredAction& o) const {
 ProcessorDeferredOperation::ProcessorDeferredOperation() = default;
 
 ProcessorDeferredOperation::~ProcessorDeferredOperation() = default;
+
+void ProcessorDeferredOperation::Describe(TypeBuilder<ProcessorDeferredOperation>&) {}
 
 ProcessorDeferredOperation* ProcessorDeferredOperation::Of(const World& world) {
   return world.Instance<ProcessorDeferredOperation>();

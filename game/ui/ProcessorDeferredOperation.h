@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "engine/core/Fields.h"
+#include "engine/core/FieldsFwd.h"
 #include "engine/core/Ref.h"
 
 namespace fw::game {
@@ -73,7 +73,7 @@ class ProcessorDeferredOperation final : public Component {
   /// The processor of `world`: the one created last, or null once it is gone.
   static ProcessorDeferredOperation* Of(const World& world);
 
-  static void Describe(TypeBuilder<ProcessorDeferredOperation>&) {}
+  static void Describe(TypeBuilder<ProcessorDeferredOperation>&);
 
   void OnCreate() override;
   /// One pass over the pending operations, after animation.

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/audio/AudioListener.h"
+#include "engine/core/Fields.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/Random.h"

@@ -1,0 +1,12 @@
+// How a level entry is written in the level list.
+#include "game/levels/Level.h"
+
+#include "engine/core/Fields.h"
+
+namespace fw::game {
+
+void Level::Describe(TypeBuilder<Level>& t) {
+  t.Field("LevelPrefab", &Level::LevelPrefab).Field("SkyboxMaterial", &Level::SkyboxMaterial);
+}
+
+}  // namespace fw::game
