@@ -1,6 +1,7 @@
 // Sources, the listener and the audio system on the silent device: what plays, for how long,
 // where, what is heard, what pause does, and the played-sounds log.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <map>
 
