@@ -48,8 +48,8 @@ void Chicken::OnStart() {
   anim = Ref<Animator>(gameObject().GetComponent<Animator>());
   rb = Ref<Rigidbody>(gameObject().GetComponent<Rigidbody>());
   trans = Ref<Transform>(&transform());
-  if (GameObject* cam = world().FindWithTag(tag::MainCamera))
-    mainCamera = Ref<Transform>(&cam->transform());
+  // The run controller found the camera when its level was built.
+  if (GamePlay* play = GamePlay::Current(world())) mainCamera = play->transCamera;
   Invoke(&Chicken::OffTrigger, kSolidAfter);
   Invoke(&Chicken::AttackFirst, kFirstRise);
 }

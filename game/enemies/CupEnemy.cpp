@@ -91,8 +91,8 @@ void CupEnemy::Attack() {
   CancelInvoke(&CupEnemy::Attack);
   attack = false;  // from here the cycle drives itself
   cycling = true;
-  if (GameObject* player = world().FindWithTag(tag::Player))
-    playerPosition = player->transform().position();
+  // The run controller holds the player's rig, found when its level was built.
+  if (gp->transPlayer) playerPosition = gp->transPlayer->position();
   trans->LookAt(playerPosition);
   Show(animBeforeThrow);
 }
@@ -103,8 +103,7 @@ void CupEnemy::OnAttackAnim() {
 
 void CupEnemy::ThrowCup() {
   cupAttack = true;
-  if (GameObject* player = world().FindWithTag(tag::Player))
-    playerPosition = player->transform().position();
+  if (gp && gp->transPlayer) playerPosition = gp->transPlayer->position();
   if (!cup || !pointSpawnCup) return;
   Vec3 from = pointSpawnCup->position();
   GameObject& copy = world().Instantiate(*cup, from, Quat{1, 0, 0, 0});

@@ -7,7 +7,6 @@
 #include "engine/core/Fields.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/World.h"
-#include "game/Tags.h"
 #include "game/ui/PlayerSettings.h"
 
 namespace fw::game {
@@ -16,11 +15,6 @@ void CameraController::Describe(TypeBuilder<CameraController>& t) {
   t.Field("speedRotate", &CameraController::speedRotate)
       .Field("fixedTouchField", &CameraController::fixedTouchField)
       .Field("playerLook", &CameraController::playerLook);
-}
-
-void CameraController::OnCreate() {
-  if (GameObject* panel = world().FindWithTag(tag::TouchPanel))
-    fixedTouchField = Ref<FixedTouchField>(panel->GetComponent<FixedTouchField>());
 }
 
 void CameraController::OnStart() {

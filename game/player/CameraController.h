@@ -25,7 +25,8 @@ class CameraController final : public Component {
   float lookSensitivity = 1;
   /// The look pitches at most this far up or down, in degrees.
   static constexpr float kMaxPitch = 75;
-  /// The touch panel's field (the object tagged "TouchPanel"), found on creation.
+  /// The touch panel's field: set by the scene's data, or handed over by the run controller
+  /// when its level is built (the camera lives in the app scene, outside every level copy).
   Ref<FixedTouchField> fixedTouchField;
   /// The player's drag turns the camera. The automatic turns (look points, doors) clear it
   /// while they own the view and set it again when they hand it back.
@@ -37,7 +38,6 @@ class CameraController final : public Component {
  public:
   static void Describe(TypeBuilder<CameraController>& t);
 
-  void OnCreate() override;
   void OnStart() override;
   void OnFrame() override;
 };

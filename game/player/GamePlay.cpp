@@ -87,6 +87,9 @@ void GamePlay::OnCreate() {
     damageOverlay_ = Ref<Image>(overlay->GetComponent<Image>());
   if (GameObject* panel = world().FindWithTag(tag::TouchPanel))
     fixedTouchField = Ref<FixedTouchField>(panel->GetComponent<FixedTouchField>());
+  // The camera's look reads the same panel, unless its scene gave it one of its own.
+  if (cameraController && !cameraController->fixedTouchField)
+    cameraController->fixedTouchField = fixedTouchField;
   start = false;
   if (UIManager* ui = Interface()) {
     SetPanelActive(ui->panelMainMenu, true);

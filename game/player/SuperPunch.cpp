@@ -7,7 +7,6 @@
 #include "engine/core/World.h"
 #include "game/Tags.h"
 #include "game/player/GamePlay.h"
-#include "game/player/HandsController.h"
 
 namespace fw::game {
 
@@ -22,8 +21,6 @@ void SuperPunch::Describe(TypeBuilder<SuperPunch>& t) {
 }
 
 void SuperPunch::OnStart() {
-  if (GameObject* fists = world().FindWithTag(tag::Hand))
-    hand = Ref<HandsController>(fists->GetComponentInChildren<HandsController>());
   // Hidden until play begins; the start of play shows it again.
   gameObject().SetActive(false);
   check = 0;

@@ -13,8 +13,6 @@
 
 namespace fw::game {
 
-class HandsController;
-
 class SuperPunch final : public Component {
  public:
   static constexpr const char* TypeName = "SuperPunch";
@@ -38,8 +36,6 @@ class SuperPunch final : public Component {
   /// The meter's picture: its fill amount shows the charge.
   Ref<Image> processing;
   Ref<AudioSource> sound;
-  /// The fists' relay (object tagged "Hand"), taken on start.
-  Ref<HandsController> hand;
 
  private:
   float step = 0;

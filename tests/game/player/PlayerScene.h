@@ -179,7 +179,8 @@ struct PlayerScene {
     c.SetTag("MainCamera");
     c.transform().SetLocalPosition({0, 1.6f, 0});
     c.AddComponent<Camera>();
-    c.AddComponent<CameraController>();
+    // As a scene's data would give it; the run controller hands one over to a camera without.
+    c.AddComponent<CameraController>().fixedTouchField = Ref<FixedTouchField>(&touch);
     return c;
   }
 };

@@ -159,9 +159,19 @@ TEST(CameraController, WithoutTheViewTheCameraStaysStillButTheFieldKeepsMeasurin
   EXPECT_LT(math::Angle(before, s.cam.transform().localRotation()), kEps);
 }
 
-TEST(CameraController, FindsTheTouchPanelByItsTagWhenCreated) {
+TEST(CameraController, ACameraWithoutATouchPanelIsHandedTheRunControllersWhenTheLevelIsBuilt) {
   PlayerScene s;
+  s.look.fixedTouchField = nullptr;
+  s.Build();
   EXPECT_EQ(s.look.fixedTouchField.get(), &s.touch);
+
+  // One its scene gave it is kept.
+  PlayerScene own;
+  GameObject& other = own.world.CreateObject("OtherPanel", &own.canvas.transform());
+  FixedTouchField& field = other.AddComponent<FixedTouchField>();
+  own.look.fixedTouchField = Ref<FixedTouchField>(&field);
+  own.Build();
+  EXPECT_EQ(own.look.fixedTouchField.get(), &field);
 }
 
 TEST(ResolutionHandler, TallScreensGetSixtyOrSeventyFiveDegreesAndOthersKeepTheirOwn) {
