@@ -8,7 +8,7 @@
 #include <array>
 
 #include "engine/core/Component.h"
-#include "engine/core/Fields.h"
+#include "engine/core/FieldsFwd.h"
 #include "engine/core/Ref.h"
 #include "engine/render/CameraMath.h"
 #include "engine/render/Particles.h"
