@@ -50,9 +50,18 @@ for i in range(1, kills + 1):
         # Just after a win: the next button's press saves both keys within a few frames.
         for line in p.stdout:
             if " won after " in line:
-                # Mostly within the frames of the save; every third one well after it, so a
-                # busy machine still gives kills that follow a saved win.
-                time.sleep(random.uniform(0.4, 0.8) if i % 6 == 1 else random.uniform(0, 0.12))
+                # Mostly within the frames of the save; every third one once the save is seen
+                # on disk (up to 3 s), so a busy machine still gives kills that follow a saved win.
+                if i % 6 == 1:
+                    deadline = time.monotonic() + 3
+                    try:
+                        while stored() <= last and time.monotonic() < deadline:
+                            time.sleep(0.01)
+                    except AssertionError:
+                        pass  # the check after the kill reports it
+                    time.sleep(random.uniform(0, 0.1))
+                else:
+                    time.sleep(random.uniform(0, 0.12))
                 break
     else:
         time.sleep(random.uniform(0.01, 0.5))
@@ -63,7 +72,7 @@ for i in range(1, kills + 1):
         level = stored()
         if level < last:
             raise AssertionError(f"progress went back from {last} to {level}")
-        aside = [n for n in os.listdir(save) if ".corrupt" in n]
+        aside = [n for n in os.listdir(save) if ".corrupt" in n] if os.path.isdir(save) else []
         if aside:
             raise AssertionError(f"set aside: {aside}")
     except AssertionError as e:
