@@ -290,10 +290,12 @@ class Level:
     def build_groups(self, room):
         """Each group waits at its stop: the run halts there and its enemies come on."""
         L, W = room.length, room.width
+        room.last_stop = None
         for g in room.layout.get("groups", []):
             self.group_count += 1
             gid = f"group{self.group_count}"
             stop = float(g["at"])
+            room.last_stop = stop if room.last_stop is None else max(room.last_stop, stop)
             if not 0.5 <= stop <= L - 1:
                 raise PlanError(f"{self.name}: group {self.group_count} stops outside its room")
             members = []
@@ -341,7 +343,13 @@ class Level:
             if last:
                 if room.exit != "end":
                     raise PlanError(f"{self.name}: the last room's exit is end")
-                self.trigger(self.point(room.world(room.length - 1.6, 0)), "Finish")
+                end = room.length - 1.6
+                # After the last fight the view turns back along the path, so the level ends
+                # facing the window in the far wall, not wherever the last punch aimed.
+                if room.last_stop is not None and end - room.last_stop > 2:
+                    turn = room.last_stop + 0.35 * (end - room.last_stop)
+                    self.trigger(self.point(room.world(turn, 0)), "StopLook")
+                self.trigger(self.point(room.world(end, 0)), "Finish")
             else:
                 if room.exit == "end":
                     raise PlanError(f"{self.name}: only the last room ends the level")
