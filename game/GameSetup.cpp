@@ -60,6 +60,7 @@
 #include "game/player/GamePlay.h"
 #include "game/player/HandsController.h"
 #include "game/player/ObjectGroup.h"
+#include "game/player/BodyClearance.h"
 #include "game/player/ImpactFeel.h"
 #include "game/player/MeterChime.h"
 #include "game/ui/DamageVignette.h"
@@ -126,6 +127,7 @@ void RegisterTypes() {
   r.Add<HandsController>();
   r.Add<PlayerLogic>();
   r.Add<ImpactFeel>();
+  r.Add<BodyClearance>();
   r.Add<MeterChime>();
   r.Add<DamageVignette>();
   r.Add<MusicPlayer>();
