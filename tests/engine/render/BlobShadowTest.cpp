@@ -7,6 +7,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSystem.h"
 #include "tests/engine/physics/PhysicsScene.h"
+#include "tests/support/TestScene.h"
 
 namespace fw {
 namespace {
@@ -109,6 +110,33 @@ TEST(BlobShadow, castsItsRayOnceForAStandingThingAgainWhenItMovesAndNeverOutOfVi
   s.Step(2);  // the physics queries see the collider where it now stands
   EXPECT_GE(standing.raysCast(), 2);
   EXPECT_EQ(s.Discs().size(), 1u);
+}
+
+TEST(BlobShadow, aBodyLyingDownStretchesItsDiscAlongItsLength) {
+  struct Case {
+    const char* pose;
+    Quat rotation;
+    bool longAlongX, longAlongZ;
+  };
+  for (Case c : {Case{"standing", Quat(1, 0, 0, 0), false, false},
+                 Case{"lying along x", math::Euler(Vec3{0, 0, 90}), true, false},
+                 Case{"lying along z", math::Euler(Vec3{90, 0, 0}), false, true}}) {
+    SCOPED_TRACE(c.pose);
+    ShadowScene s;
+    GameObject& body = BuildHumanoid(s.world, "body");
+    // Lying, the body's pivot (its feet) is lifted by half its thickness to rest on the floor.
+    body.transform().SetPosition({0, c.rotation == Quat(1, 0, 0, 0) ? 0.0f : 0.45f, 5});
+    body.transform().SetRotation(c.rotation);
+    BlobShadow& shadow = body.AddComponent<BlobShadow>();
+    const RenderFrame& f = s.Frame();
+    ASSERT_EQ(f.shadowVertices.size(), 4u);
+    EXPECT_NEAR(shadow.floorHeight(), 0.0f, 1e-3f);
+    float wx = f.shadowVertices[2].position.x - f.shadowVertices[0].position.x;
+    float wz = f.shadowVertices[2].position.z - f.shadowVertices[0].position.z;
+    EXPECT_EQ(wx > 1.5f * wz, c.longAlongX) << wx << " x " << wz;
+    EXPECT_EQ(wz > 1.5f * wx, c.longAlongZ) << wx << " x " << wz;
+    EXPECT_GE(std::min(wx, wz), 2 * shadow.radius - 1e-4f);
+  }
 }
 
 TEST(BlobShadow, aDisabledOrDestroyedShadowLeavesTheFrame) {
