@@ -1,9 +1,9 @@
 // Floor shadow benchmark: what the render frame's building costs with a crowd of shadows, for
-// the busiest level's 52 enemies standing (no rays after the first frame), all moving (one ray
-// each every frame) and all flying high (a ray each, then faded out), against the same crowd
-// without shadows. Each body is a cube with a dynamic body on a floor, seen by one camera.
-// Prints one line per case, `case=... shadows=N build_us=... base_us=... ratio=...`, after
-// Google Benchmark's table.
+// the busiest level's 52 enemies standing (no rays after the first frame), walking (a ray
+// every few frames), tumbling over the floor (a ray each every frame) and flying high (faded
+// out, no rays), against the same crowd without shadows. Each body is a cube with a dynamic body on
+// a floor, seen by one camera. Prints one line per case, `case=... shadows=N build_us=...
+// base_us=... ratio=...`, after Google Benchmark's table.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -27,7 +27,7 @@ namespace {
 using fw::Vec3;
 constexpr int kBodies = 52;
 
-enum class Motion { Standing, Moving, Flying };
+enum class Motion { Standing, Walking, Tumbling, Flying };
 
 struct Crowd {
   fw::World world;
@@ -59,10 +59,14 @@ struct Crowd {
   void Place(Motion m) {
     ++frame;
     if (m == Motion::Standing) return;
+    // Back and forth over 3 units: walking at 3 units a second, tumbling and flying at 18.
+    float step = m == Motion::Walking ? 0.05f : 0.3f;
+    float along = step * float(frame % int(6 / step));
+    float x = along < 3 ? along : 6 - along;
     for (size_t i = 0; i < bodies.size(); ++i) {
       Vec3 p = bodies[i]->transform().position();
-      p.x += (frame & 1) ? 0.2f : -0.2f;
-      if (m == Motion::Flying) p.y = 3.5f + 0.1f * float(frame & 3);
+      p.x = float(i % 13) - 6 + x;
+      p.y = m == Motion::Flying ? 3.5f : 0.9f;
       bodies[i]->transform().SetPosition(p);
     }
   }
@@ -97,7 +101,8 @@ void Case(benchmark::State& state, const char* name, Motion m) {
 }
 
 BENCHMARK_CAPTURE(Case, standing, "standing", Motion::Standing)->Iterations(400);
-BENCHMARK_CAPTURE(Case, moving, "moving", Motion::Moving)->Iterations(400);
+BENCHMARK_CAPTURE(Case, walking, "walking", Motion::Walking)->Iterations(400);
+BENCHMARK_CAPTURE(Case, tumbling, "tumbling", Motion::Tumbling)->Iterations(400);
 BENCHMARK_CAPTURE(Case, flying, "flying", Motion::Flying)->Iterations(400);
 
 }  // namespace

@@ -19,8 +19,9 @@ namespace {
 // The disc floats this far over the floor; the backend adds a depth offset on top, so the
 // two never fight however far away the floor is.
 constexpr float kLift = 0.012f;
-// The thing moves this far before its floor is looked for again.
-constexpr float kMoveBeforeRay = 0.12f;
+// The thing moves this far across the floor before its floor is looked for again; rising or
+// falling alone keeps the floor it is over.
+constexpr float kMoveBeforeRay = 0.25f;
 // How many bodies a ray passes through on its way down (the thing's own parts, a body lying
 // below it) before it gives up.
 constexpr int kRayHops = 4;
@@ -122,7 +123,14 @@ bool BlobShadow::Build(const std::array<Plane, 6>& view, std::vector<QuadVertex>
   // Looked for from a little above the lowest point, so feet sunk a few millimetres into the
   // floor still find it.
   Vec3 from = bottom + Vec3(0, 0.25f, 0);
-  if (!hasRay_ || glm::distance(from, rayFrom_) > kMoveBeforeRay) FindFloor(from);
+  float across = glm::length(Vec2(from.x - rayFrom_.x, from.z - rayFrom_.z));
+  bool sunk = floorFound_ && bottom.y < floorY_ - 0.05f;  // dropped to a floor further down
+  if (!hasRay_ || across > kMoveBeforeRay || sunk) {
+    // A body flying high over the floor it left casts nothing and no ray either, until it
+    // comes down within its fade height.
+    if (hasRay_ && floorFound_ && bottom.y - floorY_ >= fadeHeight) return false;
+    FindFloor(from);
+  }
   if (!floorFound_) return false;
   float height = std::max(0.0f, bottom.y - floorY_);
   float fade = 1.0f - height / fadeHeight;

@@ -1,6 +1,7 @@
 // A soft dark disc on the floor under a body or a prop, so it stands on the floor instead of
 // floating over it. One ray down finds the floor; it is cast again only once the thing has
-// moved, so a standing crowd costs no rays at all and a flying body one ray per frame.
+// moved across the floor, so a standing crowd costs no rays at all, a running or tumbling
+// body one ray every quarter metre, and a body flying high over its floor none.
 //
 // Data:  {"type": "BlobShadow", "fields": {"radius": 0.5, "opacity": 0.5}}
 #pragma once

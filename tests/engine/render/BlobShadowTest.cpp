@@ -110,6 +110,20 @@ TEST(BlobShadow, castsItsRayOnceForAStandingThingAgainWhenItMovesAndNeverOutOfVi
   s.Step(2);  // the physics queries see the collider where it now stands
   EXPECT_GE(standing.raysCast(), 2);
   EXPECT_EQ(s.Discs().size(), 1u);
+
+  // Thrown high, it casts no ray while it stays above its fade height, wherever it flies.
+  int before = standing.raysCast();
+  s.world.time.timeScale = 0;
+  for (int i = 0; i < 10; ++i) {
+    standing.transform().SetPosition({1, 3.5f, 5.0f + 0.5f * float(i)});
+    s.Frame();
+  }
+  EXPECT_EQ(standing.raysCast(), before);
+  EXPECT_TRUE(s.Discs().empty());
+  standing.transform().SetPosition({1, 1.0f, 10.5f});
+  s.Frame();
+  EXPECT_EQ(standing.raysCast(), before + 1);
+  EXPECT_EQ(s.Discs().size(), 1u);
 }
 
 TEST(BlobShadow, aBodyLyingDownStretchesItsDiscAlongItsLength) {
