@@ -55,6 +55,12 @@ class ReadContext {
   /// A data asset of `type` named by {"asset": "folder/name"}. Null (after an error) if missing.
   virtual std::shared_ptr<const void> ResolveAsset(const nlohmann::json& value,
                                                    const TypeInfo& type) = 0;
+  /// The template `name`, to be loaded when it is first used (TemplateRef): what loads it then,
+  /// or null (after an error) if there is no such template to load.
+  virtual std::function<GameObject*()> DeferTemplate(const std::string& name) {
+    Error("template '" + name + "' cannot be named here");
+    return nullptr;
+  }
 };
 
 /// Maps references inside a copied hierarchy to the copy's own parts.

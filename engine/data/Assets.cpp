@@ -188,6 +188,21 @@ class LoadContext final : public ReadContext {
     return Fail("expected a reference {\"ref\": \"id\"} or {\"template\": \"name\"}");
   }
 
+  std::function<GameObject*()> DeferTemplate(const std::string& name) override {
+    // Only the name is checked now; the file is read (and its errors logged) when first used.
+    if (!IsSafeAssetName(name)) {
+      Error("template '" + name + "' cannot be loaded (not an asset name)");
+      return nullptr;
+    }
+    std::error_code ec;
+    if (!fs::is_regular_file(fs::path(assets_.root_) / (name + ".json"), ec)) {
+      Error("template '" + name + "' cannot be loaded (no file " + name + ".json)");
+      return nullptr;
+    }
+    Assets* store = &assets_;
+    return [store, name] { return store->LoadTemplate(name); };
+  }
+
   std::shared_ptr<const void> ResolveAsset(const json& v, const TypeInfo& type) override {
     if (!v.is_object() || v.size() != 1 || !v.contains("asset") || !v["asset"].is_string()) {
       Error("expected an asset reference {\"asset\": \"name\"} of type " + type.name);

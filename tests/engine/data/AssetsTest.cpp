@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "engine/core/Log.h"
+#include "engine/core/TemplateRef.h"
 #include "engine/data/Assets.h"
 #include "tests/engine/core/Probe.h"
 
@@ -33,6 +34,12 @@ struct Holder : Component {
   }
 };
 
+struct Later : Component {
+  static constexpr const char* TypeName = "Later";
+  std::vector<TemplateRef> levels;
+  static void Describe(TypeBuilder<Later>& t) { t.Field("levels", &Later::levels); }
+};
+
 struct Checked : Component {
   static constexpr const char* TypeName = "Checked";
   int count = 1;
@@ -50,6 +57,7 @@ class AssetsTest : public ::testing::Test {
     Registry::Default().Add<Holder>();
     Registry::Default().Add<Tuning>();
     Registry::Default().Add<Checked>();
+    Registry::Default().Add<Later>();
     root = fs::temp_directory_path() /
            ("fistway-assets-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
             "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -207,6 +215,44 @@ TEST_F(AssetsTest, BadFilesLoadNothingAndSayWhereAndWhat) {
     }
     EXPECT_TRUE(found) << errors.front().ToString();
     EXPECT_EQ(world.objectCount(), before) << c.what;  // nothing half-loaded is left behind
+  }
+}
+
+TEST_F(AssetsTest, ATemplateNamedForLaterIsReadOnlyWhenFirstAskedFor) {
+  Write("l/One", R"({"object": {"name": "One"}})");
+  // Broken inside: the file naming it still loads, and asking for it gives nothing.
+  Write("l/Broken", R"({"object": {"name": "Broken", "components": [{"type": "NoSuchType"}]}})");
+  Write("l/List", R"({"object": {"name": "List", "components": [{"type": "Later",
+      "fields": {"levels": [{"template": "l/One"}, {"template": "l/Broken"}, null]}}]}})");
+  std::vector<DataError> errors;
+  GameObject* list = Store().LoadTemplate("l/List", &errors);
+  ASSERT_NE(list, nullptr);
+  EXPECT_TRUE(errors.empty());
+  EXPECT_EQ(world.Find("One"), nullptr) << "read before it was asked for";
+  auto& levels = list->GetComponent<Later>()->levels;
+  ASSERT_EQ(levels.size(), 3u);
+  EXPECT_TRUE(levels[0] && levels[1]);
+  EXPECT_FALSE(levels[2]);
+  EXPECT_EQ(levels[0].name(), "l/One");
+  GameObject* one = levels[0].get();
+  ASSERT_NE(one, nullptr);
+  EXPECT_EQ(one->name, "One");
+  EXPECT_EQ(Store().LoadTemplate("l/One"), one) << "the store's own copy";
+  EXPECT_EQ(levels[1].get(), nullptr);
+  // A copy of the list (an instance) names the same templates.
+  GameObject& copy = world.Instantiate(*list);
+  EXPECT_EQ(copy.GetComponent<Later>()->levels[0].get(), one);
+
+  // A name no file answers to, or no asset name at all, is an error where it is written.
+  for (const char* bad : {R"({"template": "l/Missing"})", R"({"template": "../x"})",
+                          R"({"ref": "l/One"})", R"("l/One")"}) {
+    SCOPED_TRACE(bad);
+    std::vector<DataError> e;
+    std::string text = std::string(R"({"object": {"name": "X", "components": [{"type": "Later",
+        "fields": {"levels": [)") + bad + "]}}]}}";
+    EXPECT_EQ(Store().LoadTemplateText(text, "x.json", e), nullptr);
+    ASSERT_FALSE(e.empty());
+    EXPECT_EQ(e.front().pointer, "/object/components/0/fields/levels/0");
   }
 }
 
