@@ -1,7 +1,6 @@
 // The pace of every level as the autopilot plays it: how soon after Start the first fight is
-// on, and the longest stretch of the run with no fight on (a group holding the run, or a
-// passing group's enemies still to punch), the run from the last fight to the finish
-// included. Each level is its own test, so they run side by side; each prints its figures.
+// on, and the longest stretch of the run with no fight on, the run from the last fight to the
+// finish included. Each level is its own test, so they run side by side; each prints its figures.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -16,6 +15,7 @@
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/World.h"
 #include "game/GameSetup.h"
+#include "game/enemies/EnemyBody.h"
 #include "game/player/GamePlay.h"
 #include "game/ui/Panel.h"
 
@@ -34,9 +34,8 @@ struct KnownLull {
   int level;
   double seconds;
 };
-constexpr KnownLull kKnownLulls[] = {{4, 7.2},   {6, 8.5},  {9, 8.3},  {10, 12.3},
-                                     {11, 8.7},  {12, 6.8}, {14, 8.3}, {25, 6.5},
-                                     {28, 14.7}, {30, 6.8}};
+constexpr KnownLull kKnownLulls[] = {{10, 12.3}, {11, 8.7},  {12, 6.8}, {14, 6.9},
+                                     {25, 6.5},  {28, 14.7}, {30, 6.8}};
 
 double AllowedLull(int level) {
   for (const KnownLull& k : kKnownLulls)
@@ -59,6 +58,17 @@ std::vector<int> Levels() {
   for (size_t at = text.find(key); at != std::string::npos; at = text.find(key, at + 1))
     levels.push_back(int(levels.size()) + 1);
   return levels;
+}
+
+/// A fight is on: the run held for a group or a passing group's enemies still to punch (as
+/// the autopilot sees it), or an enemy of the group engaged last still at work (a cup thrower
+/// beside the path throws while the run goes on).
+bool FightOn(World& world) {
+  if (game::AutopilotAim(world).engaged) return true;
+  for (game::EnemyBody* e : world.FindComponents<game::EnemyBody>())
+    if (e->attack && !e->otherOG && !e->CountsDead() && !e->gameObject().destroying())
+      return true;
+  return false;
 }
 
 struct Pace {
@@ -105,9 +115,7 @@ Pace Play(int level) {
       }
       if (!play->start) continue;
       if (startedAt < 0) startedAt = lullFrom = now;
-      // A fight is on as the autopilot sees it: the run held for a group, or enemies of a
-      // passing group still to punch.
-      if (!game::AutopilotAim(world).engaged) continue;
+      if (!FightOn(world)) continue;
       if (pace.firstFight < 0) pace.firstFight = now - startedAt;
       pace.longestLull = std::max(pace.longestLull, now - lullFrom);
       lullFrom = now;
