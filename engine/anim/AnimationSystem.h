@@ -8,12 +8,10 @@
 
 #include <vector>
 
-#include "engine/anim/ClipPlayback.h"
+#include "engine/anim/AnimatedComponent.h"
 #include "engine/core/World.h"
 
 namespace fw {
-
-class AnimatedComponent;
 
 class AnimationSystem final : public System {
  public:
@@ -33,29 +31,6 @@ class AnimationSystem final : public System {
  private:
   World& world_;
   std::vector<Ref<AnimatedComponent>> players_;
-};
-
-/// The common part of the Animator and the ClipPlayer: time source, speed, registration with
-/// the animation phase and the delivery of clip events.
-class AnimatedComponent : public Component {
- public:
-  /// Runs on real time instead of scaled game time (keeps playing through slow motion).
-  bool unscaledTime = false;
-  /// Multiplies the time the player advances by.
-  float speed = 1;
-
-  void OnEnable() override;
-  void OnDisable() override;
-
-  /// One animation step of `dt` seconds (already on the player's time source).
-  virtual void Tick(float dt) = 0;
-
- protected:
-  /// Calls each event's operation on the components of this object, in order. Stops as soon as
-  /// this player is disabled or destroyed or `playback` starts another clip.
-  void FireEvents(const ClipPlayback& playback, const std::vector<const ClipEvent*>& events);
-
-  std::vector<const ClipEvent*> events_;  // reused each step
 };
 
 }  // namespace fw

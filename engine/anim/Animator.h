@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/anim/AnimationSystem.h"
+#include "engine/anim/AnimatedComponent.h"
 #include "engine/anim/AnimatorController.h"
 
 namespace fw {

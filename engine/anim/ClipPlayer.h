@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "engine/anim/AnimationSystem.h"
+#include "engine/anim/AnimatedComponent.h"
 
 namespace fw {
 
