@@ -4,7 +4,8 @@
 #pragma once
 
 #include "engine/core/Component.h"
-#include "engine/core/Fields.h"
+#include "engine/core/FieldsFwd.h"
+#include "engine/core/Math.h"
 
 namespace fw {
 class Rigidbody;
