@@ -28,21 +28,6 @@ namespace fs = std::filesystem;
 constexpr double kFirstFightBy = 3.0;
 /// No level runs longer than this without a fight on.
 constexpr double kLongestLull = 6.0;
-/// Levels whose layout still runs longer than that between fights (seconds today, with a
-/// little room): they may not get longer, and each leaves this list once its stretch is cut.
-struct KnownLull {
-  int level;
-  double seconds;
-};
-constexpr KnownLull kKnownLulls[] = {{10, 12.3}, {11, 8.7},  {12, 6.8}, {14, 6.9},
-                                     {25, 6.5},  {28, 14.7}, {30, 6.8}};
-
-double AllowedLull(int level) {
-  for (const KnownLull& k : kKnownLulls)
-    if (k.level == level) return k.seconds;
-  return kLongestLull;
-}
-
 std::string AssetRoot() {
   const char* env = std::getenv("FISTWAY_ASSETS");
   return env ? env : FISTWAY_SOURCE_DIR "/assets";
@@ -143,7 +128,7 @@ TEST_P(Pacing, AFightIsOnSoonAfterStartAndNeverLongAfterTheLast) {
   if (level == 1) {
     EXPECT_LE(pace.firstFight, kFirstFightBy);
   }
-  EXPECT_LE(pace.longestLull, AllowedLull(level));
+  EXPECT_LE(pace.longestLull, kLongestLull);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryLevel, Pacing, ::testing::ValuesIn(Levels()),
