@@ -16,6 +16,17 @@ check() {
   fi
 }
 
+# with_display SCRIPT ARGS...: a window test needs a display; without one the script runs again
+# under xvfb-run, or, where there is none, ends as skipped.
+with_display() {
+  [ -n "${DISPLAY:-}" ] && return 0
+  if command -v xvfb-run >/dev/null; then
+    exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$@"
+  fi
+  echo "no display and no xvfb-run: 0 passed, 0 failed, 1 skipped"
+  exit 0
+}
+
 # Prints the tally every e2e test ends with; the exit status says whether all passed.
 finish() {
   echo "$passed passed, $failed failed"

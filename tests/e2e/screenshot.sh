@@ -5,14 +5,8 @@
 set -uo pipefail
 exe=$1
 src=$2
-if [ -z "${DISPLAY:-}" ]; then
-  if command -v xvfb-run >/dev/null; then
-    exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$@"
-  fi
-  echo "no display and no xvfb-run: 0 passed, 0 failed, 1 skipped"
-  exit 0
-fi
 source "$src/tests/e2e/common.bash"
+with_display "$0" "$@"
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 export ALSOFT_DRIVERS=null

@@ -346,6 +346,19 @@ struct Stream {
   GLuint vao = 0, vbo = 0, ebo = 0;
 };
 
+/// Uploads this frame's quads into `s` and draws them as triangles in one call.
+void DrawStreamed(const Stream& s, const std::vector<QuadVertex>& vertices,
+                  const std::vector<uint32_t>& indices) {
+  glBindVertexArray(s.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, s.vbo);
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(QuadVertex)), vertices.data(),
+               GL_STREAM_DRAW);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, s.ebo);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(uint32_t)),
+               indices.data(), GL_STREAM_DRAW);
+  glDrawElements(GL_TRIANGLES, GLsizei(indices.size()), GL_UNSIGNED_INT, nullptr);
+}
+
 void SetColor3(GLint loc, const Color& c) {
   glUniform3f(loc, c.r, c.g, c.b);
 }
@@ -621,14 +634,7 @@ void GlRenderer::Draw(const RenderFrame& f, int width, int height) {
       glPolygonOffset(-1.0f, -4.0f);
       glUseProgram(m.shadow.id);
       glUniformMatrix4fv(m.shadow.U("uViewProj"), 1, GL_FALSE, glm::value_ptr(vp));
-      glBindVertexArray(m.shadows.vao);
-      glBindBuffer(GL_ARRAY_BUFFER, m.shadows.vbo);
-      glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(f.shadowVertices.size() * sizeof(QuadVertex)),
-                   f.shadowVertices.data(), GL_STREAM_DRAW);
-      glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.shadows.ebo);
-      glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(f.shadowIndices.size() * 4),
-                   f.shadowIndices.data(), GL_STREAM_DRAW);
-      glDrawElements(GL_TRIANGLES, GLsizei(f.shadowIndices.size()), GL_UNSIGNED_INT, nullptr);
+      DrawStreamed(m.shadows, f.shadowVertices, f.shadowIndices);
       ++drawCalls_;
       glDisable(GL_POLYGON_OFFSET_FILL);
       glEnable(GL_CULL_FACE);
@@ -642,14 +648,7 @@ void GlRenderer::Draw(const RenderFrame& f, int width, int height) {
     if (!f.particleIndices.empty()) {
       glUseProgram(m.quad.id);
       glUniformMatrix4fv(m.quad.U("uViewProj"), 1, GL_FALSE, glm::value_ptr(vp));
-      glBindVertexArray(m.particles.vao);
-      glBindBuffer(GL_ARRAY_BUFFER, m.particles.vbo);
-      glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(f.particleVertices.size() * sizeof(QuadVertex)),
-                   f.particleVertices.data(), GL_STREAM_DRAW);
-      glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.particles.ebo);
-      glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(f.particleIndices.size() * 4),
-                   f.particleIndices.data(), GL_STREAM_DRAW);
-      glDrawElements(GL_TRIANGLES, GLsizei(f.particleIndices.size()), GL_UNSIGNED_INT, nullptr);
+      DrawStreamed(m.particles, f.particleVertices, f.particleIndices);
       ++drawCalls_;
     }
     glDepthMask(GL_TRUE);
