@@ -17,6 +17,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/World.h"
+#include "engine/data/Assets.h"
 #include "engine/input/InputSystem.h"
 #include "engine/platform/web/LocalStoragePrefs.h"
 #include "engine/platform/web/WebCanvas.h"
@@ -171,6 +172,8 @@ int RunDesktop(const Options& o) {
   // Web Audio starts suspended; the first touch that ends resumes it.
   run->session = std::make_unique<Session>(run->options, OpenDesktopAudio());
   World& world = *run->session->world;
+  // The levels are read as they are first played: the data was checked when the page was built.
+  run->session->assets->SetDeferTemplates(true);
   Prefs::Open(world, StoreFor(run->options, LocalStoragePrefsBacking()));
   run->render = &world.AddSystem<RenderSystem>(world);
   if (auto* ui = world.GetSystem<UiSystem>())

@@ -189,7 +189,7 @@ class LoadContext final : public ReadContext {
   }
 
   std::function<GameObject*()> DeferTemplate(const std::string& name) override {
-    // Only the name is checked now; the file is read (and its errors logged) when first used.
+    // The name is checked now; the file is read now too, unless the store defers templates.
     if (!IsSafeAssetName(name)) {
       Error("template '" + name + "' cannot be loaded (not an asset name)");
       return nullptr;
@@ -200,6 +200,14 @@ class LoadContext final : public ReadContext {
       return nullptr;
     }
     Assets* store = &assets_;
+    if (!assets_.deferTemplates_) {
+      std::vector<DataError> inner;
+      if (!assets_.LoadTemplate(name, &inner)) {
+        Error("template '" + name + "' cannot be loaded" + Summary(inner));
+        for (auto& e : inner) errors_.push_back(e);
+        return nullptr;
+      }
+    }
     return [store, name] { return store->LoadTemplate(name); };
   }
 

@@ -64,6 +64,12 @@ class Assets {
 
   const std::string& root() const { return root_; }
 
+  /// Templates that data names for later use (TemplateRef, the level list) are read when the
+  /// file naming them is read, and their errors are that file's errors, unless this is set:
+  /// then only the name is checked and the template is read when first used (the browser, where
+  /// every millisecond before the first frame shows; its data is checked when it is built).
+  void SetDeferTemplates(bool defer) { deferTemplates_ = defer; }
+
   /// The template `name` ("levels/Level01"), loaded on first use; null if it has errors (they
   /// are logged as warnings and appended to `errors` if given).
   GameObject* LoadTemplate(std::string_view name, std::vector<DataError>* errors = nullptr);
@@ -100,6 +106,7 @@ class Assets {
 
   World& world_;
   std::string root_;
+  bool deferTemplates_ = false;
   std::map<std::string, Ref<GameObject>, std::less<>> templates_;
   std::map<std::string, std::shared_ptr<const void>, std::less<>> assets_;
   std::vector<std::string> loading_;  // names being loaded, to catch cycles

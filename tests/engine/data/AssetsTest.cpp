@@ -218,12 +218,23 @@ TEST_F(AssetsTest, BadFilesLoadNothingAndSayWhereAndWhat) {
   }
 }
 
-TEST_F(AssetsTest, ATemplateNamedForLaterIsReadOnlyWhenFirstAskedFor) {
+TEST_F(AssetsTest, ATemplateNamedForLaterIsReadWithItsListUnlessTheStoreDefersIt) {
   Write("l/One", R"({"object": {"name": "One"}})");
-  // Broken inside: the file naming it still loads, and asking for it gives nothing.
   Write("l/Broken", R"({"object": {"name": "Broken", "components": [{"type": "NoSuchType"}]}})");
   Write("l/List", R"({"object": {"name": "List", "components": [{"type": "Later",
       "fields": {"levels": [{"template": "l/One"}, {"template": "l/Broken"}, null]}}]}})");
+  {
+    // By default a broken level is the list's error, where it is named: a game never starts
+    // with a level it cannot build (it would be passed over as if won).
+    std::vector<DataError> errors;
+    EXPECT_EQ(Store().LoadTemplate("l/List", &errors), nullptr);
+    ASSERT_FALSE(errors.empty());
+    EXPECT_EQ(errors.front().pointer, "/object/components/0/fields/levels/1");
+    EXPECT_NE(errors.front().message.find("l/Broken"), std::string::npos) << errors.front().message;
+  }
+  // Deferred: broken inside, the file naming it still loads, and asking for it gives nothing.
+  assets = std::make_unique<Assets>(world, root.string());
+  Store().SetDeferTemplates(true);
   std::vector<DataError> errors;
   GameObject* list = Store().LoadTemplate("l/List", &errors);
   ASSERT_NE(list, nullptr);
