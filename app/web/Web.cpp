@@ -172,7 +172,7 @@ int RunDesktop(const Options& o) {
   // Web Audio starts suspended; the first touch that ends resumes it.
   run->session = std::make_unique<Session>(run->options, OpenDesktopAudio());
   World& world = *run->session->world;
-  // The levels are read as they are first played: the data was checked when the page was built.
+  // The levels are read as they are first played: the page ships the asset folder the tests check.
   run->session->assets->SetDeferTemplates(true);
   Prefs::Open(world, StoreFor(run->options, LocalStoragePrefsBacking()));
   run->render = &world.AddSystem<RenderSystem>(world);

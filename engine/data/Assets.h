@@ -67,7 +67,7 @@ class Assets {
   /// Templates that data names for later use (TemplateRef, the level list) are read when the
   /// file naming them is read, and their errors are that file's errors, unless this is set:
   /// then only the name is checked and the template is read when first used (the browser, where
-  /// every millisecond before the first frame shows; its data is checked when it is built).
+  /// every millisecond before the first frame shows, and ships an asset folder checked in advance).
   void SetDeferTemplates(bool defer) { deferTemplates_ = defer; }
 
   /// The template `name` ("levels/Level01"), loaded on first use; null if it has errors (they
