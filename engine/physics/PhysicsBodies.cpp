@@ -63,6 +63,8 @@ void PhysicsSystem::Add(RagdollJoint& j) {
 
 void PhysicsSystem::Remove(Rigidbody& b, Removal how) {
   if (!b.registered_) return;
+  LeaveRestGroup(b);
+  if (frozenBodies_ && b.body_ && b.inWorld_) ThawTouching(b.body_.get());
   if (how != Removal::Silent) {
     std::vector<Collider*> parts = b.colliders_;
     for (auto* c : parts) EndPairsOf(*c, how);
@@ -104,6 +106,13 @@ void PhysicsSystem::RemoveFromWorld(Rigidbody& b) {
 
 void PhysicsSystem::Remove(Collider& c, Removal how) {
   if (!c.registered_) return;
+  if (frozenBodies_) {
+    // Frozen bodies lying on it take part again.
+    if (c.object_)
+      ThawTouching(c.object_.get());
+    else if (c.body_ && c.body_->inWorld_)
+      ThawTouching(c.body_->body_.get());
+  }
   if (how != Removal::Silent) EndPairsOf(c, how);
   if (how == Removal::Silent && c.body_) {
     // Tearing down: no handlers and no rebuilding; the body leaves the world until its own
@@ -438,6 +447,7 @@ void PhysicsSystem::RebuildBody(Rigidbody& b) {
 
 void PhysicsSystem::ApplyMotion(Rigidbody& b) {
   if (!b.body_) return;
+  if (b.frozen_) Thaw(b);  // a body changed by code is no longer at rest
   btRigidBody& rb = *b.body_;
   int flags = rb.getCollisionFlags() &
               ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
@@ -566,11 +576,12 @@ bool PhysicsSystem::BuildJoint(RagdollJoint& j) {
 }
 
 void PhysicsSystem::UpdateJoint(RagdollJoint& j) {
-  // Between held (kinematic) bones a joint has nothing to do, and Bullet's solver pays for
+  // Between held (kinematic) or frozen bones a joint has nothing to do, and Bullet's solver pays for
   // every constraint in every island: it joins the world only while one of its bodies moves
   // freely.
   if (!j.constraint_) return;
-  bool acting = (j.bodyA_ && !j.bodyA_->isKinematic_) || (j.bodyB_ && !j.bodyB_->isKinematic_);
+  auto moves = [](const Rigidbody* b) { return b && !b->isKinematic_ && !b->frozen_; };
+  bool acting = moves(j.bodyA_) || moves(j.bodyB_);
   if (acting == j.acting_) return;
   if (acting)
     bt_->world.addConstraint(j.constraint_.get(), !j.enableCollision_);

@@ -127,7 +127,10 @@ void PhysicsSystem::Reset() {
   for (auto& e : events_) e.dead = true;
   ignored_.clear();
   for (auto* b : bodies_)
-    if (b) b->fallen_ = false;
+    if (b) b->fallen_ = b->frozen_ = false, b->restGroup_ = -1;
+  restGroups_.clear();
+  thawing_.clear();
+  frozenBodies_ = 0;
   fallenEver_ = 0;
   bt_.reset();
   BuildBullet();
@@ -141,6 +144,7 @@ void PhysicsSystem::PhysicsStep(float step) {
   bt_->world.stepSimulation(step, 0, step);
   ++steps_;
   SyncOut();
+  if (!restGroups_.empty()) Settle(step);
   ScanPairs();
   Deliver();
 }
@@ -168,6 +172,7 @@ void PhysicsSystem::SyncIn() {
           rb.setInterpolationWorldTransform(w);
         }
       } else {
+        if (b->frozen_) Thaw(*b);  // moved by code: it takes part again
         rb.setWorldTransform(w);
         rb.setInterpolationWorldTransform(w);
         b->motion_->setWorldTransform(w);
@@ -220,6 +225,8 @@ void PhysicsSystem::SyncIn() {
       c->object_->setWorldTransform(ColliderPose(*c));
     // Awake objects have their bounds recomputed by the step itself.
     if (!c->object_->isActive()) bt_->world.updateSingleAabb(c->object_.get());
+    // What lay frozen on a static collider moved by code falls or rides again.
+    if (!c->body_ && frozenBodies_) ThawTouching(c->object_.get());
   }
   // Colliders moved under another body (or out from under theirs) change bodies.
   for (size_t i = 0; i < moveOut.size(); ++i) Reattach(*moveOut[i]);

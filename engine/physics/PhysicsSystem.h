@@ -21,6 +21,7 @@
 
 class btDiscreteDynamicsWorld;
 class btCollisionObject;
+class btPersistentManifold;
 
 namespace fw {
 
@@ -77,6 +78,23 @@ class PhysicsSystem final : public System {
   long long fallenSinceReset() const { return fallenEver_; }
   /// How far below the lowest static collider a falling body leaves the simulation.
   static constexpr float kFallDepth = 20;
+  // ---- Coming to rest ----
+  /// Bodies that come to rest as one, apart from whatever they touch (a knocked-out ragdoll).
+  /// Once every one has moved slower than kRestSpeed and turned slower than kRestSpin for
+  /// kRestDelay, they freeze where they lie: out of the solver, their joints out of the world,
+  /// still for bodies landing on them, their contacts and triggers kept as they were. They thaw
+  /// (with the frozen bodies resting on them) when a body hits one faster than kWakeSpeed, a push
+  /// through their own calls changes a speed by kWakeSpeed (or accelerates by kWakeAcceleration),
+  /// code moves one, or what they touch moves by code or leaves. A body belongs to one group;
+  /// joining another leaves the first.
+  void RestTogether(const std::vector<Rigidbody*>& bodies);
+  bool frozen(const Rigidbody& b) const;
+  size_t frozenBodies() const { return frozenBodies_; }
+  static constexpr float kRestSpeed = 0.3f;  // m/s
+  static constexpr float kRestSpin = 0.8f;   // rad/s
+  static constexpr float kRestDelay = 0.75f;  // s
+  static constexpr float kWakeSpeed = 1.0f;  // m/s
+  static constexpr float kWakeAcceleration = 5.0f;  // m/s^2
   /// The underlying Bullet world, for benchmarks and debugging views.
   btDiscreteDynamicsWorld& bulletWorld();
 
@@ -85,6 +103,12 @@ class PhysicsSystem final : public System {
   friend class Collider;
   friend class RagdollJoint;
   struct Bullet;
+  struct RestGroup {
+    std::vector<Rigidbody*> bodies;
+    float slowFor = 0;  // seconds every body has been slow
+    bool frozen = false;
+    long long thawedAt = -1;  // the step it last thawed in
+  };
   struct Touch;
   struct Event;
   enum class Removal { Disable, Dying, Silent };
@@ -130,6 +154,16 @@ class PhysicsSystem final : public System {
   void DeliverTouch(const Touch& t, int kind, const Gone& gone, const Collider* skipSide);
   void EndPairsOf(Collider& c, Removal how);
 
+  // Coming to rest (PhysicsRest.cpp).
+  void Settle(float step);
+  void Freeze(RestGroup& r);
+  void ThawGroup(int g);
+  void Thaw(Rigidbody& b);
+  void ThawTouching(const btCollisionObject* o);
+  void ThawSpreading();
+  void WakeOnHit(const btPersistentManifold& m);
+  void LeaveRestGroup(Rigidbody& b);
+
  public:
   /// The broadphase's pairing rule, public for the Bullet callbacks.
   bool ShouldPair(const ProxyInfo& a, const ProxyInfo& b) const;
@@ -171,6 +205,9 @@ class PhysicsSystem final : public System {
   float lowestStatic_ = std::numeric_limits<float>::infinity();
   long long fallenEver_ = 0;
   long long steps_ = 0;
+  std::vector<RestGroup> restGroups_;
+  std::vector<int> thawing_;  // groups to thaw, scratch
+  size_t frozenBodies_ = 0;
   bool flushing_ = false;
 };
 

@@ -98,6 +98,9 @@ Vec3 Rigidbody::velocity() const {
 void Rigidbody::SetVelocity(const Vec3& v) {
   velocity_ = v;
   if (auto* rb = Live()) {
+    // A body frozen at rest stays so when it is stopped again; a speed thaws it.
+    if (frozen_ && glm::length(v) <= PhysicsSystem::kRestSpeed) return;
+    if (frozen_) system_->Thaw(*this);
     rb->setLinearVelocity(ToBt(v) * rb->getLinearFactor());  // frozen axes stay still
     if (!isKinematic_) rb->activate(true);
   }
@@ -111,6 +114,8 @@ Vec3 Rigidbody::angularVelocity() const {
 void Rigidbody::SetAngularVelocity(const Vec3& w) {
   angularVelocity_ = w;
   if (auto* rb = Live()) {
+    if (frozen_ && glm::length(w) <= PhysicsSystem::kRestSpin) return;
+    if (frozen_) system_->Thaw(*this);
     rb->setAngularVelocity(ToBt(w) * rb->getAngularFactor());
     if (!isKinematic_) rb->activate(true);
   }
@@ -134,6 +139,7 @@ Vec3 Rigidbody::worldCenterOfMass() const {
 void Rigidbody::AddForce(const Vec3& force, ForceMode mode) {
   auto* rb = Live();
   if (!rb || isKinematic_) return;
+  if (!TakesPush(glm::length(force), mode)) return;
   btVector3 f = ToBt(force);
   switch (mode) {
     case ForceMode::Force:
@@ -155,6 +161,7 @@ void Rigidbody::AddForce(const Vec3& force, ForceMode mode) {
 void Rigidbody::AddTorque(const Vec3& torque, ForceMode mode) {
   auto* rb = Live();
   if (!rb || isKinematic_) return;
+  if (!TakesPush(glm::length(torque), mode)) return;
   btVector3 t = ToBt(torque);
   float dt = world().time.fixedDeltaTime;
   switch (mode) {
@@ -177,6 +184,7 @@ void Rigidbody::AddTorque(const Vec3& torque, ForceMode mode) {
 void Rigidbody::AddForceAtPosition(const Vec3& force, const Vec3& position, ForceMode mode) {
   auto* rb = Live();
   if (!rb || isKinematic_) return;
+  if (!TakesPush(glm::length(force), mode)) return;
   btVector3 f = ToBt(force);
   btVector3 rel = ToBt(position) - rb->getWorldTransform().getOrigin();
   switch (mode) {
@@ -216,7 +224,10 @@ bool Rigidbody::IsSleeping() const {
 }
 
 void Rigidbody::WakeUp() {
-  if (auto* rb = Live(); rb && !isKinematic_) rb->activate(true);
+  auto* rb = Live();
+  if (!rb || isKinematic_) return;
+  if (frozen_) system_->Thaw(*this);
+  rb->activate(true);
 }
 
 void Rigidbody::Sleep() {

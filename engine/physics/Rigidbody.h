@@ -156,6 +156,11 @@ class Rigidbody final : public Component {
   bool shapeDirty_ = false;
   bool everBuilt_ = false;
   bool fallen_ = false;  // left the simulation far below the level
+  int restGroup_ = -1;   // the bodies it comes to rest with (PhysicsSystem::RestTogether)
+  bool frozen_ = false;  // at rest with its group, out of the solver
+  /// Whether a push of `size` (a force, impulse, acceleration or speed change as `mode` says)
+  /// acts: always unless frozen; a frozen body thaws for a strong one and ignores a weak one.
+  bool TakesPush(float size, ForceMode mode);
   // Its object's pose as the last sync read it, and the step that read it.
   Vec3 syncedPosition_{0};
   Quat syncedRotation_{1, 0, 0, 0};

@@ -9,6 +9,7 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/RagdollJoint.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
@@ -265,6 +266,13 @@ void EnemyBody::OnRag() {
   ShrinkOnRag();
   for (auto& body : GetRigidbodies)
     if (body && &body->gameObject() != &gameObject()) ReleaseBone(*body);
+  // Knocked out, the body and its bones come to rest as one, whatever pile they land in.
+  if (auto* physics = PhysicsSystem::Of(world())) {
+    std::vector<Rigidbody*> bodies;
+    for (auto& body : GetRigidbodies)
+      if (body) bodies.push_back(body.get());
+    physics->RestTogether(bodies);
+  }
   Invoke(&EnemyBody::RigidbodyIsKinematicOff, 0.1f);
   AfterRag();
 }

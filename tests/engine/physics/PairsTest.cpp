@@ -235,6 +235,146 @@ TEST(Ragdoll, AKnockedOutBodyComesToRestAndSleepsWithinFiveSeconds) {
   for (Rigidbody* b : bodies) EXPECT_TRUE(b->IsSleeping()) << b->gameObject().name;
 }
 
+/// A humanoid knocked down on the floor and left until it has come to rest together.
+std::vector<Rigidbody*> RestingHumanoid(PhysicsScene& s, Vec3 at) {
+  std::vector<Rigidbody*> bodies = Humanoid(s, at);
+  s.physics.RestTogether(bodies);
+  s.Step();
+  bodies[1]->SetVelocity({0, 1, 3});
+  s.Step(int(4.0f / PhysicsScene::kStep));
+  return bodies;
+}
+
+bool AllFrozen(const PhysicsScene& s, const std::vector<Rigidbody*>& bodies) {
+  for (Rigidbody* b : bodies)
+    if (!s.physics.frozen(*b)) return false;
+  return true;
+}
+
+bool NoneFrozen(const PhysicsScene& s, const std::vector<Rigidbody*>& bodies) {
+  for (Rigidbody* b : bodies)
+    if (s.physics.frozen(*b)) return false;
+  return true;
+}
+
+TEST(Ragdoll, ARestingRagdollFreezesApartFromAnAwakeBodyLyingOnIt) {
+  // Bullet sleeps a touching island as a whole: a crate kept awake on the ragdoll kept every
+  // bone awake. The ragdoll freezes on its own; the crate stays on it, where it lay.
+  PhysicsScene s;
+  s.Floor();
+  std::vector<Rigidbody*> bodies = Humanoid(s, {0, 0.2f, 0});
+  s.physics.RestTogether(bodies);
+  s.Step();
+  bodies[1]->SetVelocity({0, 1, 3});
+  s.Step(int(1.5f / PhysicsScene::kStep));
+  Vec3 chest = bodies[1]->position();
+  GameObject& crate = s.Box("Crate", chest + Vec3(0, 0.45f, 0), {0.3f, 0.3f, 0.3f}, 0.5f);
+  auto& crateBody = *crate.GetComponent<Rigidbody>();
+  float lowest = 1e9f;
+  for (int i = 0; i < int(4.0f / PhysicsScene::kStep); ++i) {
+    crateBody.WakeUp();
+    s.Step();
+    lowest = std::min(lowest, crate.transform().position().y);
+  }
+  EXPECT_TRUE(AllFrozen(s, bodies));
+  EXPECT_EQ(s.physics.frozenBodies(), bodies.size());
+  for (Rigidbody* b : bodies) EXPECT_TRUE(b->IsSleeping()) << b->gameObject().name;
+  EXPECT_FALSE(crateBody.IsSleeping());
+  // Still lying on the frozen body, not sunk through it.
+  EXPECT_GT(crate.transform().position().y, chest.y + 0.1f);
+  EXPECT_GT(lowest, chest.y + 0.05f);
+  // Asleep bones are not written back: their poses stay put while frozen.
+  Vec3 head = bodies[2]->gameObject().transform().position();
+  s.Step(30);
+  EXPECT_EQ(bodies[2]->gameObject().transform().position(), head);
+}
+
+TEST(Ragdoll, AFrozenRagdollThawsForHardHitsAndIgnoresNudges) {
+  struct Case {
+    const char* name;
+    std::function<void(PhysicsScene&, std::vector<Rigidbody*>&)> act;
+    bool thaws;
+  };
+  const Case cases[] = {
+      {"a punch (a speed)", [](auto&, auto& b) { b[1]->SetVelocity({0, 2, 5}); }, true},
+      {"a strong impulse",
+       [](auto&, auto& b) { b[0]->AddForce({0, 30, 0}, ForceMode::Impulse); }, true},
+      {"a blast",
+       [](auto&, auto& b) {
+         b[3]->AddExplosionForce(400, b[3]->position() + Vec3(1, 0, 0), 5, 0, ForceMode::Impulse);
+       },
+       true},
+      {"a body thrown at it",
+       [](PhysicsScene& s, auto& b) {
+         GameObject& ball = s.Sphere("Ball", b[1]->position() + Vec3(-1.2f, 0.3f, 0), 0.15f, 2);
+         ball.GetComponent<Rigidbody>()->SetVelocity({8, 0, 0});
+       },
+       true},
+      {"moved by code",
+       [](auto&, auto& b) { b[2]->gameObject().transform().Translate({0, 0.5f, 0}); }, true},
+      {"a nudge", [](auto&, auto& b) { b[0]->AddForce({0, 0.5f, 0}, ForceMode::Impulse); },
+       false},
+      {"stopped again", [](auto&, auto& b) { b[1]->SetVelocity({0, 0, 0}); }, false},
+      {"a weak steady push", [](auto&, auto& b) { b[0]->AddForce({5, 0, 0}); }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PhysicsScene s;
+    s.Floor();
+    std::vector<Rigidbody*> bodies = RestingHumanoid(s, {0, 0.2f, 0});
+    ASSERT_TRUE(AllFrozen(s, bodies));
+    Vec3 pelvis = bodies[0]->position();
+    c.act(s, bodies);
+    s.Step(10);
+    if (c.thaws) {
+      EXPECT_TRUE(NoneFrozen(s, bodies));
+    } else {
+      EXPECT_TRUE(AllFrozen(s, bodies));
+      EXPECT_EQ(bodies[0]->position(), pelvis);
+    }
+    // Thawed or not, the ragdoll lies at rest and frozen again later.
+    s.Step(int(6.0f / PhysicsScene::kStep));
+    EXPECT_TRUE(AllFrozen(s, bodies));
+  }
+}
+
+TEST(Ragdoll, FrozenBodiesFallWhenWhatTheyLieOnGoesOrIsThawed) {
+  PhysicsScene s;
+  s.Floor();
+  GameObject& shelf = s.Box("Shelf", {0, 1, 0}, {8, 0.2f, 8});
+  std::vector<Rigidbody*> lower = RestingHumanoid(s, {0, 1.3f, 0});
+  ASSERT_TRUE(AllFrozen(s, lower));
+  ASSERT_GT(lower[0]->position().y, 1.0f);
+  // A second body lands on the first (waking it) and both come to rest, one on the other.
+  std::vector<Rigidbody*> upper = RestingHumanoid(s, lower[1]->position() + Vec3(0, 0.3f, 0));
+  s.Step(int(4.0f / PhysicsScene::kStep));
+  ASSERT_TRUE(AllFrozen(s, upper));
+  ASSERT_TRUE(AllFrozen(s, lower));
+  // The shelf goes: both fall to the floor, the upper one with the lower it lies on.
+  s.world.DestroyImmediate(shelf);
+  s.Step(int(1.0f / PhysicsScene::kStep));
+  EXPECT_LT(lower[0]->position().y, 0.6f);
+  EXPECT_LT(upper[0]->position().y, 1.0f);
+}
+
+TEST(Ragdoll, AFrozenBoneKeepsItsContactsAndTriggers) {
+  PhysicsScene s;
+  GameObject& floor = s.Floor();
+  auto& floorLog = floor.AddComponent<HandlerLog>();
+  std::vector<Rigidbody*> bodies = RestingHumanoid(s, {0, 0.2f, 0});
+  ASSERT_TRUE(AllFrozen(s, bodies));
+  GameObject& zone = s.Box("Zone", bodies[1]->position(), {1, 1, 1});
+  zone.GetComponent<Collider>()->SetTrigger(true);
+  auto& zoneLog = zone.AddComponent<HandlerLog>();
+  floorLog.Clear();
+  s.Step(20);
+  EXPECT_GT(floorLog.Count("ContactStay"), 0);
+  EXPECT_EQ(floorLog.Count("ContactEnd"), 0);
+  EXPECT_GT(zoneLog.Count("TriggerEnter"), 0);
+  EXPECT_GT(zoneLog.Count("TriggerStay"), 0);
+  EXPECT_TRUE(AllFrozen(s, bodies));
+}
+
 TEST(Rigidbody, ABodyFallenFarBelowTheLevelLeavesTheSimulationUntilMovedBack) {
   PhysicsScene s;
   s.Floor();  // its bottom at y = -1

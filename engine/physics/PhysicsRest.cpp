@@ -1,0 +1,206 @@
+// Bodies that come to rest together: a knocked-out ragdoll lying still is frozen in place,
+// apart from the pile it lies in, and thawed when something hits it hard.
+//
+// Bullet sleeps a whole touching island at once, so one trembling body keeps a pile of bodies
+// awake. A frozen body is a sleeping body of no mass to Bullet (as a held bone is): it joins no
+// island, leaves the solver, and its joints leave the world. To the layer it stays dynamic, so
+// the pairing rule, contacts and triggers go on as before (a frozen body's contacts stay as
+// they were when it froze).
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+
+#include "engine/physics/BulletBridge.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/physics/RagdollJoint.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace fw {
+
+using namespace physics_detail;
+
+namespace {
+
+Rigidbody* BodyOf(const btCollisionObject* o) {
+  auto* info = o ? static_cast<const ProxyInfo*>(o->getUserPointer()) : nullptr;
+  return info ? info->body : nullptr;
+}
+
+}  // namespace
+
+void PhysicsSystem::RestTogether(const std::vector<Rigidbody*>& bodies) {
+  int g = -1;
+  for (size_t i = 0; i < restGroups_.size(); ++i)
+    if (restGroups_[i].bodies.empty()) {
+      g = int(i);
+      break;
+    }
+  if (g < 0) {
+    g = int(restGroups_.size());
+    restGroups_.emplace_back();
+  }
+  for (Rigidbody* b : bodies) {
+    if (!b || b->system_ != this || !b->registered_) continue;
+    LeaveRestGroup(*b);
+    b->restGroup_ = g;
+    restGroups_[size_t(g)].bodies.push_back(b);
+  }
+  RestGroup& r = restGroups_[size_t(g)];
+  r.slowFor = 0;
+  r.frozen = false;
+}
+
+void PhysicsSystem::LeaveRestGroup(Rigidbody& b) {
+  if (b.restGroup_ < 0) return;
+  ThawGroup(b.restGroup_);
+  auto& list = restGroups_[size_t(b.restGroup_)].bodies;
+  list.erase(std::remove(list.begin(), list.end(), &b), list.end());
+  b.restGroup_ = -1;
+}
+
+bool PhysicsSystem::frozen(const Rigidbody& b) const {
+  return b.frozen_;
+}
+
+void PhysicsSystem::Settle(float step) {
+  // Run after the poses are written: a body freezes where its last step left it.
+  const float speed2 = kRestSpeed * kRestSpeed, spin2 = kRestSpin * kRestSpin;
+  for (RestGroup& r : restGroups_) {
+    if (r.frozen || r.bodies.empty()) continue;
+    bool slow = true;
+    for (Rigidbody* b : r.bodies) {
+      if (!b->inWorld_ || b->isKinematic_) {
+        slow = false;  // held or out of the world: not a body lying anywhere
+        break;
+      }
+      const btRigidBody& rb = *b->body_;
+      if (!rb.isActive()) continue;  // asleep or fallen out: at rest already
+      if (rb.getLinearVelocity().length2() > speed2 || rb.getAngularVelocity().length2() > spin2) {
+        slow = false;
+        break;
+      }
+    }
+    r.slowFor = slow ? r.slowFor + step : 0;
+    if (r.slowFor >= kRestDelay) Freeze(r);
+  }
+}
+
+void PhysicsSystem::Freeze(RestGroup& r) {
+  r.frozen = true;
+  for (Rigidbody* b : r.bodies) {
+    if (b->fallen_) continue;
+    btRigidBody& rb = *b->body_;
+    b->frozen_ = true;
+    ++frozenBodies_;
+    rb.setLinearVelocity(btVector3(0, 0, 0));
+    rb.setAngularVelocity(btVector3(0, 0, 0));
+    rb.clearForces();
+    // No mass to the solver and no island of its own: it holds still under what lands on it.
+    rb.setMassProps(0, btVector3(0, 0, 0));
+    int flags = rb.getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT;
+    rb.setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT);
+    rb.updateInertiaTensor();
+    rb.forceActivationState(ISLAND_SLEEPING);
+  }
+  for (Rigidbody* b : r.bodies)
+    for (auto* j : b->joints_) UpdateJoint(*j);
+}
+
+void PhysicsSystem::ThawGroup(int g) {
+  if (g < 0 || size_t(g) >= restGroups_.size()) return;
+  RestGroup& r = restGroups_[size_t(g)];
+  r.slowFor = 0;
+  if (!r.frozen) return;
+  r.frozen = false;
+  r.thawedAt = steps_;
+  for (Rigidbody* b : r.bodies) {
+    if (!b->frozen_) continue;
+    b->frozen_ = false;
+    --frozenBodies_;
+    ApplyMotion(*b);  // its mass, flags and joints as its fields say
+    if (b->body_) b->body_->activate(true);
+  }
+}
+
+void PhysicsSystem::Thaw(Rigidbody& b) {
+  if (!b.frozen_) return;
+  thawing_.push_back(b.restGroup_);
+  ThawSpreading();
+}
+
+void PhysicsSystem::ThawTouching(const btCollisionObject* o) {
+  // Something a frozen body may lie on moves or goes: what touches it takes part again.
+  if (!o || frozenBodies_ == 0) return;
+  btDispatcher& d = bt_->dispatcher;
+  for (int i = 0, n = d.getNumManifolds(); i < n; ++i) {
+    btPersistentManifold* m = d.getManifoldByIndexInternal(i);
+    if (m->getNumContacts() == 0) continue;
+    const btCollisionObject* other = m->getBody0() == o   ? m->getBody1()
+                                     : m->getBody1() == o ? m->getBody0()
+                                                          : nullptr;
+    if (Rigidbody* b = BodyOf(other); b && b->frozen_) thawing_.push_back(b->restGroup_);
+  }
+  ThawSpreading();
+}
+
+void PhysicsSystem::ThawSpreading() {
+  // A thawed body may carry frozen ones lying on it: those that touch it thaw too, and so on
+  // through the pile.
+  while (!thawing_.empty()) {
+    for (int g : thawing_) ThawGroup(g);
+    thawing_.clear();
+    if (frozenBodies_ == 0) break;
+    btDispatcher& d = bt_->dispatcher;
+    for (int i = 0, n = d.getNumManifolds(); i < n; ++i) {
+      btPersistentManifold* m = d.getManifoldByIndexInternal(i);
+      if (m->getNumContacts() == 0) continue;
+      Rigidbody* b0 = BodyOf(m->getBody0());
+      Rigidbody* b1 = BodyOf(m->getBody1());
+      if (!b0 || !b1 || b0->frozen_ == b1->frozen_) continue;
+      Rigidbody* thawed = b0->frozen_ ? b1 : b0;
+      Rigidbody* still = b0->frozen_ ? b0 : b1;
+      if (thawed->restGroup_ >= 0 && restGroups_[size_t(thawed->restGroup_)].thawedAt == steps_)
+        thawing_.push_back(still->restGroup_);
+    }
+  }
+}
+
+void PhysicsSystem::WakeOnHit(const btPersistentManifold& m) {
+  // A frozen body struck by a body moving faster than kWakeSpeed (a thrown body, a swung
+  // door) takes part again; slow neighbours in a pile rest against it.
+  Rigidbody* b0 = BodyOf(m.getBody0());
+  Rigidbody* b1 = BodyOf(m.getBody1());
+  if (!b0 || !b1 || b0->frozen_ == b1->frozen_) return;
+  Rigidbody* mover = b0->frozen_ ? b1 : b0;
+  Rigidbody* still = b0->frozen_ ? b0 : b1;
+  const btRigidBody& rb = *mover->body_;
+  if (!rb.isActive() || rb.getLinearVelocity().length2() < kWakeSpeed * kWakeSpeed) return;
+  thawing_.push_back(still->restGroup_);
+}
+
+bool Rigidbody::TakesPush(float size, ForceMode mode) {
+  // A frozen body lies at rest: a push too weak to wake it is dropped (a nudge a body lying
+  // among others takes all the time), a stronger one thaws it and its group first.
+  if (!frozen_) return true;
+  float m = std::max(mass_, 1e-4f);
+  bool strong = false;
+  switch (mode) {
+    case ForceMode::Force:
+      strong = size / m >= PhysicsSystem::kWakeAcceleration;
+      break;
+    case ForceMode::Acceleration:
+      strong = size >= PhysicsSystem::kWakeAcceleration;
+      break;
+    case ForceMode::Impulse:
+      strong = size / m >= PhysicsSystem::kWakeSpeed;
+      break;
+    case ForceMode::VelocityChange:
+      strong = size >= PhysicsSystem::kWakeSpeed;
+      break;
+  }
+  if (!strong) return false;
+  system_->Thaw(*this);
+  return true;
+}
+
+}  // namespace fw
