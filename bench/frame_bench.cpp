@@ -234,6 +234,8 @@ Moments& Found() {
 struct Figures {
   double median = 0, p95 = 0, p99 = 0, worst = 0;
   size_t frames = 0;
+  // The dynamic bodies at the window's first frame: all, awake, frozen at rest.
+  size_t bodies = 0, awake = 0, frozen = 0;
 };
 
 /// The figures of a set of frame times.
@@ -266,6 +268,7 @@ void BM_Frame(benchmark::State& state, std::string name) {
   std::vector<double> samples;
   std::unique_ptr<Play> play;
   long long end = 0;
+  size_t bodies = 0, awake = 0, frozen = 0;
   for (auto _ : state) {
     if (!play || play->frame() >= end) {
       play.reset();
@@ -274,6 +277,9 @@ void BM_Frame(benchmark::State& state, std::string name) {
       // The scouting play counted frames from the program's start, as this one does.
       play->StepTo(it->second);
       end = it->second + m.length[name];
+      if (auto* physics = fw::PhysicsSystem::Of(play->world()))
+        bodies = physics->dynamicBodies(), awake = physics->awakeBodies(),
+        frozen = physics->frozenBodies();
     }
     double us = play->Step();
     samples.push_back(us);
@@ -281,6 +287,7 @@ void BM_Frame(benchmark::State& state, std::string name) {
   }
   Figures& f = Results()[name];
   f = Summarise(std::move(samples));
+  f.bodies = bodies, f.awake = awake, f.frozen = frozen;
   state.counters["median_us"] = f.median;
   state.counters["p95_us"] = f.p95;
   state.counters["worst_us"] = f.worst;
@@ -447,9 +454,9 @@ int main(int argc, char** argv) {
     const Figures& f = Results()[name];
     std::printf(
         "frame case=%s median_us=%.1f p95_us=%.1f p99_us=%.1f worst_us=%.1f level_index=%d "
-        "enemies=%d x_free_run=%.2f x_goal=%.2f seed=%llu busy=%d frames=%zu from_frame=%lld\n",
+        "enemies=%d x_free_run=%.2f x_goal=%.2f seed=%llu busy=%d frames=%zu from_frame=%lld bodies=%zu awake=%zu frozen=%zu\n",
         name, f.median, f.p95, f.p99, f.worst, m.index, m.enemies, walk > 0 ? f.median / walk : 0,
-        f.median / 500, kSeed, m.busy[name], f.frames, m.start[name]);
+        f.median / 500, kSeed, m.busy[name], f.frames, m.start[name], f.bodies, f.awake, f.frozen);
   }
   if (const BuildFigures& b = BuildResult(); b.times.frames > 0)
     std::printf(

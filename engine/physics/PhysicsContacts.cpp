@@ -166,9 +166,9 @@ void PhysicsSystem::ScanPairs() {
     btPersistentManifold* m = d.getManifoldByIndexInternal(i);
     int np = m->getNumContacts();
     if (np == 0) continue;  // boxes overlap, shapes do not
-    if (frozenBodies_ && m->getBody0()->hasContactResponse() &&
+    if (!restGroups_.empty() && m->getBody0()->hasContactResponse() &&
         m->getBody1()->hasContactResponse())
-      WakeOnHit(*m);
+      RestContact(*m);
     const btManifoldPoint& p0 = m->getContactPoint(0);
     Collider* c0 = ColliderOf(m->getBody0(), p0.m_index0);
     Collider* c1 = ColliderOf(m->getBody1(), p0.m_index1);

@@ -67,8 +67,9 @@ void PhysicsSystem::Settle(float step) {
   const float speed2 = kRestSpeed * kRestSpeed, spin2 = kRestSpin * kRestSpin;
   for (RestGroup& r : restGroups_) {
     if (r.frozen || r.bodies.empty()) continue;
-    bool slow = true;
+    bool slow = r.heldUpAt < steps_ - 1;
     for (Rigidbody* b : r.bodies) {
+      if (!slow) break;
       if (!b->inWorld_ || b->isKinematic_) {
         slow = false;  // held or out of the world: not a body lying anywhere
         break;
@@ -165,16 +166,29 @@ void PhysicsSystem::ThawSpreading() {
   }
 }
 
-void PhysicsSystem::WakeOnHit(const btPersistentManifold& m) {
-  // A frozen body struck by a body moving faster than kWakeSpeed (a thrown body, a swung
-  // door) takes part again; slow neighbours in a pile rest against it.
+void PhysicsSystem::RestContact(const btPersistentManifold& m) {
   Rigidbody* b0 = BodyOf(m.getBody0());
   Rigidbody* b1 = BodyOf(m.getBody1());
-  if (!b0 || !b1 || b0->frozen_ == b1->frozen_) return;
+  if (!b0 || !b1) return;
+  // A group touching a free dynamic body (one of no rest group: a standing enemy, a crate) is
+  // not lying at rest: frozen on it, it would hold that body down and could press it through
+  // the floor.
+  for (auto [own, other] : {std::pair{b0, b1}, std::pair{b1, b0}})
+    if (own->restGroup_ >= 0 && !own->frozen_ && other->restGroup_ < 0 && !other->isKinematic_)
+      restGroups_[size_t(own->restGroup_)].heldUpAt = steps_;
+  if (b0->frozen_ == b1->frozen_) return;
+  // A frozen body struck by a body of another rest group moving faster than kWakeSpeed (a
+  // thrown body) takes part again, while slow neighbours in a pile rest against it. Any other
+  // body (a walking enemy, a swung door, a crate) moving faster than kRestSpeed or moved by
+  // code wakes it, so it is shoved aside as before instead of standing in the way.
   Rigidbody* mover = b0->frozen_ ? b1 : b0;
   Rigidbody* still = b0->frozen_ ? b0 : b1;
   const btRigidBody& rb = *mover->body_;
-  if (!rb.isActive() || rb.getLinearVelocity().length2() < kWakeSpeed * kWakeSpeed) return;
+  float wake = mover->restGroup_ >= 0 ? kWakeSpeed : kRestSpeed;
+  // A body code moved before this step (an enemy walked by its transform) pushes whatever speed
+  // Bullet gives it.
+  bool moved = mover->syncedAt_ == steps_ - 1;
+  if (!moved && (!rb.isActive() || rb.getLinearVelocity().length2() < wake * wake)) return;
   thawing_.push_back(still->restGroup_);
 }
 

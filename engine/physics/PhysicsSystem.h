@@ -108,6 +108,7 @@ class PhysicsSystem final : public System {
     float slowFor = 0;  // seconds every body has been slow
     bool frozen = false;
     long long thawedAt = -1;  // the step it last thawed in
+    long long heldUpAt = -1;  // the last step one of them touched a free body (not at rest)
   };
   struct Touch;
   struct Event;
@@ -161,7 +162,7 @@ class PhysicsSystem final : public System {
   void Thaw(Rigidbody& b);
   void ThawTouching(const btCollisionObject* o);
   void ThawSpreading();
-  void WakeOnHit(const btPersistentManifold& m);
+  void RestContact(const btPersistentManifold& m);
   void LeaveRestGroup(Rigidbody& b);
 
  public:

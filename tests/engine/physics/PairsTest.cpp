@@ -258,8 +258,8 @@ bool NoneFrozen(const PhysicsScene& s, const std::vector<Rigidbody*>& bodies) {
 }
 
 TEST(Ragdoll, ARestingRagdollFreezesApartFromAnAwakeBodyLyingOnIt) {
-  // Bullet sleeps a touching island as a whole: a crate kept awake on the ragdoll kept every
-  // bone awake. The ragdoll freezes on its own; the crate stays on it, where it lay.
+  // Bullet sleeps a touching island as a whole: a crate of another rest group turning on the
+  // ragdoll kept every bone awake. The ragdoll freezes on its own; the crate stays on it.
   PhysicsScene s;
   s.Floor();
   std::vector<Rigidbody*> bodies = Humanoid(s, {0, 0.2f, 0});
@@ -268,21 +268,25 @@ TEST(Ragdoll, ARestingRagdollFreezesApartFromAnAwakeBodyLyingOnIt) {
   bodies[1]->SetVelocity({0, 1, 3});
   s.Step(int(1.5f / PhysicsScene::kStep));
   Vec3 chest = bodies[1]->position();
-  GameObject& crate = s.Box("Crate", chest + Vec3(0, 0.45f, 0), {0.3f, 0.3f, 0.3f}, 0.5f);
+  // A wide plank across the lying body.
+  GameObject& crate = s.Box("Crate", chest + Vec3(0, 0.3f, 0), {1.4f, 0.06f, 1.4f}, 0.5f);
   auto& crateBody = *crate.GetComponent<Rigidbody>();
+  s.physics.RestTogether({&crateBody});
   float lowest = 1e9f;
-  for (int i = 0; i < int(4.0f / PhysicsScene::kStep); ++i) {
-    crateBody.WakeUp();
+  int steps = int(4.0f / PhysicsScene::kStep), bothSteps = 0;
+  for (int i = 0; i < steps; ++i) {
+    crateBody.SetAngularVelocity({0, 1.0f, 0});
     s.Step();
     lowest = std::min(lowest, crate.transform().position().y);
+    if (i >= steps / 2 && AllFrozen(s, bodies) && !crateBody.IsSleeping()) ++bothSteps;
   }
+  // Over the last two seconds the ragdoll lay frozen while the crate on it moved.
+  EXPECT_GT(bothSteps, steps / 4);
   EXPECT_TRUE(AllFrozen(s, bodies));
-  EXPECT_EQ(s.physics.frozenBodies(), bodies.size());
   for (Rigidbody* b : bodies) EXPECT_TRUE(b->IsSleeping()) << b->gameObject().name;
-  EXPECT_FALSE(crateBody.IsSleeping());
-  // Still lying on the frozen body, not sunk through it.
-  EXPECT_GT(crate.transform().position().y, chest.y + 0.1f);
-  EXPECT_GT(lowest, chest.y + 0.05f);
+  // Still lying on the frozen body (the floor is at 0), not sunk through it.
+  EXPECT_GT(crate.transform().position().y, 0.15f);
+  EXPECT_GT(lowest, 0.15f);
   // Asleep bones are not written back: their poses stay put while frozen.
   Vec3 head = bodies[2]->gameObject().transform().position();
   s.Step(30);
