@@ -140,6 +140,7 @@ void AudioSystem::UpdateListener() {
 }
 
 void AudioSystem::Render() {
+  if (!clipsMade_ && ++renders_ > 1) clipsMade_ = !clips_->LoadNext();
   SyncPause();
   UpdateListener();
   device_->Advance(world_.time.unscaledDeltaTime);

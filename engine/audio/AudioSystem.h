@@ -90,7 +90,9 @@ class AudioSystem final : public System {
 
   // ---- Frame phases ----
   /// Once a frame after animation: moves voices with their objects, follows the listener and
-  /// the pause state, and lets the silent device's play heads run.
+  /// the pause state, and lets the silent device's play heads run. From the second frame on it
+  /// also makes one clip a frame that no sound has asked for yet, so no sound's first play
+  /// synthesizes it inside a busy frame and the first frame is not delayed by all of them.
   void Render() override;
   /// A new scene: sounds of kept objects go on.
   void Reset() override;
@@ -115,6 +117,8 @@ class AudioSystem final : public System {
   std::vector<Ref<AudioSource>> active_;
   std::vector<Ref<AudioListener>> listeners_;
   bool devicePaused_ = false;
+  bool clipsMade_ = false;  // every built-in clip is made
+  long long renders_ = 0;
   bool soundOn_ = true;
   bool musicOn_ = true;
 };

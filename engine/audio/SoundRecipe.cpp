@@ -588,6 +588,18 @@ void ClipLibrary::LoadAll() {
   for (auto& r : BuiltInRecipes()) Get(r.name);
 }
 
+bool ClipLibrary::LoadNext() {
+  if (clips_.size() >= BuiltInRecipes().size()) return false;
+  for (auto& r : BuiltInRecipes()) {
+    bool made = false;
+    for (auto& c : clips_) made |= c->name == r.name;
+    if (made) continue;
+    Get(r.name);
+    return true;
+  }
+  return false;
+}
+
 ClipLibrary& ClipLibrary::Default() {
   static ClipLibrary library;
   return library;

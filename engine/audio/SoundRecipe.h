@@ -97,6 +97,10 @@ class ClipLibrary {
   std::shared_ptr<const AudioClip> Get(std::string_view name);
   /// Makes every built-in clip now (at level load rather than at the first punch).
   void LoadAll();
+  /// Makes the first built-in clip not made yet; false when every one already was.
+  bool LoadNext();
+  /// How many clips are made.
+  size_t made() const { return clips_.size(); }
   int sampleRate() const { return sampleRate_; }
 
   /// The library the audio system and its sources share.

@@ -324,3 +324,32 @@ TEST_F(AudioSystemTest, TheSoundSwitchSilencesEveryEffectAndTheMusicSwitchOnlyTh
 
 }  // namespace
 }  // namespace fw
+
+namespace fw {
+namespace {
+
+TEST(AudioClips, EveryClipIsMadeOneAFrameFromTheSecondFrameBeforeAnySoundAsksForIt) {
+  World world;
+  ClipLibrary library(8000);
+  world.AddSystem<AudioSystem>(world, nullptr, &library);
+  world.Frame(1.0f / 60);
+  EXPECT_EQ(library.made(), 0u);  // the first frame is left alone
+  size_t all = BuiltInRecipes().size();
+  for (size_t i = 1; i <= all; ++i) {
+    world.Frame(1.0f / 60);
+    EXPECT_EQ(library.made(), i);
+  }
+  world.Frame(1.0f / 60);
+  EXPECT_EQ(library.made(), all);
+  EXPECT_FALSE(library.LoadNext());
+  // A clip asked for first is not made twice.
+  ClipLibrary asked(8000);
+  auto cup = asked.Get("cup");
+  while (asked.LoadNext()) {
+  }
+  EXPECT_EQ(asked.made(), all);
+  EXPECT_EQ(asked.Get("cup"), cup);
+}
+
+}  // namespace
+}  // namespace fw
