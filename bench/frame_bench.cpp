@@ -1,7 +1,8 @@
 // Frame benchmark: what one whole frame of the game costs headless (input, game logic, physics,
-// animation, interface; no rendering), in the level with the most enemies, at three moments:
-// walking between fights, the fight with the most enemies on the player, and the super punch
-// from the press through its slow motion to a second after normal time returns.
+// animation, interface; no rendering), in the level with the most enemies, at four moments:
+// walking between fights, the fight with the most enemies on the player, the super punch
+// from the press through its slow motion to a second after normal time returns, and the walk
+// after the last fight (the level's knocked-out bodies lying about).
 //
 // The run is the program's own headless session with the autopilot playing. A scouting play
 // of the level finds the frames of each moment; a run is deterministic, so every measuring
@@ -60,7 +61,7 @@ constexpr long long kGiveUp = 20000;  // frames: a level the autopilot cannot en
 constexpr long long kWindow = 60;     // frames timed per play and case (the super punch: more)
 constexpr int kPlays = 5;             // measuring plays per case
 constexpr unsigned long long kSeed = 1;
-constexpr const char* kCases[] = {"free_run", "fight", "super_punch"};
+constexpr const char* kCases[] = {"free_run", "fight", "super_punch", "last_walk"};
 
 /// A headless session that plays level `index` of the list at once (as `--level`), in a save
 /// folder of its own.
@@ -186,7 +187,7 @@ Moments Scout() {
   Play play(m.index);
   play.ReachTarget();
   std::map<const void*, long long> diedAt;
-  long long bestFight = -1, freeStart = -1, superStart = -1, superEnd = -1;
+  long long bestFight = -1, freeStart = -1, lastWalk = -1, superStart = -1, superEnd = -1;
   int bestBusy = -1, superBusy = 0, walking = 0;
   while (play.OnTarget() && play.frame() < kGiveUp) {
     long long f = play.frame();
@@ -202,6 +203,7 @@ Moments Scout() {
     // Half a second into the walk, once the start press has settled.
     if (!hint.engaged && state.value("start", false)) {
       if (++walking == 30 && freeStart < 0) freeStart = f;
+      if (walking == 30) lastWalk = f;
     } else {
       walking = 0;
     }
@@ -212,6 +214,8 @@ Moments Scout() {
     play.Step();
   }
   if (freeStart >= 0) m.start["free_run"] = freeStart, m.busy["free_run"] = 0;
+  // The walk after the last fight: the level's knocked-out bodies lie about in piles.
+  if (lastWalk >= 0) m.start["last_walk"] = lastWalk, m.busy["last_walk"] = 0;
   if (bestFight >= 0) m.start["fight"] = bestFight, m.busy["fight"] = bestBusy;
   if (superStart >= 0) {
     // From a few frames before the press, through the slow motion, to a second after normal
