@@ -9,6 +9,13 @@
 namespace fw::game::test {
 namespace {
 
+/// Knocks `e` out and throws it with `velocity`, as the punch does at the hit.
+void ThrowDown(UsuallyEnemy& e, const Vec3& velocity) {
+  e.death = true;
+  e.rb->AddForce(velocity, ForceMode::VelocityChange);
+  e.RigidbodyIsKinematicOff();
+}
+
 TEST(EnemyBody, RunsTheRagdollSwitchOncePerKnockOut) {
   EnemyScene s;
   s.BuildRun();
@@ -114,9 +121,7 @@ TEST(EnemyBody, APunchedBodyTipsOverBackwardsFromTheBlowOn) {
     s.BuildRun();
     UsuallyEnemy& e = s.Enemy({0, 0, 3});
     s.Frames(2);
-    e.death = true;
-    e.rb->AddForce(row.throwVelocity, ForceMode::VelocityChange);
-    e.RigidbodyIsKinematicOff();
+    ThrowDown(e, row.throwVelocity);
     Transform* pelvis = e.transform().Find("pelvis");
     Transform* head = e.headTrans.get();
     ASSERT_TRUE(pelvis && head);
@@ -145,9 +150,7 @@ TEST(EnemyBody, AKnockedOutBodyThudsOnceWhenItLandsHard) {
     s.BuildRun();
     UsuallyEnemy& e = s.Enemy({0, 0, 3});
     s.Frames(2);
-    e.death = true;
-    e.rb->AddForce(row.throwVelocity, ForceMode::VelocityChange);
-    e.RigidbodyIsKinematicOff();
+    ThrowDown(e, row.throwVelocity);
     s.Seconds(3);
     EXPECT_EQ(audio.played().Count("thud"), row.thuds) << "one fall, however it bounces";
   }
@@ -159,9 +162,7 @@ TEST(EnemyBody, AFlyingDeadBodyKnocksDownTheEnemyItStrikes) {
   UsuallyEnemy& flying = s.Enemy({0, 0, 5});
   UsuallyEnemy& struck = s.Enemy({0, 0, 8});
   s.Frames(2);
-  flying.death = true;
-  flying.rb->AddForce({0, 3, 12}, ForceMode::VelocityChange);
-  flying.RigidbodyIsKinematicOff();  // as the punch does at the hit
+  ThrowDown(flying, {0, 3, 12});
   double t = s.RunUntil([&] { return struck.death; }, 2.0);
   EXPECT_TRUE(struck.death) << "knocked down after " << t << " s";
   s.Seconds(3);
@@ -193,9 +194,7 @@ TEST(EnemyBody, ADeadBodyStopsAtAWall) {
   wall.AddComponent<BoxCollider>().SetSize({10, 3, 0.4f});
   UsuallyEnemy& e = s.Enemy({0, 0, 6});
   s.Frames(2);
-  e.death = true;
-  e.rb->AddForce({0, 2, 14}, ForceMode::VelocityChange);
-  e.RigidbodyIsKinematicOff();
+  ThrowDown(e, {0, 2, 14});
   s.Seconds(1.0);
   EXPECT_LT(e.rb->position().z, 9.0f) << "it never passes the wall";
   EXPECT_LT(e.rb->velocity().z, 1.0f) << "stopped where it hit";
