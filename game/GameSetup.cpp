@@ -93,6 +93,8 @@ constexpr float kChickenWatch = 7;
 constexpr float kChickenReach = 3;
 
 SuperPunch* FindMeter(World& world) {
+  if (SuperPunch* meter = SuperPunch::Of(world)) return meter;
+  // A meter whose object was hidden from the start never ran its creation.
   for (GameObject* root : world.Roots())
     for (SuperPunch* meter : root->GetComponentsInChildren<SuperPunch>(true)) return meter;
   return nullptr;

@@ -20,6 +20,11 @@ void SuperPunch::Describe(TypeBuilder<SuperPunch>& t) {
       .Op("OffUse", &SuperPunch::OffUse);
 }
 
+void SuperPunch::OnCreate() {
+  // Found once, by the world, from here on: the enemies ask at every knock-out.
+  world().SetInstance(*this);
+}
+
 void SuperPunch::OnStart() {
   // Hidden until play begins; the start of play shows it again.
   gameObject().SetActive(false);
@@ -48,9 +53,13 @@ void SuperPunch::OnFrame() {
   if (use && !punch) currentDeath = 0;
 }
 
+SuperPunch* SuperPunch::Of(const World& world) {
+  return world.Instance<SuperPunch>();
+}
+
 SuperPunch* SuperPunch::Shown(const World& world) {
-  GameObject* o = world.FindWithTag(tag::SuperPunch);
-  return o ? o->GetComponent<SuperPunch>() : nullptr;
+  SuperPunch* meter = Of(world);
+  return meter && meter->gameObject().activeInHierarchy() ? meter : nullptr;
 }
 
 void SuperPunch::Punch() {

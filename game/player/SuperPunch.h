@@ -23,9 +23,11 @@ class SuperPunch final : public Component {
   /// Scaled seconds the meter is held empty after firing.
   static constexpr float kHoldAfterFiring = 2;
 
-  /// The meter of `world` while its object is shown (tag "SuperPunch"), else null: a hidden
-  /// meter neither fills nor fires.
+  /// The meter of `world` while its object is shown, else null: a hidden meter neither fills
+  /// nor fires.
   static SuperPunch* Shown(const World& world);
+  /// The meter of `world`, shown or hidden (the one that was created last), or null.
+  static SuperPunch* Of(const World& world);
 
   std::shared_ptr<const SettingsProject> settingsProject;
   /// Deaths that fill the meter (from the settings, on start).
@@ -56,6 +58,7 @@ class SuperPunch final : public Component {
 
   static void Describe(TypeBuilder<SuperPunch>& t);
 
+  void OnCreate() override;
   void OnStart() override;
   void OnFrame() override;
 

@@ -200,7 +200,8 @@ TEST_F(AppSceneTest, ValidatingTheAppSceneWhileAGameRunsLeavesTheGamesManagersIn
   UIManager* ui = UIManager::Of(w);
   ProcessorDeferredOperation* processor = ProcessorDeferredOperation::Of(w);
   ADS* ads = ADS::Instance(w);
-  ASSERT_TRUE(levels && ui && processor && ads);
+  SuperPunch* meter = SuperPunch::Of(w);
+  ASSERT_TRUE(levels && ui && processor && ads && meter);
 
   // The check builds the whole scene, its managers included, in a world of its own.
   auto errors = Assets::ValidateFile(AssetRoot() + "/scenes/App.json", AssetRoot());
@@ -210,12 +211,27 @@ TEST_F(AppSceneTest, ValidatingTheAppSceneWhileAGameRunsLeavesTheGamesManagersIn
   EXPECT_EQ(UIManager::Of(w), ui);
   EXPECT_EQ(ProcessorDeferredOperation::Of(w), processor);
   EXPECT_EQ(ADS::Instance(w), ads);
+  EXPECT_EQ(SuperPunch::Of(w), meter);
   GamePlay* play = run.play();
   ASSERT_NE(play, nullptr);
   // The start button still begins the run: the live interface root took the press.
   run.Tap(ButtonIn(run.ui().panelMainMenu, "StartButton"));
   run.Frames(2);
   EXPECT_TRUE(play->start);
+}
+
+TEST_F(AppSceneTest, TheMeterIsKnownWhileHiddenAndCountsOnlyOnceShown) {
+  AppRun run(save);
+  run.Frames(3);
+  World& w = *run.world;
+  SuperPunch* meter = SuperPunch::Of(w);
+  ASSERT_NE(meter, nullptr);
+  EXPECT_TRUE(w.FindAllWithTag("SuperPunch").empty()) << "hidden on the menu";
+  EXPECT_EQ(SuperPunch::Shown(w), nullptr) << "a hidden meter takes no deaths";
+  run.Tap(ButtonIn(run.ui().panelMainMenu, "StartButton"));
+  run.Frames(2);
+  EXPECT_EQ(SuperPunch::Shown(w), meter) << "shown once the run starts";
+  EXPECT_EQ(w.FindWithTag("SuperPunch"), &meter->gameObject());
 }
 
 TEST_F(AppSceneTest, EveryLevelTemplateRidesItsPathToTheFinishAndTurnsToItsLookPoints) {
