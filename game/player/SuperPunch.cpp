@@ -5,7 +5,6 @@
 
 #include "engine/core/Fields.h"
 #include "engine/core/World.h"
-#include "game/Tags.h"
 #include "game/player/GamePlay.h"
 
 namespace fw::game {
