@@ -7,9 +7,10 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fw::fuzz::SetUpOnce();
   // The input stays in memory: a file per run would be left behind by every process.
-  auto errors = fw::Assets::ValidateText(fw::fuzz::Text(data, size), "fuzz/data.json",
-                                         fw::fuzz::AssetRoot());
+  auto errors =
+      fw::Assets::ValidateText(fw::fuzz::Text(data, size), "fuzz/data.json", fw::fuzz::AssetRoot());
   for (auto& e : errors)
-    if (e.file.empty() || e.message.empty()) fw::fuzz::Broken("an error without its file or message");
+    if (e.file.empty() || e.message.empty())
+      fw::fuzz::Broken("an error without its file or message");
   return 0;
 }

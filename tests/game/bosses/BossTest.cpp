@@ -128,7 +128,12 @@ TEST(ChickenBoss, ItsOwnChickensPunchedIntoItNeitherShoveNorSlowIt) {
     }
   };
   f.Engage();
-  ASSERT_TRUE(f.s.RunUntil([&] { punchLeapers(); return BossProbe::Go(f.boss); }, 12));
+  ASSERT_TRUE(f.s.RunUntil(
+      [&] {
+        punchLeapers();
+        return BossProbe::Go(f.boss);
+      },
+      12));
   EXPECT_GE(punched, 2) << "chickens punched into their boss before it set off";
   EXPECT_LT(glm::distance(f.boss.transform().position(), start), 0.05f)
       << "it stood where it threw from";
