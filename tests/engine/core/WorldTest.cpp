@@ -33,6 +33,23 @@ TEST_F(WorldTest, AFrameRunsPhysicsStepsThenStartsThenFrames) {
   EXPECT_EQ(Journal(), (Strings{"a.step", "a.frame"}));
 }
 
+// A call due in a frame runs once every component has had that frame: what the handlers set
+// this frame is what the call sees.
+TEST_F(WorldTest, CallsDueInAFrameRunAfterEveryFrameHandlerOfIt) {
+  world.time.fixedDeltaTime = 1.0f / 60;
+  auto& a = world.CreateObject("a").AddComponent<Probe>();
+  a.label = "a";
+  world.CreateObject("b").AddComponent<Probe>().label = "b";
+  world.Frame(1.0f / 60);
+  a.Invoke("Tick", 0.05f);
+  for (int i = 0; i < 10 && a.ticks == 0; ++i) {
+    Journal().clear();
+    world.Frame(1.0f / 60);
+  }
+  ASSERT_EQ(a.ticks, 1);
+  EXPECT_EQ(Journal(), (Strings{"a.step", "b.step", "a.frame", "b.frame", "a.tick"}));
+}
+
 TEST_F(WorldTest, HandlersRunInCreationOrderAndNewcomersWaitForTheNextFrame) {
   struct Spawner : Component {
     bool done = false;

@@ -256,6 +256,38 @@ TEST_F(SettingsPanelTest, SwitchesAndTheLookAreStoredAppliedAndShownAndReadAtThe
     EXPECT_FLOAT_EQ(look->lookSensitivity, 0.8f);
 }
 
+// One switch changes its own setting and no other: the sound switch leaves the music playing.
+TEST_F(SettingsPanelTest, EachSwitchAloneChangesOnlyItsOwnSetting) {
+  struct Row {
+    const char* name;  // the switch's card row
+    const char* key;
+    int stored;  // the key's value after one tap
+  };
+  const Row rows[] = {
+      {"Sound", PlayerSettings::PREFS_KEY_SOUND, 0},
+      {"Music", PlayerSettings::PREFS_KEY_MUSIC, 0},
+      {"Vibration", PlayerSettings::PREFS_KEY_VIBRATION, 0},
+      {"Motion", PlayerSettings::PREFS_KEY_REDUCE_MOTION, 1},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    fs::remove_all(save);
+    SettingsApp app(save);
+    app.Tap("PanelMainMenu/GearButton");
+    app.Tap((std::string("PanelSettings/Card/") + row.name + "/Switch").c_str());
+    const Prefs& prefs = Prefs::Of(*app.world);
+    for (const Row& other : rows) {
+      int expected = &other == &row ? row.stored : 1 - other.stored;
+      EXPECT_EQ(prefs.GetInt(other.key, 1 - other.stored), expected) << other.key;
+      std::string label = std::string("PanelSettings/Card/") + other.name + "/Switch/Label";
+      EXPECT_EQ(app.Label(label.c_str()), expected == 1 ? "ON" : "OFF")
+          << label;
+    }
+    EXPECT_EQ(app.audio->soundOn(), std::string(row.name) != "Sound");
+    EXPECT_EQ(app.audio->musicOn(), std::string(row.name) != "Music");
+  }
+}
+
 TEST_F(SettingsPanelTest, ResetForgetsProgressOnlyAfterItsConfirmAndKeepsTheSettings) {
   {
     Prefs prefs(FilePrefsBacking(save.string()));
