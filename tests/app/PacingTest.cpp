@@ -28,6 +28,8 @@ namespace fs = std::filesystem;
 constexpr double kFirstFightBy = 3.0;
 /// No level runs longer than this without a fight on.
 constexpr double kLongestLull = 6.0;
+/// The seed of every play, named in each failure so it can be played again.
+constexpr unsigned kSeed = 1;
 std::string AssetRoot() {
   const char* env = std::getenv("FISTWAY_ASSETS");
   return env ? env : FISTWAY_SOURCE_DIR "/assets";
@@ -57,9 +59,12 @@ bool FightOn(World& world) {
 }
 
 struct Pace {
+  bool ended = false;      // won or failed within the time allowed
   bool won = false;
+  double endedAt = 0;      // seconds from Start
   double firstFight = -1;  // seconds from Start; -1 for none
   double longestLull = 0;  // seconds, the finish run included
+  double lullFrom = 0, lullTo = 0;  // when the longest gap began and ended, seconds from Start
   double finishRun = 0;    // seconds from the end of the last fight to the end of the level
 };
 
@@ -69,7 +74,7 @@ Pace Play(int level) {
   fs::remove_all(save);
   Options o;
   o.headless = true;
-  o.seed = 1;
+  o.seed = kSeed;
   o.saveDir = save.string();
   o.saveDirGiven = true;
   o.dataDir = AssetRoot();
@@ -85,16 +90,25 @@ Pace Play(int level) {
     EXPECT_TRUE(session.Open());
     World& world = *session.world;
     double startedAt = -1, lullFrom = 0;
+    // A gap from `lullFrom` to `now` that may be the longest so far.
+    auto gapTo = [&](double now) {
+      if (now - lullFrom <= pace.longestLull) return;
+      pace.longestLull = now - lullFrom;
+      pace.lullFrom = lullFrom - startedAt;
+      pace.lullTo = now - startedAt;
+    };
     for (int frame = 0; frame < 60 * 180 && session.Frame(1.0f / 60); ++frame) {
       game::LevelStatus status = game::CurrentLevel(world);
       game::GamePlay* play = game::GamePlay::Current(world);
       if (!status.present || !play) continue;
       double now = world.time.time;
       if (status.won || status.failed) {
+        pace.ended = true;
         pace.won = status.won;
         if (startedAt >= 0) {
+          pace.endedAt = now - startedAt;
           pace.finishRun = now - lullFrom;
-          pace.longestLull = std::max(pace.longestLull, pace.finishRun);
+          gapTo(now);
         }
         break;
       }
@@ -102,13 +116,20 @@ Pace Play(int level) {
       if (startedAt < 0) startedAt = lullFrom = now;
       if (!FightOn(world)) continue;
       if (pace.firstFight < 0) pace.firstFight = now - startedAt;
-      pace.longestLull = std::max(pace.longestLull, now - lullFrom);
+      gapTo(now);
       lullFrom = now;
     }
   }
   game::Panel::curShowedPanels().clear();
   fs::remove_all(save);
   return pace;
+}
+
+/// Seconds as the figures print them, to a tenth.
+std::string S(double seconds) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1f s", seconds);
+  return text;
 }
 
 class Pacing : public ::testing::TestWithParam<int> {};
@@ -123,12 +144,21 @@ TEST_P(Pacing, AFightIsOnSoonAfterStartAndNeverLongAfterTheLast) {
   std::fflush(stdout);
   RecordProperty("firstEngagement", std::to_string(pace.firstFight));
   RecordProperty("longestGap", std::to_string(pace.longestLull));
-  EXPECT_TRUE(pace.won) << "the autopilot wins the level";
-  EXPECT_GE(pace.firstFight, 0) << "an enemy came into play";
+  const std::string run = "level " + std::to_string(level) + ", seed " + std::to_string(kSeed);
+  EXPECT_TRUE(pace.ended) << run << ": the level did not end within 180 s of play";
+  EXPECT_TRUE(!pace.ended || pace.won)
+      << run << ": the autopilot failed the level " << S(pace.endedAt) << " after Start";
+  EXPECT_GE(pace.firstFight, 0) << run << ": no enemy came into play";
   if (level == 1) {
-    EXPECT_LE(pace.firstFight, kFirstFightBy);
+    EXPECT_LE(pace.firstFight, kFirstFightBy)
+        << run << ": the first fight came " << S(pace.firstFight) << " after Start";
   }
-  EXPECT_LE(pace.longestLull, kLongestLull);
+  EXPECT_LE(pace.longestLull, kLongestLull)
+      << run << ": no fight on from " << S(pace.lullFrom) << " to " << S(pace.lullTo)
+      << " after Start (" << S(pace.longestLull)
+      << (pace.ended && pace.lullTo >= pace.endedAt ? ", the run from the last fight to the end"
+                                                     : "")
+      << ")";
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryLevel, Pacing, ::testing::ValuesIn(Levels()),
