@@ -6,8 +6,10 @@
 #include <fstream>
 #include <iostream>
 #include <nlohmann/json.hpp>
+#include <set>
 
 #include "app/DataFormat.h"
+#include "app/LevelPlayChecks.h"
 #include "app/Options.h"
 #include "app/Run.h"
 #include "engine/core/Log.h"
@@ -58,6 +60,14 @@ int Validate(const Options& o) {
     }
   }
   for (auto& line : problems) std::cout << line << "\n";
+  AddPlayChecks();
+  // A file that is checked on its own reports its errors once, under its own name, not again
+  // inside every file that uses it.
+  std::set<fs::path> checked;
+  for (auto& f : files) {
+    std::error_code ec;
+    checked.insert(fs::weakly_canonical(f, ec));
+  }
   size_t bad = 0;
   for (auto& f : files) {
     // References inside a file resolve against the asset folder it sits in, when it does.
@@ -70,7 +80,13 @@ int Validate(const Options& o) {
         break;
       }
     auto errors = Assets::ValidateFile(f, root);
-    for (auto& e : errors) std::cout << e.ToString() << "\n";
+    for (auto& e : errors) {
+      if (e.file != f) {
+        fs::path own = fs::weakly_canonical(fs::path(root) / e.file, ec);
+        if (!ec && checked.count(own)) continue;
+      }
+      std::cout << e.ToString() << "\n";
+    }
     if (!errors.empty()) ++bad;
   }
   std::cout << "validated " << files.size() << " file(s), " << bad << " with errors";
