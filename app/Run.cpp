@@ -165,6 +165,7 @@ bool Session::Frame(float seconds) {
   // What the frame changed in the stored settings lands as one write, off the frame.
   Prefs::Of(*world).Commit();
   if (autopilot) autopilot->AfterFrame();
+  levelWatch.AfterFrame(*world);
   if (world->quitRequested()) return false;
   if (options.frames && frames >= *options.frames) return false;
   if (autopilot && autopilot->done()) return false;
@@ -177,6 +178,15 @@ bool Session::Finish() {
   if (recorder) recorder->End(frames);
   if (autopilot) autopilot->PrintSummary();
   bool ok = true;
+  // The autopilot was asked to end some levels: a run stopped before they ended did not do
+  // what was asked, and says where it was stuck.
+  if (autopilot && options.levels && levelWatch.ended() < *options.levels) {
+    std::string where = LevelWatch::Waiting(*world, levelWatch.levelStart());
+    std::cerr << "fistway: the run stopped after " << frames << " frames with "
+              << levelWatch.ended() << " of " << *options.levels << " level(s) ended (--levels)"
+              << (where.empty() ? std::string() : ": " + where) << "\n";
+    ok = false;
+  }
   // Every write of the run is done before the program exits, and a failed one fails the run.
   Prefs& store = Prefs::Of(*world);
   if (!store.Flush()) {
@@ -197,6 +207,7 @@ bool Session::Finish() {
   s["prefs"] = prefs;
   if (auto* audio = AudioSystem::Of(*world)) s["sounds"] = audio->played().Counts();
   game::FillState(s, *world);
+  s["last"] = levelWatch.LastJson();
   if (render.drawn)
     s["render"] = {{"framesPerSecond", render.framesPerSecond},
                    {"drawCalls", render.drawCalls},
