@@ -11,6 +11,7 @@
 #include "app/DataFormat.h"
 #include "app/LevelPlayChecks.h"
 #include "app/Options.h"
+#include "app/Preview.h"
 #include "app/Run.h"
 #include "engine/core/Log.h"
 #include "engine/data/Assets.h"
@@ -122,6 +123,7 @@ int Main(int argc, char** argv) {
   if (!o.validate.empty()) return Validate(o);
   if (!o.dataFormat.empty()) return WriteDataFormat(o.dataFormat);
   try {
+    if (!o.preview.empty()) return RunPreviewWindow(o);
     return o.headless ? RunHeadless(o) : RunDesktop(o);
   } catch (const std::exception& e) {
     std::cerr << "fistway: " << e.what() << "\n";
