@@ -21,6 +21,8 @@
 #include "engine/core/World.h"
 #include "engine/data/Assets.h"
 #include "engine/input/InputSystem.h"
+#include "engine/path/Path.h"
+#include "engine/render/Camera.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/UiSystem.h"
@@ -135,6 +137,14 @@ bool Session::Open() {
   if (!scene) {
     std::cerr << "fistway: cannot open the scene '" << name << "' from " << options.dataDir << "\n";
     for (auto& e : errors) std::cerr << "  " << e.ToString() << "\n";
+    return false;
+  }
+  // A level shows nothing on its own: its camera belongs to the app scene that plays it.
+  if (!options.scene.empty() && scene->GetComponentInChildren<Path>(true) &&
+      !scene->GetComponentInChildren<Camera>(true)) {
+    std::cerr << "fistway: --scene " << name << ": a level has no camera of its own; look at it "
+              << "with --preview " << name << " (or play it with --level N)\n";
+    openFailure = 2;
     return false;
   }
   if (options.level) {
