@@ -96,16 +96,24 @@ int Validate(const Options& o) {
   return bad || !problems.empty() ? 1 : 0;
 }
 
-int WriteDataFormat(const std::string& file) {
-  std::string text = DataFormatText();
+int WriteDataFormat(const std::string& file, const std::string& text) {
   if (file == "-") {
     std::cout << text;
     return std::cout ? 0 : 1;
   }
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  // Written beside the target and renamed over it: a failed write leaves the old file whole,
+  // and what is not a plain file (a device, a folder) is never written through.
+  std::error_code ec;
+  if (fs::exists(file, ec) && !fs::is_regular_file(file, ec)) {
+    std::cerr << "fistway: " << file << " is not a plain file; not written\n";
+    return 1;
+  }
+  std::string temp = file + ".tmp";
+  std::ofstream out(temp, std::ios::binary | std::ios::trunc);
   out << text;
   out.close();
-  if (!out) {
+  if (!out || (fs::rename(temp, file, ec), ec)) {
+    fs::remove(temp, ec);
     std::cerr << "fistway: cannot write " << file << "\n";
     return 1;
   }
@@ -121,7 +129,8 @@ int Main(int argc, char** argv) {
   RegisterEngineTypes();
   game::RegisterTypes();
   if (!o.validate.empty()) return Validate(o);
-  if (!o.dataFormat.empty()) return WriteDataFormat(o.dataFormat);
+  if (!o.dataFormat.empty()) return WriteDataFormat(o.dataFormat, DataFormatText(o.dataDir));
+  if (!o.dataSchema.empty()) return WriteDataFormat(o.dataSchema, DataSchemaText());
   try {
     if (!o.preview.empty()) return RunPreviewWindow(o);
     return o.headless ? RunHeadless(o) : RunDesktop(o);

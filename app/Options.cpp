@@ -84,6 +84,8 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
   cli.add_option("--window-size", windowSize, "window size in points, WxH (default 540x960)");
   cli.add_option("--data-format", o.dataFormat,
                  "write the data format reference (types, fields, models, sounds) and exit");
+  cli.add_option("--data-schema", o.dataSchema,
+                 "write the JSON Schema of data files (templates and assets) and exit");
   cli.add_option("--validate", o.validate, "check data files (or folders) and exit")
       ->expected(1, -1);
   cli.add_option("--record", o.record, "record the input of the run");
@@ -154,7 +156,8 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
                             {"--state", cli.count("--state") > 0, o.state},
                             {"--scene", cli.count("--scene") > 0, o.scene},
                             {"--preview", cli.count("--preview") > 0, o.preview},
-                            {"--data-format", cli.count("--data-format") > 0, o.dataFormat}};
+                            {"--data-format", cli.count("--data-format") > 0, o.dataFormat},
+                            {"--data-schema", cli.count("--data-schema") > 0, o.dataSchema}};
   for (auto& p : paths)
     if (p.given && p.value.empty()) return Usage(std::string(p.flag) + ": expected a name, not ''");
   for (auto& v : o.validate)

@@ -23,6 +23,7 @@ struct Options {
   int windowWidth = 540, windowHeight = 960;
   std::vector<std::string> validate;
   std::string dataFormat;  // write the data format reference here ("-": standard output)
+  std::string dataSchema;  // write the data files' JSON Schema here ("-": standard output)
   std::string record;
   std::string replay;
   std::string state;
