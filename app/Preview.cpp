@@ -260,6 +260,20 @@ void Preview::AddLabel(const std::string& text, Vec3 at, Color color) {
   float size = std::max(12.0f, screen.x / (map_ ? 52 : 38));
   Vec2 box = font->Measure(text, size);
   Rect area{{p.x - box.x * 0.5f - 4, p.y - box.y * 0.5f - 2}, {p.x + box.x * 0.5f + 4, p.y + box.y * 0.5f + 2}};
+  // Kept inside the screen's sides, so a label by the edge reads whole.
+  float shift = std::max(0.0f, 2 - area.min.x) - std::max(0.0f, area.max.x - (screen.x - 2));
+  area.min.x += shift;
+  area.max.x += shift;
+  // Labels that would cover one another (things close together, seen from above) stack down.
+  auto covers = [&area](const Rect& r) {
+    return area.min.x < r.max.x && r.min.x < area.max.x && area.min.y < r.max.y && r.min.y < area.max.y;
+  };
+  for (int tries = 0; tries < 8 && std::any_of(plates_.begin(), plates_.end(), covers); ++tries) {
+    float step = area.max.y - area.min.y + 2;
+    area.min.y -= step;
+    area.max.y -= step;
+  }
+  plates_.push_back(area);
   DrawItem plate;
   plate.shape = DrawShape::RoundedRect;
   plate.radius = size * 0.25f;
@@ -278,6 +292,7 @@ void Preview::Draw() {
   World& w = world();
   RenderSystem& r = render();
   labels_.clear();
+  plates_.clear();
   overlay_.Clear();
   overlay_.screenSize = w.screenSize;
   const Vec3 lift(0, kLift, 0);

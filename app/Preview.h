@@ -90,6 +90,7 @@ class Preview {
   std::vector<std::string> problems_;
   std::string error_;
   DrawList overlay_;
+  std::vector<Rect> plates_;  // the labels' plates on the screen this frame
   int loads_ = 0;
   bool placed_ = false;
   bool map_ = false;
