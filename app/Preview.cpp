@@ -403,7 +403,8 @@ void Preview::Frame(float seconds) {
   render().SetInterface(overlay_);
 }
 
-#ifndef FISTWAY_DESKTOP
+// The page's build has a front end of its own (app/web) and no preview window.
+#if !defined(FISTWAY_DESKTOP) || defined(__EMSCRIPTEN__)
 int RunPreviewWindow(const Options&) {
   std::cerr << "fistway: --preview needs a window, and this build has none\n";
   return 1;
