@@ -46,7 +46,9 @@ constexpr float kHazardEdge = 0.35f;
 // A walk is sampled for floor under it every this many units.
 constexpr float kWalkStep = 0.25f;
 
-bool IsFight(const std::string& op) { return op == "WaitForKill" || op == "ForKill"; }
+bool IsFight(const std::string& op) {
+  return op == "WaitForKill" || op == "ForKill";
+}
 
 bool NameHas(const GameObject& o, const char* word) {
   return o.name.find(word) != std::string::npos;
@@ -59,7 +61,9 @@ std::string Fixed(float v) {
   return s.str();
 }
 
-std::string At(const Vec3& p) { return "(" + Fixed(p.x) + ", " + Fixed(p.y) + ", " + Fixed(p.z) + ")"; }
+std::string At(const Vec3& p) {
+  return "(" + Fixed(p.x) + ", " + Fixed(p.y) + ", " + Fixed(p.z) + ")";
+}
 
 /// A box collider of the room, in world space.
 struct Box {
@@ -121,8 +125,10 @@ struct FloorPlan {
     for (BoxCollider* c : root.GetComponentsInChildren<BoxCollider>(true)) {
       if (c->isTrigger()) continue;
       const GameObject& o = c->gameObject();
-      if (NameHas(o, "Cube")) floors.push_back(Box::Of(*c));
-      else if (NameHas(o, "wall") || NameHas(o, "column")) walls.push_back(Box::Of(*c));
+      if (NameHas(o, "Cube"))
+        floors.push_back(Box::Of(*c));
+      else if (NameHas(o, "wall") || NameHas(o, "column"))
+        walls.push_back(Box::Of(*c));
     }
   }
 
@@ -167,14 +173,16 @@ struct FloorPlan {
 /// What calls a run controller's operations, in path order.
 struct Fight {
   Path* path;
-  size_t index;    // of the trigger in the path's list
-  size_t order;    // its place among the path's triggers as the follower meets them
+  size_t index;  // of the trigger in the path's list
+  size_t order;  // its place among the path's triggers as the follower meets them
   std::string operation;
   GameObject* group;
-  Vec3 stop;       // where the follower is when it fires
+  Vec3 stop;  // where the follower is when it fires
 };
 
-std::string Trigger(size_t index) { return "triggers/" + std::to_string(index); }
+std::string Trigger(size_t index) {
+  return "triggers/" + std::to_string(index);
+}
 
 std::string KindOf(const GameObject& enemy) {
   return enemy.tag().empty() ? enemy.name : enemy.tag();
@@ -190,7 +198,8 @@ void CheckLevel(GameObject& root, GamePlay& run, const std::vector<Path*>& paths
     for (size_t k = 0; k < order.size(); ++k) {
       const PathTrigger& t = path->triggers[order[k].index];
       if (t.target.get() != &runObject) continue;
-      Fight f{path, order[k].index, k, t.operation, t.object.get(), path->PositionAt(order[k].distance)};
+      Fight f{path,        order[k].index, k,
+              t.operation, t.object.get(), path->PositionAt(order[k].distance)};
       if (IsFight(t.operation) && t.object) fights.push_back(f);
       if (t.operation == "Finish" && !finish) finish = f;
     }
@@ -207,10 +216,12 @@ void CheckLevel(GameObject& root, GamePlay& run, const std::vector<Path*>& paths
     for (int i = 0; i < g.transform().childCount(); ++i)
       if (ObjectGroup::Member(g.transform().GetChild(i))) ++members;
     if (members == 0 || engagedBy.count(&g)) continue;
-    report.Error(g, "no path trigger engages this group (WaitForKill or ForKill with its id as "
-                    "the object): its " + std::to_string(members) +
-                    " enemies never fight and the level is won with them standing; add a "
-                    "trigger where the run should stop for them");
+    report.Error(g,
+                 "no path trigger engages this group (WaitForKill or ForKill with its id as "
+                 "the object): its " +
+                     std::to_string(members) +
+                     " enemies never fight and the level is won with them standing; add a "
+                     "trigger where the run should stop for them");
   }
 
   // The Finish wins the level where the follower meets it: every fight must come first.
@@ -245,8 +256,9 @@ void CheckLevel(GameObject& root, GamePlay& run, const std::vector<Path*>& paths
       Vec3 at = child.position();
       std::string who = KindOf(e) + " at " + At(at);
       if (!plan.FloorUnder(at)) {
-        report.Error(e, who + " stands over no floor (outside the rooms' floors): it would "
-                              "fall or never reach the player; move it inside a room");
+        report.Error(e, who +
+                            " stands over no floor (outside the rooms' floors): it would "
+                            "fall or never reach the player; move it inside a room");
         continue;
       }
       auto* walker = dynamic_cast<game::WalkUpEnemy*>(enemy);
@@ -254,21 +266,21 @@ void CheckLevel(GameObject& root, GamePlay& run, const std::vector<Path*>& paths
       // It walks to its target point, or straight at the player where the run stopped.
       bool toPoint = bool(enemy->targetPoint);
       Vec3 goal = toPoint ? enemy->targetPoint->position() : it->second->stop;
-      std::string whither = toPoint ? "its target point '" + enemy->targetPoint->gameObject().name +
-                                          "' " + At(goal)
-                                    : "the player's stop " + At(goal);
+      std::string whither =
+          toPoint ? "its target point '" + enemy->targetPoint->gameObject().name + "' " + At(goal)
+                  : "the player's stop " + At(goal);
       goal.y = at.y;
       if (const Box* wall = plan.WallAround(at)) {
         report.Error(e, who + " stands inside '" + wall->object->name +
-                             "': it is pushed out of it when the level starts, wherever the push "
-                             "takes it; move it clear of it");
+                            "': it is pushed out of it when the level starts, wherever the push "
+                            "takes it; move it clear of it");
       } else if (const Box* wall = plan.WallAcross(at, goal)) {
         report.Error(e, who + " cannot walk to " + whither + ": '" + wall->object->name +
-                             "' stands in the way; move it (or its target point) so the walk is "
-                             "clear");
+                            "' stands in the way; move it (or its target point) so the walk is "
+                            "clear");
       } else if (auto off = plan.OffTheFloor(at, goal)) {
         report.Error(e, who + " cannot walk to " + whither + ": the walk leaves the floor at " +
-                             At(*off) + "; move it (or its target point) over the rooms' floors");
+                            At(*off) + "; move it (or its target point) over the rooms' floors");
       }
     }
   }
@@ -287,7 +299,8 @@ void CheckLevel(GameObject& root, GamePlay& run, const std::vector<Path*>& paths
   for (const GameObject* h : hazards) {
     // Parts of one hazard (a door's leaf inside its doorway) are judged by the whole.
     bool part = false;
-    for (const GameObject* p = h->parent(); p && !part; p = p->parent()) part = hazards.count(p) > 0;
+    for (const GameObject* p = h->parent(); p && !part; p = p->parent())
+      part = hazards.count(p) > 0;
     if (part) continue;
     Vec3 at = h->transform().position();
     // A wall-hung hazard is judged by the floor below it.
@@ -323,15 +336,18 @@ void CheckLevel(GameObject& root, GamePlay& run, const std::vector<Path*>& paths
         ++fans;
       }
     if (fans == 0) {
-      report.Error(o, "vent: this fan button lists no fan; add the fan's id ({\"ref\": ID}) to "
-                      "its list");
+      report.Error(o,
+                   "vent: this fan button lists no fan; add the fan's id ({\"ref\": ID}) to "
+                   "its list");
       continue;
     }
     bool struck = false;
-    for (const Collider* c : o.GetComponentsInChildren<Collider>(true)) struck = struck || !c->isTrigger();
+    for (const Collider* c : o.GetComponentsInChildren<Collider>(true))
+      struck = struck || !c->isTrigger();
     if (!struck) {
-      report.Error(o, "this fan button has no solid collider: a flying body passes through it "
-                      "and its fans never run; give it a BoxCollider");
+      report.Error(o,
+                   "this fan button has no solid collider: a flying body passes through it "
+                   "and its fans never run; give it a BoxCollider");
       continue;
     }
     Vec3 at = o.transform().position();
@@ -346,8 +362,9 @@ void CheckLevel(GameObject& root, GamePlay& run, const std::vector<Path*>& paths
   }
   for (auto& [v, count] : buttonsOf)
     if (count == 0)
-      report.Error(v->gameObject(), "no fan button (ButtonVent) lists this fan: it never runs; "
-                                    "add a FanButton whose vent list names it");
+      report.Error(v->gameObject(),
+                   "no fan button (ButtonVent) lists this fan: it never runs; "
+                   "add a FanButton whose vent list names it");
 }
 
 }  // namespace

@@ -65,8 +65,7 @@ std::string LevelWatch::Waiting(World& world, double since) {
       if (!e->CountsDead()) ++standing;
     }
   return out + (held ? "the run is held by '" : "the run passes '") + group->gameObject().name +
-         "' (" + std::to_string(standing) + " of " + std::to_string(members) +
-         " enemies standing)";
+         "' (" + std::to_string(standing) + " of " + std::to_string(members) + " enemies standing)";
 }
 
 }  // namespace fw::app

@@ -67,14 +67,17 @@ class Problems final : public TemplateReport {
   std::vector<std::string>& out_;
 };
 
-std::string KindOf(const GameObject& o) { return o.tag().empty() ? o.name : o.tag(); }
+std::string KindOf(const GameObject& o) {
+  return o.tag().empty() ? o.name : o.tag();
+}
 
 /// The twelve edges of a collider box.
 void DrawBox(RenderSystem& r, const Transform& t, Vec3 centre, Vec3 size, Color color) {
   Vec3 h = size * 0.5f;
   Vec3 c[8];
   for (int i = 0; i < 8; ++i)
-    c[i] = t.TransformPoint(centre + Vec3(i & 1 ? h.x : -h.x, i & 2 ? h.y : -h.y, i & 4 ? h.z : -h.z));
+    c[i] =
+        t.TransformPoint(centre + Vec3(i & 1 ? h.x : -h.x, i & 2 ? h.y : -h.y, i & 4 ? h.z : -h.z));
   const int edges[12][2] = {{0, 1}, {2, 3}, {4, 5}, {6, 7}, {0, 2}, {1, 3},
                             {4, 6}, {5, 7}, {0, 4}, {1, 5}, {2, 6}, {3, 7}};
   for (auto& e : edges) r.DrawLine(c[e[0]], c[e[1]], color);
@@ -118,8 +121,12 @@ void Preview::SetScreen(IVec2 pixels) {
 
 Preview::~Preview() = default;
 
-World& Preview::world() { return *session_->world; }
-RenderSystem& Preview::render() { return *render_; }
+World& Preview::world() {
+  return *session_->world;
+}
+RenderSystem& Preview::render() {
+  return *render_;
+}
 
 bool Preview::FileChanged() const {
   std::error_code ec;
@@ -174,8 +181,10 @@ void Preview::Place(bool fromPathStart) {
   for (MeshRenderer* r : w.FindComponents<MeshRenderer>()) {
     if (!r->mesh || r->gameObject().name.find("Cube") == std::string::npos) continue;
     Bounds b = r->bounds();
-    if (!any) all = b;
-    else all.Encapsulate(b);
+    if (!any)
+      all = b;
+    else
+      all.Encapsulate(b);
     any = true;
   }
   auto paths = w.FindComponents<Path>();
@@ -189,8 +198,10 @@ void Preview::Place(bool fromPathStart) {
   if (!any && !paths.empty())
     for (const Vec3& local : paths.front()->points) {
       Vec3 q = paths.front()->transform().TransformPoint(local);
-      if (!any) all = Bounds{q, Vec3(0)};
-      else all.Encapsulate(q);
+      if (!any)
+        all = Bounds{q, Vec3(0)};
+      else
+        all.Encapsulate(q);
       any = true;
     }
   mapCentre_ = any ? all.center : eye_;
@@ -259,14 +270,16 @@ void Preview::AddLabel(const std::string& text, Vec3 at, Color color) {
   // Smaller on the map, where the whole level shares the screen.
   float size = std::max(12.0f, screen.x / (map_ ? 52 : 38));
   Vec2 box = font->Measure(text, size);
-  Rect area{{p.x - box.x * 0.5f - 4, p.y - box.y * 0.5f - 2}, {p.x + box.x * 0.5f + 4, p.y + box.y * 0.5f + 2}};
+  Rect area{{p.x - box.x * 0.5f - 4, p.y - box.y * 0.5f - 2},
+            {p.x + box.x * 0.5f + 4, p.y + box.y * 0.5f + 2}};
   // Kept inside the screen's sides, so a label by the edge reads whole.
   float shift = std::max(0.0f, 2 - area.min.x) - std::max(0.0f, area.max.x - (screen.x - 2));
   area.min.x += shift;
   area.max.x += shift;
   // Labels that would cover one another (things close together, seen from above) stack down.
   auto covers = [&area](const Rect& r) {
-    return area.min.x < r.max.x && r.min.x < area.max.x && area.min.y < r.max.y && r.min.y < area.max.y;
+    return area.min.x < r.max.x && r.min.x < area.max.x && area.min.y < r.max.y &&
+           r.min.y < area.max.y;
   };
   for (int tries = 0; tries < 8 && std::any_of(plates_.begin(), plates_.end(), covers); ++tries) {
     float step = area.max.y - area.min.y + 2;
@@ -321,8 +334,10 @@ void Preview::Draw() {
       Vec3 top = p + Vec3(0, 1.2f + 0.45f * float(stack), 0);
       r.DrawLine(p + lift, top, color);
       std::string text = std::to_string(placed.index) + ": " + t.operation;
-      if (t.object) text += " " + t.object->name;
-      else if (t.operation == "ChangeSpeed") text += " " + Fixed(t.number);
+      if (t.object)
+        text += " " + t.object->name;
+      else if (t.operation == "ChangeSpeed")
+        text += " " + Fixed(t.number);
       AddLabel(text, top, color);
       if (fight && t.object && !stops.count(t.object.get())) stops[t.object.get()] = p;
     }
@@ -344,8 +359,9 @@ void Preview::Draw() {
       sum += at;
       ++count;
       DrawCircle(r, at + lift, 0.45f, kFightColor);
-      Vec3 goal = e->targetPoint ? e->targetPoint->position()
-                                 : stop != stops.end() ? stop->second : at;
+      Vec3 goal = e->targetPoint        ? e->targetPoint->position()
+                  : stop != stops.end() ? stop->second
+                                        : at;
       if (goal != at) r.DrawLine(at + lift, Vec3(goal.x, at.y, goal.z) + lift, kWalkColor);
       if (e->targetPoint) DrawCross(r, e->targetPoint->position() + lift, 0.25f, kWalkColor);
     }
@@ -355,14 +371,16 @@ void Preview::Draw() {
     for (auto& [kind, n] : kinds) text += " " + (n > 1 ? std::to_string(n) + " " : "") + kind;
     if (stop == stops.end()) text += " (never engaged)";
     AddLabel(text, centre + Vec3(0, 2.4f, 0), stop == stops.end() ? kProblemColor : kFightColor);
-    if (stop != stops.end()) r.DrawLine(stop->second + Vec3(0, 1.2f, 0), centre + Vec3(0, 2.2f, 0), kFightColor);
+    if (stop != stops.end())
+      r.DrawLine(stop->second + Vec3(0, 1.2f, 0), centre + Vec3(0, 2.2f, 0), kFightColor);
   }
 
   // Hazards, with the volumes they act in (their colliders) and what switches them.
   auto hazard = [&](Component& c, const std::string& what) {
     GameObject& o = c.gameObject();
     for (BoxCollider* b : o.GetComponentsInChildren<BoxCollider>(true))
-      DrawBox(r, b->transform(), b->center(), b->size(), b->isTrigger() ? kReachColor : kHazardColor);
+      DrawBox(r, b->transform(), b->center(), b->size(),
+              b->isTrigger() ? kReachColor : kHazardColor);
     for (SphereCollider* s : o.GetComponentsInChildren<SphereCollider>(true))
       DrawCircle(r, s->transform().TransformPoint(s->center()), s->radius(), kReachColor);
     AddLabel(what, o.transform().position() + Vec3(0, 1.9f, 0), kHazardColor);
@@ -372,7 +390,9 @@ void Preview::Draw() {
   for (game::ButtonVent* b : w.FindComponents<game::ButtonVent>()) {
     hazard(*b, "fan button");
     for (auto& v : b->vent)
-      if (v) r.DrawLine(b->transform().position(), v->transform().position() + Vec3(0, 1, 0), kReachColor);
+      if (v)
+        r.DrawLine(b->transform().position(), v->transform().position() + Vec3(0, 1, 0),
+                   kReachColor);
   }
   for (game::Electro* e : w.FindComponents<game::Electro>()) hazard(*e, "electric trap");
   for (game::FireExtinguisher* e : w.FindComponents<game::FireExtinguisher>())
@@ -381,8 +401,9 @@ void Preview::Draw() {
   for (game::Elevator* e : w.FindComponents<game::Elevator>()) hazard(*e, "elevator");
 
   // What --validate says, in the top of the picture.
-  std::string head = options_.preview + (map_ ? " (map)" : "") +
-                     (map_ ? "\nWASD: pan, QE: zoom, M: back" : "\ndrag: look, WASD QE: move, M: map");
+  std::string head =
+      options_.preview + (map_ ? " (map)" : "") +
+      (map_ ? "\nWASD: pan, QE: zoom, M: back" : "\ndrag: look, WASD QE: move, M: map");
   if (!error_.empty()) head += "\nnot read again (the last good reading shows):\n" + error_;
   if (!problems_.empty()) {
     head += "\n" + std::to_string(problems_.size()) + " problem(s):";

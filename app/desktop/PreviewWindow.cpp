@@ -17,8 +17,8 @@ namespace {
 
 /// The preview's keys, all in one place.
 struct PreviewKeys {
-  static constexpr SDL_Keycode kMap = SDLK_m;      // the map from above, and back
-  static constexpr SDL_Keycode kReload = SDLK_r;   // read the level again now
+  static constexpr SDL_Keycode kMap = SDLK_m;     // the map from above, and back
+  static constexpr SDL_Keycode kReload = SDLK_r;  // read the level again now
   static constexpr SDL_Keycode kQuit = SDLK_ESCAPE;
 };
 
@@ -102,13 +102,16 @@ int RunPreviewWindow(const Options& o) {
           break;
         case SDL_FINGERUP:
           fingers.erase(e.tfinger.fingerId);
-          if (e.tfinger.fingerId == lookFinger && !fingers.empty()) lookFinger = fingers.begin()->first;
+          if (e.tfinger.fingerId == lookFinger && !fingers.empty())
+            lookFinger = fingers.begin()->first;
           break;
         case SDL_FINGERMOTION: {
           Vec2 d(e.tfinger.dx * float(pixels.x), -e.tfinger.dy * float(pixels.y));
           // The first finger looks; a second one walks: up the screen is forward.
-          if (e.tfinger.fingerId == lookFinger) preview.Look(d);
-          else preview.Move(Vec3(d.x, 0, d.y) * 0.02f);
+          if (e.tfinger.fingerId == lookFinger)
+            preview.Look(d);
+          else
+            preview.Move(Vec3(d.x, 0, d.y) * 0.02f);
           break;
         }
         case SDL_KEYDOWN:
@@ -136,7 +139,8 @@ int RunPreviewWindow(const Options& o) {
     if (keys[SDL_SCANCODE_E]) move.y += 1;
     if (keys[SDL_SCANCODE_Q]) move.y -= 1;
     if (move != Vec3(0)) {
-      float speed = Preview::kMoveSpeed * (keys[SDL_SCANCODE_LSHIFT] || keys[SDL_SCANCODE_RSHIFT] ? 4 : 1);
+      float speed =
+          Preview::kMoveSpeed * (keys[SDL_SCANCODE_LSHIFT] || keys[SDL_SCANCODE_RSHIFT] ? 4 : 1);
       preview.Move(move * speed * std::min(dt, 0.1f));
     }
     if (Seconds(watched) >= kWatchInterval) {

@@ -37,8 +37,12 @@ json& Part(json& level, const std::string& name) {
     if (c["name"] == name) return c;
   throw std::runtime_error("no part " + name);
 }
-json& Triggers(json& level) { return Part(level, "Path")["components"][0]["fields"]["triggers"]; }
-json& Group(json& level, int n) { return Part(level, "Enemy Groups")["children"][n - 1]; }
+json& Triggers(json& level) {
+  return Part(level, "Path")["components"][0]["fields"]["triggers"];
+}
+json& Group(json& level, int n) {
+  return Part(level, "Enemy Groups")["children"][n - 1];
+}
 json& Placed(json& level, const std::string& templateName) {
   for (json& p : Part(level, "Placed")["children"])
     if (p["instance"] == templateName) return p;
@@ -51,7 +55,9 @@ struct Broken {
   std::function<void(json&)> breakIt;
   std::vector<const char*> says;  // each must be in one error
 };
-void PrintTo(const Broken& b, std::ostream* os) { *os << b.what << " (" << b.level << ")"; }
+void PrintTo(const Broken& b, std::ostream* os) {
+  *os << b.what << " (" << b.level << ")";
+}
 
 class LevelPlayChecksTest : public ::testing::TestWithParam<Broken> {
  protected:
@@ -89,19 +95,25 @@ TEST_P(LevelPlayChecksTest, TheShippedLevelPassesAndTheBrokenOneSaysWhatToFix) {
 }
 
 const Broken kBroken[] = {
-    {"a group no trigger engages", "Level16",
+    {"a group no trigger engages",
+     "Level16",
      [](json& l) { Triggers(l).erase(1); },  // the second WaitForKill
      {"Group 2: no path trigger engages this group", "the level is won with them standing"}},
-    {"a Finish before the last fight", "Level16",
+    {"a Finish before the last fight",
+     "Level16",
      [](json& l) {
        for (json& t : Triggers(l))
          if (t["operation"] == "Finish") t["point"] = 2;
      },
      {"Finish comes before", "WaitForKill of 'Group 3'", "move the Finish past the last fight"}},
-    {"an enemy outside the walls", "Level16",
-     [](json& l) { Group(l, 1)["children"][1]["position"] = {-20, 0, 5}; },
+    {"an enemy outside the walls",
+     "Level16",
+     [](json& l) {
+       Group(l, 1)["children"][1]["position"] = {-20, 0, 5};
+     },
      {"Group 1 > ", "UsuallyEnemy at (-20.0, 0.0, 5.0) stands over no floor"}},
-    {"a boss outside the floor", "Level23",
+    {"a boss outside the floor",
+     "Level23",
      [](json& l) {
        for (json& g : Part(l, "Enemy Groups")["children"])
          for (json& e : g["children"])
@@ -109,30 +121,45 @@ const Broken kBroken[] = {
              e["position"][0] = float(e["position"][0]) + 60;
      },
      {"Boss at (", "stands over no floor"}},
-    {"an enemy inside a column", "Level14",
-     [](json& l) { Group(l, 4)["children"][0]["position"] = {-46.0, 2.4, 28.2}; },
+    {"an enemy inside a column",
+     "Level14",
+     [](json& l) {
+       Group(l, 4)["children"][0]["position"] = {-46.0, 2.4, 28.2};
+     },
      {"UsuallyEnemy at (-46.0, 2.4, 28.2) stands inside 'column'"}},
-    {"an enemy whose target point is behind a wall", "Level14",
+    {"an enemy whose target point is behind a wall",
+     "Level14",
      [](json& l) {
        for (json& p : Part(l, "Enemy Groups")["children"].back()["children"])
          if (p["id"] == "tp6") p["position"] = {-44.0, 2.4, 34.0};
      },
      {"cannot walk to its target point 'TargetPoint 6'", "stands in the way"}},
-    {"a fan outside the floor", "Level22",
-     [](json& l) { Placed(l, "templates/hazards/Fan")["position"] = {-30.03, 0.0, 60}; },
+    {"a fan outside the floor",
+     "Level22",
+     [](json& l) {
+       Placed(l, "templates/hazards/Fan")["position"] = {-30.03, 0.0, 60};
+     },
      {"Fan at (-30.0, 0.0, 60.0) stands over no floor"}},
-    {"a fan no button lists", "Level22",
+    {"a fan no button lists",
+     "Level22",
      [](json& l) {
        Placed(l, "templates/hazards/FanButton")["set"]["ButtonVent"]["vent"] = json::array();
      },
      {"this fan button lists no fan", "no fan button (ButtonVent) lists this fan: it never runs"}},
-    {"a fan button no body can reach", "Level22",
-     [](json& l) { Placed(l, "templates/hazards/FanButton")["position"] = {-31.41, 0.95, 60}; },
+    {"a fan button no body can reach",
+     "Level22",
+     [](json& l) {
+       Placed(l, "templates/hazards/FanButton")["position"] = {-31.41, 0.95, 60};
+     },
      {"no knocked-out body flies that far"}},
-    {"a WaitForKill aimed at what is not a group", "Level16",
-     [](json& l) { Triggers(l)[0]["object"] = {{"ref", "pathTarget"}}; },
+    {"a WaitForKill aimed at what is not a group",
+     "Level16",
+     [](json& l) {
+       Triggers(l)[0]["object"] = {{"ref", "pathTarget"}};
+     },
      {"triggers/0/object: WaitForKill takes an enemy group"}},
-    {"a ForKill aimed at what is not a group", "Level16",
+    {"a ForKill aimed at what is not a group",
+     "Level16",
      [](json& l) {
        Triggers(l)[0]["operation"] = "ForKill";
        Triggers(l)[0]["object"] = {{"ref", "pathTarget"}};

@@ -77,9 +77,10 @@ TEST_F(PreviewTest, ALevelIsShownFromItsPathsStartWithItsTriggersGroupsAndHazard
   EXPECT_NEAR(preview.eye().y, 1.6f, 1e-3);
   EXPECT_NEAR(preview.eye().z, 1, 1e-3);
   EXPECT_NEAR(preview.yaw(), 0, 1e-3);
-  for (const char* text : {"start", "0: WaitForKill Group 1", "3: WaitForKill Group 4", "4: StopLook",
-                           "5: Finish", "Group 1: 4 UsuallyEnemy", "Group 3: CupEnemy 4 UsuallyEnemy",
-                           "fan, runs 4.0 s", "fan button", "door"})
+  for (const char* text :
+       {"start", "0: WaitForKill Group 1", "3: WaitForKill Group 4", "4: StopLook", "5: Finish",
+        "Group 1: 4 UsuallyEnemy", "Group 3: CupEnemy 4 UsuallyEnemy", "fan, runs 4.0 s",
+        "fan button", "door"})
     EXPECT_TRUE(HasLabel(preview, text)) << text << " is not among\n" << Labels(preview);
   // The path, the walks and the hazards' volumes are drawn.
   EXPECT_GT(preview.render().frame().lines.size(), 200u);
@@ -144,15 +145,18 @@ TEST_F(PreviewTest, ALevelEditedOnDiskIsReadAgainWithTheCameraWhereItWas) {
   EXPECT_EQ(preview.eye(), eye);
   EXPECT_EQ(preview.yaw(), yaw);
   EXPECT_EQ(Camera::Main(preview.world())->transform().position(), eye);
-  EXPECT_TRUE(HasLabel(preview, "Group 2: DoubleEnemy 3 UsuallyEnemy (never engaged)")) << Labels(preview);
+  EXPECT_TRUE(HasLabel(preview, "Group 2: DoubleEnemy 3 UsuallyEnemy (never engaged)"))
+      << Labels(preview);
   ASSERT_EQ(preview.problems().size(), 1u);
-  EXPECT_NE(preview.problems()[0].find("Group 2: no path trigger engages this group"), std::string::npos)
+  EXPECT_NE(preview.problems()[0].find("Group 2: no path trigger engages this group"),
+            std::string::npos)
       << preview.problems()[0];
 
   // A file half written (or mistyped) is not shown: the last good reading stays, with why.
   std::ofstream(preview.file()) << level.dump(1).substr(0, 300);
   EXPECT_FALSE(preview.Load());
-  EXPECT_NE(preview.error().find("Level16.json: /: not valid JSON"), std::string::npos) << preview.error();
+  EXPECT_NE(preview.error().find("Level16.json: /: not valid JSON"), std::string::npos)
+      << preview.error();
   preview.Frame(1.0f / 60);
   EXPECT_TRUE(HasLabel(preview, "3: Finish")) << Labels(preview);
   EXPECT_EQ(preview.eye(), eye);
