@@ -301,6 +301,46 @@ void Preview::AddLabel(const std::string& text, Vec3 at, Color color) {
   overlay_.atlas = &font->atlas();
 }
 
+void Preview::Notes(const std::vector<std::string>& notes) {
+  Font* font = Font::Default();
+  if (notes.empty() || !font) return;
+  Vec2 screen = Vec2(world().screenSize);
+  float size = std::max(13.0f, screen.x / 36), margin = size * 0.5f;
+  float width = screen.x - 4 * margin;
+  // Word by word into lines that fit the screen's width.
+  std::string text;
+  for (const std::string& note : notes) {
+    std::string line;
+    std::istringstream words(note);
+    for (std::string word; words >> word;) {
+      std::string longer = line.empty() ? word : line + " " + word;
+      if (!line.empty() && font->Measure(longer, size).x > width) {
+        text += line + "\n";
+        line = "  " + word;
+      } else {
+        line = longer;
+      }
+    }
+    text += line + "\n";
+  }
+  text.pop_back();
+  Vec2 box = font->Measure(text, size);
+  DrawItem plate;
+  plate.shape = DrawShape::RoundedRect;
+  plate.radius = size * 0.3f;
+  plate.color = {0.25f, 0, 0, 0.7f};
+  plate.rect = {{margin, margin}, {margin + box.x + 2 * margin, margin + box.y + margin}};
+  overlay_.items.push_back(plate);
+  DrawItem glyphs;
+  glyphs.shape = DrawShape::Glyphs;
+  glyphs.color = {1, 0.85f, 0.8f, 1};
+  Rect area{{plate.rect.min.x + margin, plate.rect.min.y + margin * 0.5f},
+            {plate.rect.max.x - margin, plate.rect.max.y - margin * 0.5f}};
+  glyphs.glyphs = font->Layout(text, size, area, TextAlignment::MiddleLeft);
+  overlay_.items.push_back(std::move(glyphs));
+  overlay_.atlas = &font->atlas();
+}
+
 void Preview::Draw() {
   World& w = world();
   RenderSystem& r = render();
@@ -400,16 +440,20 @@ void Preview::Draw() {
   for (game::Door* d : w.FindComponents<game::Door>()) hazard(*d, "door");
   for (game::Elevator* e : w.FindComponents<game::Elevator>()) hazard(*e, "elevator");
 
-  // What --validate says, in the top of the picture.
-  std::string head =
+  // The level's name and the keys at the top; what --validate says, and a reading that
+  // failed, at the bottom, wrapped to the screen's width.
+  r.SetOverlayText(
       options_.preview + (map_ ? " (map)" : "") +
-      (map_ ? "\nWASD: pan, QE: zoom, M: back" : "\ndrag: look, WASD QE: move, M: map");
-  if (!error_.empty()) head += "\nnot read again (the last good reading shows):\n" + error_;
-  if (!problems_.empty()) {
-    head += "\n" + std::to_string(problems_.size()) + " problem(s):";
-    for (auto& p : problems_) head += "\n" + p;
+      (map_ ? "\nWASD: pan, QE: zoom, M: back" : "\ndrag: look, WASD QE: move, M: map"));
+  std::vector<std::string> notes;
+  if (!error_.empty()) {
+    notes.push_back("not read again (the last good reading shows):");
+    std::istringstream lines(error_);
+    for (std::string line; std::getline(lines, line);) notes.push_back(line);
   }
-  r.SetOverlayText(head);
+  if (!problems_.empty()) notes.push_back(std::to_string(problems_.size()) + " problem(s):");
+  for (auto& p : problems_) notes.push_back("- " + p);
+  Notes(notes);
   r.SetInterface(overlay_);
 }
 

@@ -79,6 +79,8 @@ class Preview {
   void PlaceCamera();
   void Draw();
   void AddLabel(const std::string& text, Vec3 at, Color color);
+  /// Lines at the bottom of the picture: what --validate says, a reading that failed.
+  void Notes(const std::vector<std::string>& notes);
 
   Options options_;
   std::filesystem::path file_;
