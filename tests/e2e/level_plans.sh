@@ -39,7 +39,7 @@ PY
   done
   [ "$failed" -eq 0 ] || cat "$tmp/err.txt"
 }
-broken "typed keys" 'plan["grups"] = []; plan["rooms"][1]["groups"][0]["enemies"][2]["timeAtack"] = 2' \
+broken "typed keys" 'plan["grups"] = []; plan["rooms"][1]["groups"][0]["enemies"][2].update(ahead=8, side=0, timeAtack=2)' \
   "unknown key 'grups' (did you mean 'groups', a key of each room?)" \
   "room 2, group 1, enemy 3 (ahead 8, side 0): unknown key 'timeAtack' (did you mean 'timeAttack'?)"
 broken "a wrong word" 'plan["rooms"][0]["exit"] = "rigth"; plan["sky"] = "Dsk"' \
@@ -48,9 +48,9 @@ broken "a wrong word" 'plan["rooms"][0]["exit"] = "rigth"; plan["sky"] = "Dsk"' 
 broken "a wrong value" 'plan["rooms"][2]["length"] = "long"; del plan["rooms"][1]["width"]' \
   "room 2: 'width' is missing: units across (4 or more)" \
   "room 3, length: expected a number, not \"long\""
-broken "an enemy kind that is no template" 'plan["rooms"][1]["groups"][0]["enemies"][0]["kind"] = "UsualyEnemy"' \
+broken "an enemy kind that is no template" 'plan["rooms"][1]["groups"][0]["enemies"][0].update(kind="UsualyEnemy", ahead=5.5, side=-2)' \
   "room 2, group 1, enemy 1 (ahead 5.5, side -2): kind: no enemy template 'UsualyEnemy' (templates/enemies/UsualyEnemy.json) (did you mean 'UsuallyEnemy'?)"
-broken "an enemy out of its room" 'plan["rooms"][1]["groups"][0]["enemies"][2]["ahead"] = 30' \
+broken "an enemy out of its room" 'plan["rooms"][1]["groups"][0]["enemies"][2].update(ahead=30, side=0)' \
   "room 2, group 1, enemy 3 (ahead 30, side 0): stands outside the room"
 broken "a sky the level list does not give it" 'plan["name"] = "Level16"; plan["sky"] = "Dusk"' \
   "sky: the level list (assets/scenes/App.json) gives Level16 the sky 'levels/skies/Day', not levels/skies/Dusk"
