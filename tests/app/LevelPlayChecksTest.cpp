@@ -97,15 +97,20 @@ TEST_P(LevelPlayChecksTest, TheShippedLevelPassesAndTheBrokenOneSaysWhatToFix) {
 const Broken kBroken[] = {
     {"a group no trigger engages",
      "Level16",
-     [](json& l) { Triggers(l).erase(1); },  // the second WaitForKill
+     [](json& l) {
+       json& triggers = Triggers(l);
+       for (size_t i = 0; i < triggers.size(); ++i)
+         if (triggers[i].value("object", json::object()).value("ref", "") == "group2")
+           triggers.erase(i--);
+     },
      {"Group 2: no path trigger engages this group", "the level is won with them standing"}},
     {"a Finish before the last fight",
      "Level16",
      [](json& l) {
        for (json& t : Triggers(l))
-         if (t["operation"] == "Finish") t["point"] = 2;
+         if (t["operation"] == "Finish") t["point"] = 0;
      },
-     {"Finish comes before", "WaitForKill of 'Group 3'", "move the Finish past the last fight"}},
+     {"Finish comes before", "(WaitForKill of 'Group ", "move the Finish past the last fight"}},
     {"an enemy outside the walls",
      "Level16",
      [](json& l) {
