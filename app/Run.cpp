@@ -179,6 +179,11 @@ bool Session::Frame(float seconds) {
   if (world->quitRequested()) return false;
   if (options.frames && frames >= *options.frames) return false;
   if (autopilot && autopilot->done()) return false;
+  // Without a frame limit, a level the autopilot cannot end (an enemy that can never reach
+  // the player) would hold the run for ever: it gives up on it, and Finish says where.
+  if (autopilot && options.levels && !options.frames &&
+      world->time.time - levelWatch.levelStart() > kLevelGiveUp)
+    return false;
   // A replay ends where its record did, unless --frames asks for another length.
   if (replay && !options.frames && !autopilot && frames >= replay->endFrame()) return false;
   return true;
@@ -192,7 +197,12 @@ bool Session::Finish() {
   // what was asked, and says where it was stuck.
   if (autopilot && options.levels && levelWatch.ended() < *options.levels) {
     std::string where = LevelWatch::Waiting(*world, levelWatch.levelStart());
-    std::cerr << "fistway: the run stopped after " << frames << " frames with "
+    bool gaveUp = !options.frames && world->time.time - levelWatch.levelStart() > kLevelGiveUp;
+    std::cerr << "fistway: the run stopped after " << frames << " frames"
+              << (gaveUp ? " (a level went on for " + std::to_string(int(kLevelGiveUp)) +
+                               " s without ending)"
+                         : std::string())
+              << " with "
               << levelWatch.ended() << " of " << *options.levels << " level(s) ended (--levels)"
               << (where.empty() ? std::string() : ": " + where) << "\n";
     ok = false;

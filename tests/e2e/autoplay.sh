@@ -58,4 +58,26 @@ import json, sys
 s = json.load(open(sys.argv[1]))
 assert s["last"] is None, s["last"]   # no level has ended
 PY
+
+# A level the autopilot can never end (an enemy standing outside the rooms never comes) does
+# not hold a run without --frames for ever: it gives up on it, fails and says where it was.
+src=$2
+mkdir -p "$tmp/data"
+cp -r "$src/assets" "$tmp/data/assets"
+python3 - "$tmp/data/assets/levels/Level16.json" <<'PY'
+import json, sys
+level = json.load(open(sys.argv[1]))
+for part in level["object"]["children"]:
+    if part["name"] == "Enemy Groups":
+        part["children"][0]["children"][1]["position"] = [-20, 0, 5]
+json.dump(level, open(sys.argv[1], "w"))
+PY
+set +e
+"$exe" --headless --seed 1 --save-dir "$tmp/stuck.save" --data-dir "$tmp/data/assets" --level 16 \
+  --log-level warning --autoplay --levels 1 >"$tmp/stuck.txt" 2>"$tmp/stuck.err"
+code=$?
+set -e
+[ "$code" -eq 1 ] || { echo "a level that cannot end: expected exit 1, got $code"; cat "$tmp/stuck.err"; exit 1; }
+grep -q "(a level went on for 600 s without ending) with 0 of 1 level(s) ended (--levels): level 16 (index 15), .*the run is held by 'Group 1'" "$tmp/stuck.err" ||
+  { cat "$tmp/stuck.err"; exit 1; }
 echo "1 passed, 0 failed"
