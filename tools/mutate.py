@@ -109,6 +109,11 @@ def sync_copy():
             shutil.copymode(src, dst)
             written += 1
     for dirpath, dirnames, filenames in os.walk(SRC):
+        # What the copy's own runs build and install (its browser build, the page check's
+        # packages) is kept.
+        if dirpath == SRC:
+            dirnames[:] = [d for d in dirnames if d != "build"]
+        dirnames[:] = [d for d in dirnames if d != "node_modules"]
         for fn in filenames:
             rel = os.path.relpath(os.path.join(dirpath, fn), SRC)
             if rel not in wanted:
@@ -132,12 +137,15 @@ def build(targets, jobs, log):
     return run(["cmake", "--build", BUILD, "-j", str(jobs), "--target", *targets], log) == 0
 
 
-FAILED = re.compile(r"Test\s+#\d+: (\S+) \.*\s*(\*\*\*\S+|Failed|\S*Exception\S*)")
+# A failed, timed-out or crashed test in ctest's output (a skipped one is none of these).
+FAILED = re.compile(r"Test\s+#\d+: (\S+) .*?(\*\*\*Failed|\*\*\*Timeout|Exception)")
 
 
 def test(jobs, e2e, log, stop=True):
     """Runs the fast tests (and the named e2e tests); the names of those that failed."""
-    env = dict(os.environ, ALSOFT_DRIVERS="null")
+    # The program finds its data above itself, which from build/mutate/build is the work tree's:
+    # it is pointed at the copy's own.
+    env = dict(os.environ, ALSOFT_DRIVERS="null", FISTWAY_ASSETS=os.path.join(SRC, "assets"))
     failed = []
     sets = [FAST] + ([["-R", "^e2e\\.(" + "|".join(e2e) + ")$"]] if e2e else [])
     for i, selection in enumerate(sets):
@@ -160,6 +168,8 @@ def main():
     parser.add_argument("list", nargs="?", default=os.path.join(ROOT, "tools", "mutations.txt"))
     parser.add_argument("-j", "--jobs", type=int, default=int(os.environ.get("FISTWAY_JOBS", "6")))
     parser.add_argument("--only", help="run only the mutations whose 'kind: title' matches this")
+    parser.add_argument("--all", action="store_true",
+                        help="run every fast test on each mutation and name all that failed")
     args = parser.parse_args()
 
     mutations = parse(args.list)
@@ -213,14 +223,15 @@ def main():
                 survived += 1
                 print(f"{label}  survived (does not build: see {log}-build.log)", flush=True)
                 continue
-            failed = test(args.jobs, m.e2e, log)
+            failed = test(args.jobs, m.e2e, log, stop=not args.all)
         finally:
             with open(path, "w", encoding="utf-8") as f:
                 f.write(original)
         took = time.time() - start
         if failed:
             killed += 1
-            print(f"{label}  killed by {failed[0]} ({took:.0f} s)", flush=True)
+            caught = ", ".join(failed[:6]) + (f" and {len(failed) - 6} more" if len(failed) > 6 else "")
+            print(f"{label}  killed by {caught} ({took:.0f} s)", flush=True)
         else:
             survived += 1
             print(f"{label}  survived ({took:.0f} s)", flush=True)

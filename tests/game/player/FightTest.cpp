@@ -7,6 +7,7 @@
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
+#include "game/enemies/CupEnemy.h"
 #include "game/enemies/UsuallyEnemy.h"
 #include "game/player/GamePlay.h"
 #include "game/player/ObjectGroup.h"
@@ -122,6 +123,17 @@ TEST(GroupEngagement, ForKillCountsEnemiesWithoutStoppingAndNeverReleases) {
   EXPECT_TRUE(g.allEnemyIsDead);  // completes all the same
   s.Frames(60);
   EXPECT_EQ(s.play.HeldGroups(), 0);
+}
+
+TEST(GroupEngagement, APassingFightNeverWaitsForItsCupThrowerWhoIsEngagedAllTheSame) {
+  FightScene s;
+  GameObject& thrower = s.world.CreateObject("CupEnemy", &s.groupObject.transform());
+  thrower.SetTag("CupEnemy");
+  auto& cups = thrower.AddComponent<CupEnemy>();
+  s.Group(2, /*withTarget*/ true);
+  s.play.ForKill(&s.groupObject.transform());
+  EXPECT_EQ(s.play.ForKillEnemies(), 2) << "the punch never counts a cup thrower down";
+  EXPECT_TRUE(cups.attack);
 }
 
 TEST(GroupEngagement, EngagingANewGroupHandsThePreviousOneOff) {
