@@ -1,15 +1,19 @@
 // The program: command line, data checks, then a headless run or the desktop window.
 #include "app/App.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <nlohmann/json.hpp>
 
 #include "app/DataFormat.h"
 #include "app/Options.h"
 #include "app/Run.h"
+#include "app/Signals.h"
+#include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/data/Assets.h"
 #include "engine/data/EngineTypes.h"
@@ -57,6 +61,15 @@ int Validate(const Options& o) {
       files.push_back(p);
     }
   }
+  // A FIFO or device named on the command line would be waited on, not checked.
+  std::erase_if(files, [&](const std::string& f) {
+    std::string why;
+    int fd = fw::files::OpenForReading(f, why);
+    if (fd >= 0) ::close(fd);
+    if (fd >= 0 || errno != EINVAL) return false;
+    problems.push_back(f + ": /: " + why.substr(f.size() + 2));
+    return true;
+  });
   for (auto& line : problems) std::cout << line << "\n";
   size_t bad = 0;
   for (auto& f : files) {
@@ -85,14 +98,21 @@ int WriteDataFormat(const std::string& file) {
     std::cout << text;
     return std::cout ? 0 : 1;
   }
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  out << text;
-  out.close();
-  if (!out) {
-    std::cerr << "fistway: cannot write " << file << "\n";
-    return 1;
+  return WriteText(file, text) ? 0 : 1;
+}
+
+/// The files the run is asked to write, checked before anything runs: a folder, FIFO or
+/// device in a report's place, a read-only report or a missing folder fail the run at once.
+bool OutputsWritable(const Options& o) {
+  const std::string* outputs[] = {&o.state, &o.record, &o.screenshot, &o.dataFormat};
+  for (const std::string* path : outputs) {
+    if (path->empty() || (path == &o.dataFormat && *path == "-")) continue;
+    if (std::string why = files::CheckTarget(*path); !why.empty()) {
+      std::cerr << "fistway: cannot write " << *path << ": " << why << "\n";
+      return false;
+    }
   }
-  return 0;
+  return true;
 }
 
 }  // namespace
@@ -104,7 +124,9 @@ int Main(int argc, char** argv) {
   RegisterEngineTypes();
   game::RegisterTypes();
   if (!o.validate.empty()) return Validate(o);
+  if (!OutputsWritable(o)) return 1;
   if (!o.dataFormat.empty()) return WriteDataFormat(o.dataFormat);
+  CatchStopSignals();
   try {
     return o.headless ? RunHeadless(o) : RunDesktop(o);
   } catch (const std::exception& e) {

@@ -25,6 +25,7 @@ struct Options {
   std::string dataFormat;  // write the data format reference here ("-": standard output)
   std::string record;
   std::string replay;
+  bool replayAnyway = false;  // replay on another level or other progress than recorded
   std::string state;
   std::string logLevel = "info";
   std::string scene;  // a template to open instead of the game's start scene
