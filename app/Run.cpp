@@ -121,14 +121,18 @@ Session::~Session() {
 bool Session::Open() {
   InputState& input = InputSystem::Of(*world)->state();
   // Where this run starts, as a record tells it and a replay must find it again.
+  // The level reached is the level; the other progress keys are read as the game reads them
+  // (default 0), and a level played by number brings the count it implies.
+  using game::LevelManagement;
   RecordStart here;
   here.seed = options.seed;
   Prefs& store = Prefs::Of(*world);
-  for (auto& key : store.highest())
-    if (store.HasKey(key)) here.progress[key] = store.GetInt(key);
-  here.hasProgress = true;
   here.level = options.level ? *options.level
-                             : std::max(1, store.GetInt(game::LevelManagement::PREFS_KEY_ALL_LEVELS));
+                             : std::max(1, store.GetInt(LevelManagement::PREFS_KEY_ALL_LEVELS));
+  for (auto& key : store.highest())
+    if (key != LevelManagement::PREFS_KEY_ALL_LEVELS) here.progress[key] = store.GetInt(key);
+  if (options.level) here.progress[LevelManagement::PREFS_KEY_LEVEL_ID] = *options.level - 1;
+  here.hasProgress = true;
   if (!options.replay.empty()) {
     replay = std::make_unique<InputReplay>();
     std::string error;
