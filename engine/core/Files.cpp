@@ -177,7 +177,14 @@ int OpenForReading(const std::string& path, std::string& why) {
 }
 
 int OpenForAppending(const std::string& path, std::string& why) {
-  // A FIFO without a reader refuses a non-blocking open at once (ENXIO) instead of waiting.
+  struct stat before {};
+  if (::stat(path.c_str(), &before) == 0 && !S_ISREG(before.st_mode)) {
+    why = path + ": not a regular file (" + KindOf(before.st_mode) + ")";
+    errno = EINVAL;
+    return -1;
+  }
+  // Should one be put in its place meanwhile, a FIFO without a reader refuses a non-blocking
+  // open at once (ENXIO) instead of waiting.
   int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC | O_NOCTTY,
                   0666);
   if (fd < 0) {
