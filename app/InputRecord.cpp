@@ -165,7 +165,8 @@ bool InputReplay::Load(const std::string& path, std::string& error) {
       if (auto progress = j.find("progress"); progress != j.end()) {
         if (!progress->is_object()) return fail("\"progress\" must be an object of whole numbers");
         for (auto& [k, v] : progress->items()) {
-          if (!v.is_number_integer() || v.get<long long>() < INT_MIN || v.get<long long>() > INT_MAX)
+          long long n = v.is_number_integer() ? v.get<long long>() : 0;
+          if (!v.is_number_integer() || n < INT_MIN || n > INT_MAX)
             return fail("\"progress\" must be an object of whole numbers");
           start_.progress[k] = v.get<int>();
         }

@@ -32,8 +32,12 @@ void CatchStopSignals() {
 #endif
 }
 
-int StopSignal() { return stopSignal; }
+int StopSignal() {
+  return stopSignal;
+}
 
-int StatusAfterRun() { return stopSignal ? 128 + stopSignal : 0; }
+int StatusAfterRun() {
+  return stopSignal ? 128 + stopSignal : 0;
+}
 
 }  // namespace fw::app

@@ -94,7 +94,8 @@ void ListenToOtherTabs() {
   EM_ASM({
     var key = UTF8ToString($0);
     window.addEventListener('storage', function (e) {
-      if (e.storageArea === window.localStorage && (e.key === null || e.key === key)) Module._fistway_storage_changed();
+      if (e.storageArea !== window.localStorage || (e.key !== null && e.key !== key)) return;
+      Module._fistway_storage_changed();
     });
   }, kLocalStoragePrefsKey);
   // clang-format on
@@ -217,10 +218,11 @@ int RunDesktop(const Options& o) {
     std::string level =
         std::to_string(std::max(1, store.GetInt(game::LevelManagement::PREFS_KEY_ALL_LEVELS)));
     bool cleared = store.readProblem().find("; cleared,") != std::string::npos;
-    ShowNotice(cleared ? "Your saved game was too large to keep and has been cleared, all but your level: you "
-                         "play on from level " + level + "."
-                       : "Your saved game could not be read, so it was put aside: you start again from level " +
-                             level + ".");
+    std::string text = cleared ? "Your saved game was too large to keep and has been cleared, all "
+                                 "but your level: you play on from level "
+                               : "Your saved game could not be read, so it was put aside: you "
+                                 "start again from level ";
+    ShowNotice(text + level + ".");
   }
   game::GameSettings::Of(world).vibrator = Vibrate;
   run->lastMs = emscripten_get_now();

@@ -16,7 +16,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Reason() { return std::strerror(errno); }
+std::string Reason() {
+  return std::strerror(errno);
+}
 
 std::string FolderOf(const std::string& path) {
   std::string folder = fs::path(path).parent_path().string();
@@ -131,8 +133,7 @@ bool CommitTemporary(int fd, const std::string& tmpPath, const std::string& targ
   return true;
 }
 
-bool ReplaceFile(const std::string& path, std::string_view text, std::string& why,
-                 unsigned mode) {
+bool ReplaceFile(const std::string& path, std::string_view text, std::string& why, unsigned mode) {
   std::string target = ResolveTarget(path);
   struct stat st {};
   if (::stat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
@@ -185,8 +186,8 @@ int OpenForAppending(const std::string& path, std::string& why) {
   }
   // Should one be put in its place meanwhile, a FIFO without a reader refuses a non-blocking
   // open at once (ENXIO) instead of waiting.
-  int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC | O_NOCTTY,
-                  0666);
+  int fd =
+      ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0666);
   if (fd < 0) {
     Fail(why, "cannot append to " + path);
     return -1;

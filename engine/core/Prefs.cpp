@@ -83,7 +83,8 @@ class FileBacking final : public PrefsBacking {
     }
     struct stat st {};
     if (::fstat(lock_, &st) != 0 || !S_ISREG(st.st_mode)) {
-      why = path + " is not a regular file (" + files::KindOf(st.st_mode) + "); cannot lock the store";
+      why = path + " is not a regular file (" + files::KindOf(st.st_mode) +
+            "); cannot lock the store";
       Unlock();
       return false;
     }
@@ -331,7 +332,9 @@ Prefs& Prefs::Open(World& world, std::unique_ptr<PrefsBacking> backing, Keys hig
   return world.SetService(std::make_unique<Prefs>(std::move(backing), std::move(highest)));
 }
 
-int Prefs::GetInt(std::string_view key, int fallback) const { return ValueOr(values_, key, fallback); }
+int Prefs::GetInt(std::string_view key, int fallback) const {
+  return ValueOr(values_, key, fallback);
+}
 
 void Prefs::SetInt(std::string_view key, int value) {
   auto it = values_.find(key);

@@ -232,7 +232,8 @@ TEST_F(PrefsTest, AFifoInPlaceOfTheStoreOrItsLockIsRefusedWithoutWaiting) {
   Prefs p(FilePrefsBacking(dir.string()));
   p.SetInt("a", 2);
   EXPECT_FALSE(p.Flush());
-  EXPECT_NE(p.error().find("prefs.json.lock is not a regular file"), std::string::npos) << p.error();
+  EXPECT_NE(p.error().find("prefs.json.lock is not a regular file"), std::string::npos)
+      << p.error();
   EXPECT_EQ(Read(dir / "prefs.json"), "{\"a\":1}\n");
 }
 
@@ -364,7 +365,8 @@ struct SharedText final : PrefsBacking {
     text->reset();
     return std::string("aside");
   }
-  std::optional<PrefsValues> Clear(const std::set<std::string, std::less<>>&, std::string&) override {
+  std::optional<PrefsValues> Clear(const std::set<std::string, std::less<>>&,
+                                   std::string&) override {
     text->reset();
     return cleared;
   }
