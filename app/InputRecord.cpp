@@ -13,6 +13,7 @@
 #include <cstring>
 #include <nlohmann/json.hpp>
 #include <set>
+#include <sstream>
 #include <unordered_set>
 
 #include "engine/core/Files.h"
@@ -105,12 +106,12 @@ bool InputReplay::Load(const std::string& path, std::string& error) {
     return false;
   }
   std::string text;
-  bool readFailed = false;
+  int readFailed = 0;
   for (char chunk[65536];;) {
     ssize_t n = ::read(fd, chunk, sizeof chunk);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
-      readFailed = n < 0;
+      if (n < 0) readFailed = errno;
       break;
     }
     text.append(chunk, size_t(n));
@@ -121,6 +122,15 @@ bool InputReplay::Load(const std::string& path, std::string& error) {
     error = path + ": larger than " + std::to_string(kMaxFileBytes >> 20) + " MiB";
     return false;
   }
+  if (readFailed) {
+    error = path + ": cannot read the file (" + std::strerror(readFailed) + ")";
+    return false;
+  }
+  std::istringstream in(std::move(text));
+  return Read(in, path, error);
+}
+
+bool InputReplay::Read(std::istream& in, const std::string& path, std::string& error) {
   events_.clear();
   end_.reset();
   start_ = {};
@@ -136,11 +146,7 @@ bool InputReplay::Load(const std::string& path, std::string& error) {
     end_.reset();
     return false;
   };
-  for (size_t at = 0; at < text.size();) {
-    size_t eol = text.find('\n', at);
-    if (eol == std::string::npos) eol = text.size();
-    line.assign(text, at, eol - at);
-    at = eol + 1;
+  while (std::getline(in, line)) {
     ++number;
     if (line.size() > kMaxLineBytes)
       return fail("longer than " + std::to_string(kMaxLineBytes) + " bytes");
@@ -207,7 +213,7 @@ bool InputReplay::Load(const std::string& path, std::string& error) {
     }
     events_[frame].push_back(event);
   }
-  if (readFailed) return fail("cannot read the file");
+  if (in.bad()) return fail("cannot read the file");
   if (!header) {
     error = path + ": empty, not an input record (no {\"fistway-input\": 1} header)";
     return false;
