@@ -414,6 +414,19 @@ try {
       await frames(a.page, 5);
       const again = await a.page.evaluate(() => document.getElementById('notice').textContent);
       check('once: the next visit says nothing', again === '' && (await state(a.page)).level === 6, JSON.stringify(again));
+
+      // A torn store that can be copied aside is set aside, as on the desktop, and said so.
+      await a.page.evaluate(() => localStorage.setItem('fistway.prefs', '{"ALL_LEVELS": 4,'));
+      a.log.lines.length = 0;
+      await a.page.reload();
+      await waitLine(a.log, /^first frame after/, 30000);
+      await frames(a.page, 5);
+      const torn = await a.page.evaluate(() => ({
+        aside: localStorage.getItem('fistway.prefs.corrupt'), now: localStorage.getItem('fistway.prefs'),
+        notice: document.getElementById('notice').textContent }));
+      check('a torn store is kept aside, play starts afresh and the player is told',
+            torn.aside === '{"ALL_LEVELS": 4,' && torn.now === '{"ALL_LEVELS":1}\n' &&
+            /put aside/.test(torn.notice) && (await state(a.page)).level === 1, JSON.stringify(torn));
       await ctx.close();
     }
 
