@@ -8,9 +8,12 @@
 #include <filesystem>
 #include <iostream>
 #include <nlohmann/json.hpp>
+#include <set>
 
 #include "app/DataFormat.h"
+#include "app/LevelPlayChecks.h"
 #include "app/Options.h"
+#include "app/Preview.h"
 #include "app/Run.h"
 #include "app/Signals.h"
 #include "engine/core/Files.h"
@@ -74,6 +77,14 @@ int Validate(const Options& o) {
     return true;
   });
   for (auto& line : problems) std::cout << line << "\n";
+  AddPlayChecks();
+  // A file that is checked on its own reports its errors once, under its own name, not again
+  // inside every file that uses it.
+  std::set<fs::path> checked;
+  for (auto& f : files) {
+    std::error_code ec;
+    checked.insert(fs::weakly_canonical(f, ec));
+  }
   size_t bad = 0;
   for (auto& f : files) {
     // References inside a file resolve against the asset folder it sits in, when it does.
@@ -86,7 +97,13 @@ int Validate(const Options& o) {
         break;
       }
     auto errors = Assets::ValidateFile(f, root);
-    for (auto& e : errors) std::cout << e.ToString() << "\n";
+    for (auto& e : errors) {
+      if (e.file != f) {
+        fs::path own = fs::weakly_canonical(fs::path(root) / e.file, ec);
+        if (!ec && checked.count(own)) continue;
+      }
+      std::cout << e.ToString() << "\n";
+    }
     if (!errors.empty()) ++bad;
   }
   std::cout << "validated " << files.size() << " file(s), " << bad << " with errors";
@@ -95,8 +112,7 @@ int Validate(const Options& o) {
   return bad || !problems.empty() ? 1 : 0;
 }
 
-int WriteDataFormat(const std::string& file) {
-  std::string text = DataFormatText();
+int WriteDataFormat(const std::string& file, const std::string& text) {
   if (file == "-") {
     std::cout << text;
     return std::cout ? 0 : 1;
@@ -107,9 +123,11 @@ int WriteDataFormat(const std::string& file) {
 /// The files the run is asked to write, checked before anything runs: a folder, FIFO or
 /// device in a report's place, a read-only report or a missing folder fail the run at once.
 bool OutputsWritable(const Options& o) {
-  const std::string* outputs[] = {&o.state, &o.record, &o.screenshot, &o.dataFormat};
+  const std::string* outputs[] = {&o.state, &o.record, &o.screenshot, &o.dataFormat,
+                                  &o.dataSchema};
   for (const std::string* path : outputs) {
-    if (path->empty() || (path == &o.dataFormat && *path == "-")) continue;
+    bool toOutput = (path == &o.dataFormat || path == &o.dataSchema) && *path == "-";
+    if (path->empty() || toOutput) continue;
     if (std::string why = files::CheckTarget(*path); !why.empty()) {
       std::cerr << "fistway: cannot write " << *path << ": " << why << "\n";
       return false;
@@ -128,9 +146,12 @@ int Main(int argc, char** argv) {
   game::RegisterTypes();
   if (!o.validate.empty()) return Validate(o);
   if (!OutputsWritable(o)) return 1;
-  if (!o.dataFormat.empty()) return WriteDataFormat(o.dataFormat);
-  CatchStopSignals();
+  if (!o.dataFormat.empty()) return WriteDataFormat(o.dataFormat, DataFormatText(o.dataDir));
+  if (!o.dataSchema.empty()) return WriteDataFormat(o.dataSchema, DataSchemaText());
   try {
+    if (!o.preview.empty()) return RunPreviewWindow(o);
+    // Runs end on a stop signal after their frame, with their save (the preview saves nothing).
+    CatchStopSignals();
     return o.headless ? RunHeadless(o) : RunDesktop(o);
   } catch (const std::exception& e) {
     std::cerr << "fistway: " << e.what() << "\n";
