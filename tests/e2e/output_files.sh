@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# The files a run is asked to write (--state, --record, --data-format, --screenshot) never cost
-# the person what was there: a target that is not a regular file, a read-only one or one in a
-# missing folder fails the run with exit 1 before anything is written, and the target is left
-# exactly as it was; a good target is replaced whole, keeping its mode and its symbolic link.
-# (A full disk is full_disk.sh's, on a tmpfs of its own.)
+# The files a run is asked to write (--state, --record, --data-format, --data-schema,
+# --screenshot) never cost the person what was there: a target that is not a regular file, a
+# read-only one or one in a missing folder fails the run with exit 1 before anything is
+# written, and the target is left exactly as it was; a good target is replaced whole, keeping
+# its mode and its symbolic link. (A full disk is full_disk.sh's, on a tmpfs of its own.)
 set -uo pipefail
 exe=$1
 src=$2
@@ -17,7 +17,7 @@ trap 'chmod -R u+rwx "$tmp" 2>/dev/null; rm -rf "$tmp"' EXIT
 run() {
   local flag=$1 target=$2
   case "$flag" in
-    --data-format) timeout 20 "$exe" --data-format "$target" ;;
+    --data-format | --data-schema) timeout 20 "$exe" "$flag" "$target" ;;
     --screenshot) timeout 20 "$exe" --frames 1 --save-dir "$tmp/save" --screenshot "$target" ;;
     *) timeout 20 "$exe" --headless --frames 1 --save-dir "$tmp/save" --log-level warning "$flag" "$target" ;;
   esac
@@ -50,7 +50,7 @@ refused() {
   ! ls -A "$(dirname "$target")" 2>/dev/null | grep -q '\.tmp$'
 }
 
-for flag in --state --record --data-format --screenshot; do
+for flag in --state --record --data-format --data-schema --screenshot; do
   dir=$tmp/${flag#--}
   mkdir -p "$dir"
   echo '{"kept": true}' >"$dir/readonly"
@@ -69,7 +69,7 @@ for flag in --state --record --data-format --screenshot; do
 done
 
 # A good target: replaced whole, its mode kept, a symbolic link still a link to the new content.
-for flag in --state --record --data-format; do
+for flag in --state --record --data-format --data-schema; do
   dir=$tmp/good-${flag#--}
   mkdir -p "$dir"
   echo old >"$dir/real"
