@@ -246,6 +246,15 @@ std::shared_ptr<Mesh> KickLeg(const ModelParams& p) {
   return b.Finish();
 }
 
+std::shared_ptr<Mesh> GlowOrb(const ModelParams& p) {
+  // A unit ball for glows (the super punch's charge): drawn unlit and see-through by its
+  // renderer's material, sized by its object's scale.
+  MeshBuilder b("glow.orb");
+  b.Part(Pick(p.color, Color{1, 0.7f, 0.25f}));
+  b.Sphere({0, 0, 0}, {1, 1, 1}, 14, 8);
+  return b.Finish();
+}
+
 // ---- Props ----
 
 std::shared_ptr<Mesh> FanBody(const ModelParams& p) {
@@ -655,6 +664,7 @@ void AddGameModels() {
     models::Add("fist.left", [](const ModelParams& p) { return Fist(p, true, "fist.left"); });
     models::Add("fist.right", [](const ModelParams& p) { return Fist(p, false, "fist.right"); });
     models::Add("leg.kick", KickLeg);
+    models::Add("glow.orb", GlowOrb);
     models::Add("fan", FanBody);
     models::Add("fan.blades", FanBlades);
     models::Add("door", Door);

@@ -189,7 +189,7 @@ class GamePlay final : public Component {
   /// Read-only views for the autopilot, the run report and tests.
   int HeldGroups() const { return countEnemiesGroup; }
   int ForKillEnemies() const { return forKillEnemies; }
-  /// The super punch effect of the player's object: child 1 of its first child (or null).
+  /// The super punch effect its rig names on the player's object (or null).
   static GameObject* SuperPunchEffect(GameObject& player);
   /// The run controller of the level being played: the newest, which claims the place as its
   /// level copy is built; null while none is or it is going away.

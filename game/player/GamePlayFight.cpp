@@ -19,6 +19,7 @@
 #include "game/player/ImpactFeel.h"
 #include "game/player/ObjectGroup.h"
 #include "game/player/PlayerLogic.h"
+#include "game/player/PlayerRig.h"
 #include "game/player/SuperPunch.h"
 
 namespace fw::game {
@@ -65,9 +66,7 @@ void GamePlay::DescribeFight(TypeBuilder<GamePlay>& t) {
 }
 
 GameObject* GamePlay::SuperPunchEffect(GameObject& player) {
-  Transform& t = player.transform();
-  if (t.childCount() < 1 || t.GetChild(0).childCount() < 2) return nullptr;
-  return &t.GetChild(0).GetChild(1).gameObject();
+  return PlayerRig::SuperPunchEffect(&player);
 }
 
 GamePlay* GamePlay::Current(const World& world) {
