@@ -201,7 +201,8 @@ class GamePlay final : public Component {
   Ref<Image> damageOverlay_;
   /// What the ray from the centre of the screen meets within the fists' reach (layer 2 is
   /// skipped): the hit body's transform, or the collider's for a static one; null for a miss.
-  Transform* CentreRay() const;
+  /// `point`, if given, takes where the ray met it.
+  Transform* CentreRay(Vec3* point = nullptr) const;
   void PunchBackCup();
   void NormalPunch();
   /// The normal punch's answer to a chicken: dead, and thrown hard along the view.
