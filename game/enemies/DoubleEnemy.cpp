@@ -70,7 +70,8 @@ void DoubleEnemy::OnStart() {
   WalkUpEnemy::OnStart();
   for (const Ref<Rigidbody>& bone : GetRigidbodies)
     if (bone && bone->gameObject().GetComponent<RagdollJoint>())
-      restPlaces.emplace_back(Ref<Transform>(&bone->transform()), bone->transform().localPosition());
+      restPlaces.emplace_back(Ref<Transform>(&bone->transform()),
+                              bone->transform().localPosition());
 }
 
 void DoubleEnemy::OnPhysicsStep() {

@@ -58,8 +58,9 @@ namespace {
 void CheckPlayers(GameObject& root, TemplateReport& report) {
   auto check = [&report](GameObject& o) {
     if (o.CompareTag(tag::Player) && !o.GetComponent<PlayerRig>())
-      report.Error(o, "the player has no PlayerRig: its super punch effect and kicking leg "
-                      "could not be found");
+      report.Error(o,
+                   "the player has no PlayerRig: its super punch effect and kicking leg "
+                   "could not be found");
   };
   for (Transform* t : root.GetComponentsInChildren<Transform>(true)) check(t->gameObject());
 }

@@ -1,6 +1,6 @@
 // The super punch's wind-up on screen: from the press until the blow lands a charge grows and
-// throbs between the fists, the fists glow, and sparks stream off the charge. It runs on real time, so the slow motion that
-// holds the world reads as a charge building rather than a stall.
+// throbs between the fists, the fists glow, and sparks stream off the charge. It runs on real time,
+// so the slow motion that holds the world reads as a charge building rather than a stall.
 #pragma once
 
 #include "engine/core/Component.h"

@@ -31,7 +31,9 @@ json ShippedPlayer() {
   return json::parse(text.str());
 }
 
-json& CameraChildren(json& player) { return player["object"]["children"][0]["children"]; }
+json& CameraChildren(json& player) {
+  return player["object"]["children"][0]["children"];
+}
 
 json& Component(json& object, const std::string& type) {
   for (json& c : object["components"])
@@ -76,8 +78,7 @@ TEST(PlayerRig, ThePartsAreFoundByTheirNamesInTheTemplateAndAMissingOneIsAnError
          kids.insert(kids.begin() + 1, json{{"name", "Newcomer"}});
        },
        "", ""},
-      {"the leg taken out",
-       [](json& p) { EraseChild(CameraChildren(p), "KickLeg"); },
+      {"the leg taken out", [](json& p) { EraseChild(CameraChildren(p), "KickLeg"); },
        "/fields/kickLeg", "KickLeg"},
       {"the rig naming no effect",
        [](json& p) { Component(p["object"], "PlayerRig")["fields"].erase("superPunchEffect"); },
