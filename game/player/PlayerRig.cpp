@@ -12,7 +12,11 @@
 namespace fw::game {
 
 void PlayerRig::Describe(TypeBuilder<PlayerRig>& t) {
-  t.Field("superPunchEffect", &PlayerRig::superPunchEffect).Field("kickLeg", &PlayerRig::kickLeg);
+  t.Field("superPunchEffect", &PlayerRig::superPunchEffect,
+          "The super punch's charge, shown from the press until the blow lands")
+      .Field("kickLeg", &PlayerRig::kickLeg,
+             "The kicking leg, shown during a door kick: an Animator taking IndexAnim (1 kick, "
+             "0 back) and an AudioSource on it or below for the kick's sound");
 }
 
 namespace {

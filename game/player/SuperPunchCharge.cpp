@@ -18,14 +18,16 @@ constexpr float kStartSize = 0.45f;
 }  // namespace
 
 void SuperPunchCharge::Describe(TypeBuilder<SuperPunchCharge>& t) {
-  t.Field("core", &SuperPunchCharge::core)
-      .Field("glowL", &SuperPunchCharge::glowL)
-      .Field("glowR", &SuperPunchCharge::glowR)
-      .Field("handL", &SuperPunchCharge::handL)
-      .Field("handR", &SuperPunchCharge::handR)
-      .Field("sparks", &SuperPunchCharge::sparks)
-      .Field("size", &SuperPunchCharge::size)
-      .Field("fistSize", &SuperPunchCharge::fistSize);
+  t.Field("core", &SuperPunchCharge::core, "The charge held between the fists, grown and throbbed")
+      .Field("glowL", &SuperPunchCharge::glowL, "The glow kept on the left fist")
+      .Field("glowR", &SuperPunchCharge::glowR, "The glow kept on the right fist")
+      .Field("handL", &SuperPunchCharge::handL, "The left fist the left glow follows")
+      .Field("handR", &SuperPunchCharge::handR, "The right fist the right glow follows")
+      .Field("sparks", &SuperPunchCharge::sparks,
+             "Sparks off the charge; their rate, speed and lifetime are taken as real time")
+      .Field("size", &SuperPunchCharge::size, "Radius of the held charge at full size, metres")
+      .Field("fistSize", &SuperPunchCharge::fistSize,
+             "Radius of a fist's glow at full size, metres");
 }
 
 void SuperPunchCharge::OnEnable() {
