@@ -93,6 +93,13 @@ class PhysicsSystem final : public System {
   static constexpr float kRestSpeed = 0.3f;  // m/s
   static constexpr float kRestSpin = 0.8f;   // rad/s
   static constexpr float kRestDelay = 0.75f;  // s
+  /// A group that has lain on static scenery (a floor) for kLandedRest freezes sooner: once
+  /// every body has moved slower than kSettleSpeed for kSettleDelay, however its limbs still
+  /// turn (bones settling in a pile rock for seconds), unless code keeps setting one moving.
+  /// A body in the air is never that slow for that long, so nothing freezes in flight.
+  static constexpr float kLandedRest = 1.0f;    // s
+  static constexpr float kSettleSpeed = 0.5f;   // m/s
+  static constexpr float kSettleDelay = 0.25f;  // s
   static constexpr float kWakeSpeed = 1.0f;  // m/s
   static constexpr float kWakeAcceleration = 5.0f;  // m/s^2
   /// The underlying Bullet world, for benchmarks and debugging views.
@@ -106,6 +113,8 @@ class PhysicsSystem final : public System {
   struct RestGroup {
     std::vector<Rigidbody*> bodies;
     float slowFor = 0;  // seconds every body has been slow
+    float settledFor = 0;  // seconds every body has been slower than kSettleSpeed
+    float landedFor = -1;  // seconds since one of them first touched static scenery; -1 not yet
     bool frozen = false;
     long long thawedAt = -1;  // the step it last thawed in
     long long heldUpAt = -1;  // the last step one of them touched a free body (not at rest)
@@ -142,6 +151,15 @@ class PhysicsSystem final : public System {
   void JudgeListeners(Rigidbody& b);
   void RefreshListeners();
   void Rejudge(btCollisionObject& o);
+  /// Pair changes (ignore pairs, bodies turning dynamic or kinematic, new joints) are judged
+  /// once per object just before the next step: each judging takes the object out of the
+  /// broadphase and back, and a knock-out changes a body's pairs a dozen times in one frame.
+  /// Only the step reads the pairs; queries test bounds and shapes.
+  void RejudgeLater(Rigidbody& b);
+  void RejudgeLater(Collider& c);
+  void RejudgeNow();
+  void ForgetRejudge(Rigidbody& b);
+  void ForgetRejudge(Collider& c);
 
   // Stepping.
   void SyncIn();
@@ -189,6 +207,8 @@ class PhysicsSystem final : public System {
   std::vector<Collider*> pendingColliders_;
   std::vector<RagdollJoint*> pendingJoints_;
   std::vector<Rigidbody*> dirtyShapes_;
+  std::vector<Rigidbody*> rejudgeBodies_;   // judged again before the next step
+  std::vector<Collider*> rejudgeColliders_;
   bool rebuildAll_ = false;
   long long bodyChanges_ = 0;  // counts bodies entering the world and joints arriving
   long long jointsTriedAt_ = -1;
