@@ -97,9 +97,9 @@ class PhysicsSystem final : public System {
   /// every body has moved slower than kSettleSpeed for kSettleDelay, however its limbs still
   /// turn (bones settling in a pile rock for seconds), unless code keeps setting one moving.
   /// A body in the air is never that slow for that long, so nothing freezes in flight.
-  static constexpr float kLandedRest = 1.0f;    // s
-  static constexpr float kSettleSpeed = 0.5f;   // m/s
-  static constexpr float kSettleDelay = 0.25f;  // s
+  static constexpr float kLandedRest = 0.75f;   // s
+  static constexpr float kSettleSpeed = 0.8f;   // m/s
+  static constexpr float kSettleDelay = 0.2f;   // s
   static constexpr float kWakeSpeed = 1.0f;  // m/s
   static constexpr float kWakeAcceleration = 5.0f;  // m/s^2
   /// The underlying Bullet world, for benchmarks and debugging views.
