@@ -38,7 +38,7 @@ if [ "${FISTWAY_BENCH_SIM:-1}" != 0 ]; then
   case $sim in
     error=*) echo "web sim_median_ms=-1 sim_p99_ms=-1 level=30 throttle=4"; say "the climax was not timed: ${sim#error=}" ;;
     *)
-      echo "web $(sed 's/ sim_frames=[0-9]*//' <<<"$sim")"
+      echo "web $(sed 's/ sim_frames=[0-9]*//; s/ slowest_ms_at_frame=.*//' <<<"$sim")"
       p99=$(sed -n 's/.*sim_p99_ms=\([0-9.]*\).*/\1/p' <<<"$sim")
       awk -v p="$p99" 'BEGIN { exit !(p > 8) }' && say "the climax's simulation p99 is $p99 ms: the goal is at most 8 ms"
       say "climax: $sim"

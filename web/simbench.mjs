@@ -3,8 +3,9 @@
 // (everything but drawing) timed by the page itself, from the first super punch to the end of
 // the level.
 //   node web/simbench.mjs DIST [--level N] [--throttle R] [--speed S]
-// Prints `sim_median_ms=.. sim_p99_ms=.. sim_frames=.. level=N throttle=R`, or a line that
-// starts with `error=` when the run did not get there.
+// Prints `sim_median_ms=.. sim_p99_ms=.. sim_frames=.. level=N throttle=R slowest_ms_at_frame=..`
+// (the twelve slowest frames, each as ms@frames after the punch), or a line that starts with
+// `error=` when the run did not get there.
 import { chromium } from 'playwright-core';
 import { normalize } from 'node:path';
 import { serve } from './serve.mjs';
@@ -48,16 +49,19 @@ try {
   const figures = await page.evaluate(() => {
     const punch = performance.getEntriesByName('fistway:super-punch')[0];
     if (!punch) return null;
-    const ms = performance.getEntriesByName('fistway:sim')
-      .filter((m) => m.startTime >= punch.startTime).map((m) => m.duration).sort((a, b) => a - b);
+    const timed = performance.getEntriesByName('fistway:sim').filter((m) => m.startTime >= punch.startTime);
+    const ms = timed.map((m) => m.duration).sort((a, b) => a - b);
+    // The slowest frames, each as its time and its game frame counted from the punch.
+    const slowest = timed.map((m, i) => [m.duration, i]).sort((a, b) => b[0] - a[0]).slice(0, 12)
+      .map(([d, i]) => `${d.toFixed(0)}@${i}`).join(',');
     return ms.length ? { median: ms[ms.length >> 1], p99: ms[Math.min(ms.length - 1, Math.floor(ms.length * 0.99))],
-                         frames: ms.length } : null;
+                         frames: ms.length, slowest } : null;
   });
   if (!lines.includes('fistway: run ended')) result = `error=the run did not end (${levelLine})`;
   else if (!figures) result = `error=no super punch was timed (${levelLine})`;
   else
     result = `sim_median_ms=${figures.median.toFixed(2)} sim_p99_ms=${figures.p99.toFixed(2)} ` +
-             `sim_frames=${figures.frames} level=${level} throttle=${throttle}`;
+             `sim_frames=${figures.frames} level=${level} throttle=${throttle} slowest_ms_at_frame=${figures.slowest}`;
   await ctx.close();
 } finally {
   await browser.close();
