@@ -78,7 +78,7 @@ bool PhysicsSystem::frozen(const Rigidbody& b) const {
 void PhysicsSystem::Settle(float step) {
   // Run after the poses are written: a body freezes where its last step left it.
   const float speed2 = kRestSpeed * kRestSpeed, spin2 = kRestSpin * kRestSpin;
-  const float settle2 = kSettleSpeed * kSettleSpeed;
+  const float settle2 = kSettleSpeed * kSettleSpeed, settleSpin2 = kSettleSpin * kSettleSpin;
   for (RestGroup& r : restGroups_) {
     if (r.frozen || r.bodies.empty()) continue;
     if (r.landedFor >= 0) r.landedFor += step;
@@ -94,7 +94,8 @@ void PhysicsSystem::Settle(float step) {
       if (!rb.isActive()) continue;  // asleep or fallen out: at rest already
       float v2 = rb.getLinearVelocity().length2();
       if (v2 > speed2 || rb.getAngularVelocity().length2() > spin2) slow = false;
-      if (v2 > settle2 || b->drivenAt_ >= steps_ - 1) settled = false;  // code keeps it going
+      if (v2 > settle2 || rb.getAngularVelocity().length2() > settleSpin2) settled = false;
+      if (b->drivenAt_ >= steps_ - 1) settled = false;  // code keeps it going
     }
     r.slowFor = slow ? r.slowFor + step : 0;
     r.settledFor = settled ? r.settledFor + step : 0;

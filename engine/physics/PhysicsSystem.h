@@ -100,6 +100,7 @@ class PhysicsSystem final : public System {
   static constexpr float kLandedRest = 0.75f;   // s
   static constexpr float kSettleSpeed = 0.8f;   // m/s
   static constexpr float kSettleDelay = 0.2f;   // s
+  static constexpr float kSettleSpin = 5.0f;    // rad/s
   static constexpr float kWakeSpeed = 1.0f;  // m/s
   static constexpr float kWakeAcceleration = 5.0f;  // m/s^2
   /// The underlying Bullet world, for benchmarks and debugging views.
