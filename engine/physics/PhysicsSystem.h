@@ -94,9 +94,10 @@ class PhysicsSystem final : public System {
   static constexpr float kRestSpin = 0.8f;   // rad/s
   static constexpr float kRestDelay = 0.75f;  // s
   /// A group that has lain on static scenery (a floor) for kLandedRest freezes sooner: once
-  /// every body has moved slower than kSettleSpeed for kSettleDelay, however its limbs still
-  /// turn (bones settling in a pile rock for seconds), unless code keeps setting one moving.
-  /// A body in the air is never that slow for that long, so nothing freezes in flight.
+  /// every body has moved slower than kSettleSpeed and turned slower than kSettleSpin for
+  /// kSettleDelay (bones settling in a pile rock for seconds at a few rad/s), unless code keeps
+  /// setting one moving. A body in the air is never that slow for that long, so nothing freezes
+  /// in flight; a limb still sliding down a pile turns faster and is not frozen propped up.
   static constexpr float kLandedRest = 0.75f;   // s
   static constexpr float kSettleSpeed = 0.8f;   // m/s
   static constexpr float kSettleDelay = 0.2f;   // s
@@ -114,7 +115,7 @@ class PhysicsSystem final : public System {
   struct RestGroup {
     std::vector<Rigidbody*> bodies;
     float slowFor = 0;  // seconds every body has been slow
-    float settledFor = 0;  // seconds every body has been slower than kSettleSpeed
+    float settledFor = 0;  // seconds every body has been slower than kSettleSpeed and kSettleSpin
     float landedFor = -1;  // seconds since one of them first touched static scenery; -1 not yet
     bool frozen = false;
     long long thawedAt = -1;  // the step it last thawed in
