@@ -23,7 +23,16 @@ if [ ! -f "$src/web/node_modules/playwright-core/package.json" ]; then
   (cd "$src/web" && npm install --no-package-lock --no-audit --no-fund --loglevel=error >&2)
 fi
 export FISTWAY_CHROMIUM=${FISTWAY_CHROMIUM:-$(command -v chromium || true)}
-figures=$(node "$src/web/check.mjs" "$out/dist" --bench --runs "${FISTWAY_BENCH_RUNS:-3}")
+# The browser keeps its profile and its sound server's runtime folder under HOME and TMPDIR:
+# both point into a scratch folder of this run, removed at the end.
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+mkdir -p "$scratch/home" "$scratch/tmp"
+browse() {
+  HOME=$scratch/home TMPDIR=$scratch/tmp XDG_CONFIG_HOME=$scratch/home/.config \
+    XDG_CACHE_HOME=$scratch/home/.cache node "$@"
+}
+figures=$(browse "$src/web/check.mjs" "$out/dist" --bench --runs "${FISTWAY_BENCH_RUNS:-3}")
 pick() { sed -n "s/^$1=//p" <<<"$figures"; }
 t=$(pick transferred_kb)
 f=$(pick first_frame_ms)
@@ -34,7 +43,7 @@ over "$t" 900 && say "transferred ${t:-?} KB: the goal is at most 900 KB"
 over "$f" 800 && say "first frame after ${f:-?} ms: the goal is at most 800 ms"
 over "$s" 6000 && say "throttled first frame after ${s:-?} ms: the goal is at most 6000 ms"
 if [ "${FISTWAY_BENCH_SIM:-1}" != 0 ]; then
-  sim=$(node "$src/web/simbench.mjs" "$out/dist" --level 30 --throttle 4)
+  sim=$(browse "$src/web/simbench.mjs" "$out/dist" --level 30 --throttle 4)
   case $sim in
     error=*) echo "web sim_median_ms=-1 sim_p99_ms=-1 level=30 throttle=4"; say "the climax was not timed: ${sim#error=}" ;;
     *)
