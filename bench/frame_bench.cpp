@@ -44,8 +44,8 @@
 #include "engine/anim/AnimationSystem.h"
 #include "engine/data/Assets.h"
 #include "engine/physics/BoxCollider.h"
-#include "engine/render/Camera.h"
 #include "engine/physics/PhysicsSystem.h"
+#include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
 #include "app/Options.h"
 #include "app/Run.h"
@@ -460,8 +460,8 @@ void BM_Landing(benchmark::State& state) {
       for (auto* e : crowd->enemies) {
         if (!e) continue;
         e->KnockOutForGood();
-        if (e->rb) e->rb->AddExplosionForce(kBlowForce, {0, 0, 0}, kBlowRadius, 1,
-                                            fw::ForceMode::Impulse);
+        if (e->rb)
+          e->rb->AddExplosionForce(kBlowForce, {0, 0, 0}, kBlowRadius, 1, fw::ForceMode::Impulse);
       }
       frame = 0;
     }

@@ -133,7 +133,8 @@ bool SimulateFrame(WebRun& run, float dt) {
   bool going = run.session->Frame(dt);
   MeasureSim(start, emscripten_get_now());
   if (!run.punchMarked)
-    if (game::SuperPunch* meter = game::SuperPunch::Of(*run.session->world); meter && meter->punch) {
+    if (game::SuperPunch* meter = game::SuperPunch::Of(*run.session->world);
+        meter && meter->punch) {
       run.punchMarked = true;
       Mark("super-punch");
     }
@@ -223,7 +224,9 @@ int RunDesktop(const Options& o) {
   game::GameSettings::Of(world).vibrator = Vibrate;
   run->lastMs = emscripten_get_now();
   run->speed = std::clamp(EM_ASM_INT({ return Module.fistwaySpeed | 0; }), 1, 120);
+  // clang-format off
   run->measure = EM_ASM_INT({ return (typeof window !== 'undefined' && window.fistwayMeasure) ? 1 : 0; }) != 0;
+  // clang-format on
   // 0 frames per second: the browser's animation frames. Not simulating an endless loop lets
   // main return normally; the run lives on in Current().
   emscripten_set_main_loop_arg(Frame, nullptr, 0, 0);

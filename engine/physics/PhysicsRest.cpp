@@ -57,8 +57,8 @@ void PhysicsSystem::RestTogether(const std::vector<Rigidbody*>& bodies) {
     for (size_t k = i + 1; k < r.bodies.size(); ++k) {
       Rigidbody* b = r.bodies[k];
       if (!b->inWorld_ || !b->body_->getBroadphaseHandle()) continue;
-      pairs->removeOverlappingPair(a->body_->getBroadphaseHandle(),
-                                   b->body_->getBroadphaseHandle(), &bt_->dispatcher);
+      pairs->removeOverlappingPair(a->body_->getBroadphaseHandle(), b->body_->getBroadphaseHandle(),
+                                   &bt_->dispatcher);
     }
   }
 }

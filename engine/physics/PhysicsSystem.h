@@ -90,19 +90,19 @@ class PhysicsSystem final : public System {
   void RestTogether(const std::vector<Rigidbody*>& bodies);
   bool frozen(const Rigidbody& b) const;
   size_t frozenBodies() const { return frozenBodies_; }
-  static constexpr float kRestSpeed = 0.3f;  // m/s
-  static constexpr float kRestSpin = 0.8f;   // rad/s
+  static constexpr float kRestSpeed = 0.3f;   // m/s
+  static constexpr float kRestSpin = 0.8f;    // rad/s
   static constexpr float kRestDelay = 0.75f;  // s
   /// A group that has lain on static scenery (a floor) for kLandedRest freezes sooner: once
   /// every body has moved slower than kSettleSpeed and turned slower than kSettleSpin for
   /// kSettleDelay (bones settling in a pile rock for seconds at a few rad/s), unless code keeps
   /// setting one moving. A body in the air is never that slow for that long, so nothing freezes
   /// in flight; a limb still sliding down a pile turns faster and is not frozen propped up.
-  static constexpr float kLandedRest = 0.75f;   // s
-  static constexpr float kSettleSpeed = 0.8f;   // m/s
-  static constexpr float kSettleDelay = 0.2f;   // s
-  static constexpr float kSettleSpin = 5.0f;    // rad/s
-  static constexpr float kWakeSpeed = 1.0f;  // m/s
+  static constexpr float kLandedRest = 0.75f;       // s
+  static constexpr float kSettleSpeed = 0.8f;       // m/s
+  static constexpr float kSettleDelay = 0.2f;       // s
+  static constexpr float kSettleSpin = 5.0f;        // rad/s
+  static constexpr float kWakeSpeed = 1.0f;         // m/s
   static constexpr float kWakeAcceleration = 5.0f;  // m/s^2
   /// The underlying Bullet world, for benchmarks and debugging views.
   btDiscreteDynamicsWorld& bulletWorld();
@@ -114,7 +114,7 @@ class PhysicsSystem final : public System {
   struct Bullet;
   struct RestGroup {
     std::vector<Rigidbody*> bodies;
-    float slowFor = 0;  // seconds every body has been slow
+    float slowFor = 0;     // seconds every body has been slow
     float settledFor = 0;  // seconds every body has been slower than kSettleSpeed and kSettleSpin
     float landedFor = -1;  // seconds since one of them first touched static scenery; -1 not yet
     bool frozen = false;
@@ -209,7 +209,7 @@ class PhysicsSystem final : public System {
   std::vector<Collider*> pendingColliders_;
   std::vector<RagdollJoint*> pendingJoints_;
   std::vector<Rigidbody*> dirtyShapes_;
-  std::vector<Rigidbody*> rejudgeBodies_;   // judged again before the next step
+  std::vector<Rigidbody*> rejudgeBodies_;  // judged again before the next step
   std::vector<Collider*> rejudgeColliders_;
   bool rebuildAll_ = false;
   long long bodyChanges_ = 0;  // counts bodies entering the world and joints arriving

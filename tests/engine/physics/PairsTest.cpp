@@ -408,7 +408,9 @@ TEST(Ragdoll, AThrownRagdollFreezesWithinTwoSecondsOfLandingAndNeverInTheAir) {
       s.Step();
       if (landedAt < 0 && lowest(pelvis) < 0.15f) landedAt = step;
       if (AllFrozen(s, bodies)) frozenAt = step;
-      if (landedAt < 0) EXPECT_TRUE(NoneFrozen(s, bodies)) << "frozen in the air at step " << step;
+      if (landedAt < 0) {
+        EXPECT_TRUE(NoneFrozen(s, bodies)) << "frozen in the air at step " << step;
+      }
     }
     ASSERT_GE(landedAt, 0);
     ASSERT_GE(frozenAt, 0) << "never came to rest";
