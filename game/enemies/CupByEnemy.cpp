@@ -14,17 +14,31 @@
 namespace fw::game {
 
 void CupByEnemy::Describe(TypeBuilder<CupByEnemy>& t) {
-  t.Field("headEnemy", &CupByEnemy::headEnemy)
-      .Field("power", &CupByEnemy::power)
-      .Field("audioHit", &CupByEnemy::audioHit)
-      .Op("OffTrigger", &CupByEnemy::OffTrigger)
-      .Op("Expire", &CupByEnemy::Expire);
+  t.Field("headEnemy", &CupByEnemy::headEnemy, "The thrower's head (set at the throw)")
+      .Field("power", &CupByEnemy::power, "The thrower's throw strength")
+      .Field("audioHit", &CupByEnemy::audioHit, "The clink of the cup striking something")
+      .Op("OffTrigger", &CupByEnemy::OffTrigger, "Makes the cup solid after its throw")
+      .Op("Expire", &CupByEnemy::Expire, "Removes a cup that was never caught");
 }
 
 void CupByEnemy::OnStart() {
   gp = Ref<GamePlay>(GamePlay::Current(world()));
   Invoke(&CupByEnemy::OffTrigger, kSolidDelay);
   Invoke(&CupByEnemy::Expire, kLifetime);
+}
+
+bool CupByEnemy::Held() const {
+  return back && gp && gp->attackCup && gp->attackCupObj.get() == &transform();
+}
+
+void CupByEnemy::OnPhysicsStep() {
+  // A caught cup is drawn in front of the fists, so the bat is seen where they land and the
+  // cup is seen leaving them.
+  if (!Held() || !gp->transCamera) return;
+  auto* body = gameObject().GetComponent<Rigidbody>();
+  if (!body) return;
+  Vec3 target = gp->transCamera->TransformPoint(kBatPoint);
+  body->SetVelocity((target - body->position()) * kDrawIn);
 }
 
 void CupByEnemy::OffTrigger() {

@@ -6,6 +6,7 @@
 #include "engine/core/Fields.h"
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/RagdollJoint.h"
 #include "game/RunTotals.h"
 #include "game/Tags.h"
 #include "game/player/GamePlay.h"
@@ -15,11 +16,11 @@ namespace fw::game {
 
 void DoubleEnemy::Describe(TypeBuilder<DoubleEnemy>& t) {
   DescribeWalkUp(t);
-  t.Field("deathFull", &DoubleEnemy::deathFull)
-      .Field("timeKnockout", &DoubleEnemy::timeKnockout)
-      .Field("animGetUp", &DoubleEnemy::animGetUp)
-      .Op("Resurrection", &DoubleEnemy::Resurrection)
-      .Op("EndResurrection", &DoubleEnemy::EndResurrection);
+  t.Field("deathFull", &DoubleEnemy::deathFull, "Dead for good")
+      .Field("timeKnockout", &DoubleEnemy::timeKnockout, "Seconds from the first knock-down's OnRag to the start of getting up")
+      .Field("animGetUp", &DoubleEnemy::animGetUp, "Played out on standing, from the pose the body hung in to standing upright (it keys every bone, so no limb keeps its ragdoll pose)")
+      .Op("Resurrection", &DoubleEnemy::Resurrection, "Gets the knocked-down enemy up again")
+      .Op("EndResurrection", &DoubleEnemy::EndResurrection, "Ends the getting up: it stands and fights again (or stays down, if killed for good)");
 }
 
 // ---------------------------------------------------------------- the body's differences
@@ -64,6 +65,14 @@ float DoubleEnemy::ShowFade() const {
 }
 
 // ---------------------------------------------------------------- walk-up and blows
+
+void DoubleEnemy::OnStart() {
+  WalkUpEnemy::OnStart();
+  for (const Ref<Rigidbody>& bone : GetRigidbodies)
+    if (bone && bone->gameObject().GetComponent<RagdollJoint>())
+      restPlaces.emplace_back(Ref<Transform>(&bone->transform()),
+                              bone->transform().localPosition());
+}
 
 void DoubleEnemy::OnPhysicsStep() {
   if (MayStartWalkUp()) Invoke(&DoubleEnemy::Go, timeAttack);
@@ -129,6 +138,9 @@ void DoubleEnemy::EndResurrection() {
     stand = GetRigidbodies[1]->transform().position() - Vec3(0, kStandUpDrop, 0);
   MoveKeepingBones(stand, trans->rotation());
   RigidbodyIsKinematicOn();
+  // Held under the clip again: every limb back on its joint.
+  for (auto& [bone, place] : restPlaces)
+    if (bone) bone->SetLocalPosition(place);
   CancelInvoke(&DoubleEnemy::EndResurrection);
   if (deathFull || electro) return;
   if (rb) {

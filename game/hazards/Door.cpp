@@ -9,6 +9,7 @@
 #include "game/RunTotals.h"
 #include "game/Tags.h"
 #include "game/player/GamePlay.h"
+#include "game/player/PlayerRig.h"
 
 namespace fw::game {
 
@@ -20,18 +21,17 @@ void SetLegAnim(const Ref<GameObject>& leg, int value) {
 }  // namespace
 
 void Door::Describe(TypeBuilder<Door>& t) {
-  t.Field("rb", &Door::rb)
-      .Field("sound", &Door::sound)
-      .Field("transf", &Door::transf)
-      .Op("PushDoor", &Door::PushDoor)
-      .Op("PushDoorEnemy", &Door::PushDoorEnemy)
-      .Op("Time", &Door::Time)
-      .Op("End", &Door::End);
+  t.Field("rb", &Door::rb, "The door's body: kinematic until kicked, with the constraints the level gives it")
+      .Field("sound", &Door::sound, "The door breaking loose")
+      .Field("transf", &Door::transf, "Kept for the level data")
+      .Op("PushDoor", &Door::PushDoor, "The push, 0.25 s after the kick: the door flies off and the run goes on")
+      .Op("PushDoorEnemy", &Door::PushDoorEnemy, "Lets the door fall without a kick (for level data that wants one dropped by an event)")
+      .Op("Time", &Door::Time, "Named delayed calls")
+      .Op("End", &Door::End, "Ends the kick: the door is solid again, the leg goes and the run goes on");
 }
 
 GameObject* Door::KickLeg(Transform& player) {
-  if (player.childCount() < 1 || player.GetChild(0).childCount() < 3) return nullptr;
-  return &player.GetChild(0).GetChild(2).gameObject();
+  return PlayerRig::KickLeg(&player.gameObject());
 }
 
 void Door::OnCreate() {
@@ -91,7 +91,14 @@ void Door::PushDoor() {
     rb->SetVelocity({0, 0, 0});
   }
   if (auto* box = gameObject().GetComponent<BoxCollider>()) box->SetTrigger(true);
-  if (rb) rb->AddForce(pos * -kKickSpeed, ForceMode::VelocityChange);
+  if (rb) {
+    rb->AddForce(pos * -kKickSpeed, ForceMode::VelocityChange);
+    // The foot strikes the leaf below its top, so the top leads: the door tips over as it
+    // leaves instead of sliding off upright and falling only once it lands.
+    Vec3 away{-pos.x, 0, -pos.z};
+    if (glm::length(away) > 0)
+      rb->SetAngularVelocity(glm::normalize(glm::cross(Vec3(0, 1, 0), away)) * kTipSpeed);
+  }
   if (sound) sound->Play();
   if (gp) {
     gp->door = false;
