@@ -43,8 +43,9 @@ try {
   page.on('pageerror', (e) => lines.push(`error: ${e}`));
   await page.goto(`${base}?debug=1&autoplay=win&level=${level}&levels=1&seed=1&speed=${speed}`);
   const end = Date.now() + 15 * 60 * 1000;
-  while (!lines.some((l) => l === 'fistway: run ended' || l.startsWith('error: ')) && Date.now() < end)
-    await new Promise((r) => setTimeout(r, 200));
+  // The run ends, or the page says it cannot go on (it shows its failure and stops).
+  const over = (l) => l === 'fistway: run ended' || l.startsWith('error: ') || l.startsWith('fistway: load failed');
+  while (!lines.some(over) && Date.now() < end) await new Promise((r) => setTimeout(r, 200));
   const levelLine = lines.find((l) => /^level \d+ \(index \d+\): (won|failed)/.test(l)) || 'no level line';
   const figures = await page.evaluate(() => {
     const punch = performance.getEntriesByName('fistway:super-punch')[0];
@@ -57,7 +58,9 @@ try {
     return ms.length ? { median: ms[ms.length >> 1], p99: ms[Math.min(ms.length - 1, Math.floor(ms.length * 0.99))],
                          frames: ms.length, slowest } : null;
   });
-  if (!lines.includes('fistway: run ended')) result = `error=the run did not end (${levelLine})`;
+  const failure = lines.find((l) => l.startsWith('fistway: load failed') || l.startsWith('error: '));
+  if (failure) result = `error=${failure}`;
+  else if (!lines.includes('fistway: run ended')) result = `error=the run did not end (${levelLine})`;
   else if (!figures) result = `error=no super punch was timed (${levelLine})`;
   else
     result = `sim_median_ms=${figures.median.toFixed(2)} sim_p99_ms=${figures.p99.toFixed(2)} ` +
