@@ -5,9 +5,8 @@
 // The crash is made, not waited for: this test program provides its own fsync and rename,
 // which pass through to the system's unless a step is armed; a forked child arms one, saves,
 // and ends with _exit at that step, as a killed process ends (no destructor, no flush).
-#include <gtest/gtest.h>
-
 #include <dlfcn.h>
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 

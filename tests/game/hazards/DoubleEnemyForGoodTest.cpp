@@ -22,21 +22,24 @@ TEST(Hazards, EveryHazardKillsADoubleEnemyForGoodAtItsFirstKnockDown) {
     double seconds;  // how long the hazard may take
   };
   const Row rows[] = {
-      {"the electric trap, thrown into", {0, 0, 2.5f},
+      {"the electric trap, thrown into",
+       {0, 0, 2.5f},
        [](HazardScene& s, DoubleEnemy& e) {
          s.Place("ElectroPanel", {0, 1, 4.3f}, {0, 180, 0});
          s.Frames(2);
          s.Throw(e, {0, 2, 6});
        },
        5},
-      {"the extinguisher, thrown into", {0, 0, 2.5f},
+      {"the extinguisher, thrown into",
+       {0, 0, 2.5f},
        [](HazardScene& s, DoubleEnemy& e) {
          s.Place("Extinguisher", {0, 0, 4});
          s.Frames(2);
          s.Throw(e, {0, 1, 7});
        },
        1.5},
-      {"the extinguisher's blast, standing in its way", {0, 0, 5.2f},
+      {"the extinguisher's blast, standing in its way",
+       {0, 0, 5.2f},
        [](HazardScene& s, DoubleEnemy&) {
          GameObject& ext = s.Place("Extinguisher", {0, 0, 4});
          s.Enemy({0, 0, 6.6f}).timeAttack = 100;  // the blast's ray to him passes through
@@ -44,19 +47,22 @@ TEST(Hazards, EveryHazardKillsADoubleEnemyForGoodAtItsFirstKnockDown) {
          ext.GetComponent<FireExtinguisher>()->effectExplosion->SetActive(true);
        },
        0.5},
-      {"a running fan, standing in it", {0, 0, 6},
+      {"a running fan, standing in it",
+       {0, 0, 6},
        [](HazardScene& s, DoubleEnemy&) {
          s.Place("Fan", {0, 0, 6}).GetComponent<Vent>()->work = true;
        },
        3},
-      {"a glass pane, thrown through", {0, 0, 2.5f},
+      {"a glass pane, thrown through",
+       {0, 0, 2.5f},
        [](HazardScene& s, DoubleEnemy& e) {
          s.Place("templates/rooms/Window", {0, 0, 4});
          s.Frames(2);
          s.Throw(e, {0, 3, 8});
        },
        1.5},
-      {"a flying door, struck by", {0, 0, 6},
+      {"a flying door, struck by",
+       {0, 0, 6},
        [](HazardScene& s, DoubleEnemy& e) {
          Door& door = *s.Place("Door", {0, 0.8f, 8}, {0, 0, 0}).GetComponent<Door>();
          s.Frames(2);
