@@ -2,7 +2,6 @@
 // constants; the level and scene files carry the same words.
 #pragma once
 
-#include <array>
 #include <string_view>
 
 namespace fw::game::tag {
@@ -30,9 +29,5 @@ inline constexpr std::string_view ChickenBoss = "ChickenBoss";
 inline constexpr std::string_view Chicken = "Chicken";
 /// The cup a cup-throwing enemy throws.
 inline constexpr std::string_view CupByEnemy = "CupByEnemy";
-
-/// The five enemy tags of kinds with the shared enemy body.
-inline constexpr std::array<std::string_view, 5> kEnemies{UsuallyEnemy, DoubleEnemy, CupEnemy,
-                                                          UsuallyBoss, ChickenBoss};
 
 }  // namespace fw::game::tag

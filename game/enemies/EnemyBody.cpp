@@ -52,9 +52,7 @@ bool EnemyBody::IsDangerousDoor(GameObject& door) {
 }
 
 EnemyBody* EnemyBody::Of(GameObject& object) {
-  for (auto kind : tag::kEnemies)
-    if (object.CompareTag(kind)) return object.GetComponent<EnemyBody>();
-  return nullptr;
+  return object.GetComponent<EnemyBody>();
 }
 
 EnemyBody* EnemyBody::Of(Transform& transform) {
@@ -140,10 +138,7 @@ void EnemyBody::BodySetUp() {
   }
   trans = Ref<Transform>(&transform());
   gp = Ref<GamePlay>(FindGamePlay());
-  GetRigidbodies.clear();
-  for (Rigidbody* b : gameObject().GetComponentsInChildren<Rigidbody>())
-    GetRigidbodies.emplace_back(b);
-  RigidbodyIsKinematicOn();
+  GatherBones();
   if (hat && headTrans) {
     GameObject& copy = world().Instantiate(*hat, headTrans.get(), false);
     copy.transform().SetLocalPosition({0, 0, 0});
@@ -152,6 +147,13 @@ void EnemyBody::BodySetUp() {
     hatObj = Ref<GameObject>(&copy);
     Ignore(copy.GetComponent<Collider>(), MainCollider());
   }
+}
+
+void EnemyBody::GatherBones() {
+  GetRigidbodies.clear();
+  for (Rigidbody* b : gameObject().GetComponentsInChildren<Rigidbody>())
+    GetRigidbodies.emplace_back(b);
+  RigidbodyIsKinematicOn();
 }
 
 void EnemyBody::RigidbodyIsKinematicOn() {
@@ -240,11 +242,12 @@ void EnemyBody::RagdollSwitch() {
   if (rb) rb->SetFreezeRotation(false);
   rag = true;
   if (anim) anim->SetEnabled(false);
-  Invoke(&EnemyBody::OnRag, 0);
+  Invoke(&EnemyBody::OnRag, RagDelay());
   if (SchedulesVentDeath()) {
     float delay = gp && gp->settingsProject ? gp->settingsProject->TimeDeathVent() : 0;
     Invoke(&EnemyBody::VentDeath, delay);
   }
+  AfterRagdollSwitch();
 }
 
 void EnemyBody::StopWalkUp() {
@@ -339,32 +342,26 @@ void EnemyBody::BodyKnockOn(GameObject& other, Collider& otherCollider) {
   if (!death || !Contains(other.name, "Enemy")) return;
   Ignore(MainCollider(), &otherCollider);
   if (floor) return;
-  // The chicken boss is not knocked down by flying bodies.
-  if (other.CompareTag(tag::ChickenBoss)) return;
   EnemyBody* hit = Of(other);
-  if (!hit) return;
+  if (!hit || !hit->KnockedDownByBodies()) return;
   hit->death = true;
   if (hit->rb && rb) hit->rb->SetVelocity(rb->velocity());
-  if (other.CompareTag(tag::DoubleEnemy)) Ignore(&otherCollider, MainCollider());
 }
 
 void EnemyBody::LimbKnockOn(GameObject& other) {
   if (!other.GetComponent<RagdollJoint>()) return;
-  // The first common enemy above the limb, and likewise the first double enemy.
-  auto firstOfKind = [&other](std::string_view kind) -> EnemyBody* {
-    for (GameObject* o = &other; o; o = o->parent())
-      for (auto* body : o->GetComponents<EnemyBody>())
-        if (body->type().name == kind) return body;
-    return nullptr;
-  };
-  for (std::string_view kind : {tag::UsuallyEnemy, tag::DoubleEnemy}) {
-    EnemyBody* flying = firstOfKind(kind);
-    if (flying && flying->death && !flying->floor) {
-      death = true;
-      if (rb && flying->rb) rb->SetVelocity(flying->rb->velocity());
-      return;
-    }
+  // The body the limb belongs to, if its kind's limbs knock others down.
+  EnemyBody* flying = OwnerOf(other);
+  if (flying && flying->LimbsKnockOthers() && flying->death && !flying->floor) {
+    death = true;
+    if (rb && flying->rb) rb->SetVelocity(flying->rb->velocity());
   }
+}
+
+EnemyBody* EnemyBody::OwnerOf(GameObject& part) {
+  for (GameObject* o = &part; o; o = o->parent())
+    if (EnemyBody* body = Of(*o)) return body;
+  return nullptr;
 }
 
 void EnemyBody::WallStop(GameObject& other) {

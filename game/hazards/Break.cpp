@@ -85,10 +85,8 @@ void Break::OffFly() {
 void Break::OnTriggerEnter(Collider& other) {
   GameObject& o = other.gameObject();
   if (hazards::IsLimb(o))
-    if (EnemyBody* twice = hazards::KindAbove(o, "DoubleEnemy")) {
-      twice->death = true;
-      hazards::SetDeathFull(*twice);
-    }
+    if (EnemyBody* owner = EnemyBody::OwnerOf(o); owner && owner->FinishedByPanes())
+      owner->KnockOutForGood();
   if (o.name == "pelvis" && use && !fly) {
     if (bc) Physics::IgnoreCollision(other, *bc);
     if (bcT) Physics::IgnoreCollision(other, *bcT);

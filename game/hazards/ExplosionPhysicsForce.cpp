@@ -30,16 +30,10 @@ bool IsObstacle(const std::string& name) {
   return false;
 }
 
-// The blast's kill of an enemy its ray passes through. The chicken boss is not killed by it.
+// The blast's kill of an enemy its ray passes through, if its kind falls to blasts.
 void KillByBlast(GameObject& o) {
-  for (std::string_view tag : {"UsuallyEnemy", "DoubleEnemy", "CupEnemy", "UsuallyBoss"})
-    if (o.CompareTag(tag)) {
-      if (EnemyBody* enemy = o.GetComponent<EnemyBody>()) {
-        enemy->death = true;
-        if (tag == "DoubleEnemy") hazards::SetDeathFull(*enemy);
-      }
-      return;
-    }
+  if (EnemyBody* enemy = EnemyBody::Of(o); enemy && enemy->KilledByBlasts())
+    enemy->KnockOutForGood();
 }
 }  // namespace
 

@@ -36,11 +36,10 @@ bool Contains(const std::string& s, const char* part) {
   return s.find(part) != std::string::npos;
 }
 
-/// What the normal punch and the punch aim may hit: every enemy kind but the cup thrower, which
-/// falls only to the super punch or its own cup.
-bool PunchTarget(const GameObject& o) {
-  return o.CompareTag(tag::UsuallyEnemy) || o.CompareTag(tag::DoubleEnemy) ||
-         o.CompareTag(tag::UsuallyBoss) || o.CompareTag(tag::ChickenBoss);
+/// The enemy the normal punch and the punch aim may hit on `o`, if its kind is punchable.
+EnemyBody* PunchTarget(GameObject& o) {
+  EnemyBody* enemy = EnemyBody::Of(o);
+  return enemy && enemy->Punchable() ? enemy : nullptr;
 }
 
 /// Walls, doors, columns and electric traps hide a body from the super punch.
@@ -96,9 +95,8 @@ void GamePlay::PunchAim() {
   Transform* hit = CentreRay();
   if (!hit || attackAnim) return;
   GameObject& o = hit->gameObject();
-  if (PunchTarget(o)) {
-    EnemyBody* enemy = EnemyBody::Of(o);
-    if (!enemy || enemy->death) return;
+  if (EnemyBody* enemy = PunchTarget(o)) {
+    if (enemy->death) return;
   } else if (o.CompareTag(tag::Chicken)) {
     auto* chicken = o.GetComponent<Chicken>();
     if (!chicken || chicken->death) return;
@@ -167,15 +165,13 @@ void GamePlay::NormalPunch() {
     }
     return;
   }
-  EnemyBody* enemy = PunchTarget(o) ? EnemyBody::Of(o) : nullptr;
+  EnemyBody* enemy = PunchTarget(o);
   if (!enemy) return;
   // Asked before the blow: the double enemy's first knock-down is only a stun.
   bool final = enemy->BlowIsFinal();
-  float throwForward = dropForce;
-  if (o.CompareTag(tag::ChickenBoss)) {
-    throwForward *= 1.5f;
-    attackChicken = false;
-  }
+  const EnemyBody::PunchAnswer answer = enemy->Punched();
+  float throwForward = dropForce * answer.throwScale;
+  if (answer.endsChickenStrike) attackChicken = false;
   enemy->death = true;
   if (enemy->audioDamage) {
     enemy->audioDamage->pitch = Random::Range(0.8f, 1.21f);
@@ -185,9 +181,7 @@ void GamePlay::NormalPunch() {
     enemy->rb->AddForce(kUpImpulse, ForceMode::Impulse);
     enemy->rb->AddForce(forward * throwForward + Vec3(0, 1, 0) * upDropForce, ForceMode::Impulse);
   }
-  // The bosses keep their own ragdoll timing.
-  if (o.CompareTag(tag::UsuallyEnemy) || o.CompareTag(tag::DoubleEnemy))
-    enemy->RigidbodyIsKinematicOff();
+  if (answer.releasesBones) enemy->RigidbodyIsKinematicOff();
   // Only enemies with a target point were counted by ForKill; a double enemy counts at the blow
   // that knocks it out for good.
   if (enemy->targetPoint && final) --forKillEnemies;
@@ -326,7 +320,7 @@ void GamePlay::Engage(Transform* group, bool holdRun) {
     if (!enemy) continue;
     enemy->attack = true;
     // The punch never counts a cup thrower down, so for-kill groups do not wait for one.
-    if (!holdRun && !child.gameObject().CompareTag(tag::CupEnemy)) ++forKillEnemies;
+    if (!holdRun && enemy->CountsInGroups()) ++forKillEnemies;
   }
 }
 
