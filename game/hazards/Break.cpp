@@ -14,6 +14,11 @@
 
 namespace fw::game {
 
+bool Break::Armed() const {
+  auto* mesh = gameObject().GetComponent<MeshRenderer>();
+  return !mesh || mesh->enabled();
+}
+
 void Break::Describe(TypeBuilder<Break>& t) {
   t.Field("settingsProject", &Break::settingsProject)
       .Field("sound", &Break::sound)
