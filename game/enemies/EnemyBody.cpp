@@ -285,35 +285,13 @@ void EnemyBody::VentDeath() {
 }
 
 void EnemyBody::MarkerUpkeep() {
-  Camera* cam = Camera::Main(world());
-  Collider* main = MainCollider();
-  if (!cam || !main) return;
-  planes = cam->CalculateFrustumPlanes();
-  if (IsVisible(planes, main->bounds()) || otherOG) {
-    MarkerRemoval();
-    return;
-  }
-  if (!death && attack && !createMsg && warning) {
-    UIManager* ui = UIManager::Of(world());
-    EnemiesWaypoint* waypoint = EnemiesWaypoint::OnMainCamera(world());
-    if (ui && waypoint) {
-      GameObject& copy = world().Instantiate(*warning, &ui->transform(), false);
-      warningObj = Ref<GameObject>(&copy);
-      createMsg = true;
-      if (Image* image = copy.GetComponentInChildren<Image>(true)) waypoint->Add(*image, *trans);
-    }
-  }
-  if (electro && HandsBackElectro() && gp) gp->electro = false;
+  bool outOfView =
+      marker.Upkeep(world(), MainCollider(), otherOG, !death && attack, warning.get(), *trans);
+  if (outOfView && electro && HandsBackElectro() && gp) gp->electro = false;
 }
 
 void EnemyBody::MarkerRemoval() {
-  if (!warningObj) return;
-  GameObject& copy = *warningObj;
-  if (EnemiesWaypoint* waypoint = EnemiesWaypoint::OnMainCamera(world()))
-    waypoint->Remove(copy.GetComponentInChildren<Image>(true));
-  if (!copy.destroying()) world().Destroy(copy);
-  createMsg = false;
-  warningObj.reset();
+  marker.Remove(world());
 }
 
 // ---------------------------------------------------------------- contacts

@@ -21,6 +21,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/Tags.h"
+#include "game/player/OffScreenMarker.h"
 
 namespace fw {
 class BoxCollider;
@@ -125,9 +126,7 @@ class EnemyBody : public Component {
   Ref<GameObject> warning;
 
  protected:
-  Ref<GameObject> warningObj;
-  bool createMsg = false;
-  std::array<Plane, 6> planes{};
+  OffScreenMarker marker;
 
  public:
   /// The player moved on to another group: no marker any more.
