@@ -182,9 +182,9 @@ void GamePlay::NormalPunch() {
     enemy->rb->AddForce(forward * throwForward + Vec3(0, 1, 0) * upDropForce, ForceMode::Impulse);
   }
   if (answer.releasesBones) enemy->RigidbodyIsKinematicOff();
-  // Only enemies with a target point were counted by ForKill; a double enemy counts at the blow
-  // that knocks it out for good.
-  if (enemy->targetPoint && final) --forKillEnemies;
+  // Only enemies with a target point, of kinds that count in groups, were counted by ForKill; a
+  // double enemy counts at the blow that knocks it out for good.
+  if (enemy->targetPoint && final && enemy->CountsInGroups()) --forKillEnemies;
   AfterHit(hit->position());
 }
 
