@@ -88,8 +88,8 @@ TEST(NewKind, ARunningFanLeavesItWhereItCatchesACommonEnemy) {
   std::vector<DataError> errors;
   GameObject* fanTemplate = s.assets.LoadTemplate("templates/hazards/Fan", &errors);
   ASSERT_TRUE(fanTemplate);
-  Vent& fan = *s.world.Instantiate(*fanTemplate, Vec3(0, 0, 6), Quat{1, 0, 0, 0})
-                   .GetComponent<Vent>();
+  Vent& fan =
+      *s.world.Instantiate(*fanTemplate, Vec3(0, 0, 6), Quat{1, 0, 0, 0}).GetComponent<Vent>();
   Brute& b = s.Place({0.5f, 0, 6});
   UsuallyEnemy& common = s.Enemy({-0.5f, 0, 6});
   for (WalkUpEnemy* e : {static_cast<WalkUpEnemy*>(&b), static_cast<WalkUpEnemy*>(&common)}) {

@@ -147,11 +147,11 @@ TEST(Break, WallObjectsDropForEnemyBodiesButNotForChickens) {
     const char* what;  // a template, or none for a plain box tagged as the player
     bool drops;
   };
-  for (Case c : {Case{"templates/enemies/UsuallyEnemy", true},
-                 Case{"templates/enemies/DoubleEnemy", true},
-                 Case{"templates/enemies/CupEnemy", true}, Case{"templates/bosses/UsuallyBoss", true},
-                 Case{"templates/bosses/ChickenBoss", false}, Case{"templates/bosses/Chicken", false},
-                 Case{nullptr, false}}) {
+  for (Case c :
+       {Case{"templates/enemies/UsuallyEnemy", true}, Case{"templates/enemies/DoubleEnemy", true},
+        Case{"templates/enemies/CupEnemy", true}, Case{"templates/bosses/UsuallyBoss", true},
+        Case{"templates/bosses/ChickenBoss", false}, Case{"templates/bosses/Chicken", false},
+        Case{nullptr, false}}) {
     SCOPED_TRACE(c.what ? c.what : "the player");
     HazardScene s;
     s.BuildRun();
