@@ -201,6 +201,16 @@ class PhysicsSystem final : public System {
   std::vector<Touch> next_;
   std::vector<Event> later_;
   std::vector<Collider*> moveOut_;
+  // The pairs whose begin a component missed because it had not started yet (usually none).
+  struct Missed {
+    const Collider* a;
+    const Collider* b;
+    Ref<Component> who;
+  };
+  std::vector<Missed> missedBegins_;
+  /// The event `c` hears of pair `t` when `kind` is delivered, or -1 for none.
+  int HeardAs(Component& c, const Touch& t, int kind);
+  void ForgetMissedBegins(const Collider& c);
   std::vector<Component*> hearers_;
   long long seenListeners_ = -1;
   float lowestStatic_ = std::numeric_limits<float>::infinity();
