@@ -336,5 +336,21 @@ TEST(WorldFindComponents, ManyComingAndGoingLeaveTheListsRight) {
   }
 }
 
+TEST(RefDeathTest, ReachingThroughAnEmptyRefStopsDebugAndSanitizerBuilds) {
+#ifdef NDEBUG
+  GTEST_SKIP() << "release builds do not check";
+#else
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  Ref<GameObject> never;
+  EXPECT_DEATH((void)never->name, "empty Ref");
+  World w;
+  GameObject& o = w.CreateObject("gone");
+  Ref<GameObject> gone(&o);
+  w.DestroyImmediate(o);
+  EXPECT_DEATH((void)(*gone).name, "empty Ref");
+  EXPECT_EQ(gone.get(), nullptr) << "get() still reads empty without stopping";
+#endif
+}
+
 }  // namespace
 }  // namespace fw::test
