@@ -63,8 +63,8 @@ void Electro::OnPhysicsStep() {
                                &held_->rigthLeg}) {
     if (!*limb) continue;
     if (auto* body = (*limb)->gameObject().GetComponent<Rigidbody>()) body->SetKinematic(false);
-    int a = Random::Range(-kTwitch, kTwitch + 1);
-    int b = Random::Range(-kTwitch, kTwitch + 1);
+    int a = Random::Of(world()).Range(-kTwitch, kTwitch + 1);
+    int b = Random::Of(world()).Range(-kTwitch, kTwitch + 1);
     (*limb)->Translate({float(a) * step, float(b) * step, 0}, Space::Self);
   }
 }

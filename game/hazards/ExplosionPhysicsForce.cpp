@@ -126,7 +126,7 @@ void ExplosionPhysicsForce::Process(Collider& c, std::vector<Rigidbody*>& bodies
   if (Rigidbody* body = c.attachedRigidbody())
     if (std::find(bodies.begin(), bodies.end(), body) == bodies.end()) bodies.push_back(body);
   if (soundDamage) {
-    soundDamage->pitch = Random::Range(0.8f, 1.21f);
+    soundDamage->pitch = Random::Of(world()).Range(0.8f, 1.21f);
     soundDamage->Play();
   }
 }

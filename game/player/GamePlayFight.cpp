@@ -174,7 +174,7 @@ void GamePlay::NormalPunch() {
   if (answer.endsChickenStrike) attackChicken = false;
   enemy->death = true;
   if (enemy->audioDamage) {
-    enemy->audioDamage->pitch = Random::Range(0.8f, 1.21f);
+    enemy->audioDamage->pitch = Random::Of(world()).Range(0.8f, 1.21f);
     enemy->audioDamage->Play();
   }
   if (enemy->rb) {
@@ -279,7 +279,7 @@ void GamePlay::LandSuperPunch() {
 
 void GamePlay::OffAttackAnim() {
   if (punch) {
-    SetIndexAnim(animHead, Random::Range(3, 6));
+    SetIndexAnim(animHead, Random::Of(world()).Range(3, 6));
     punch = false;
   } else {
     SetIndexAnim(animHead, 3);

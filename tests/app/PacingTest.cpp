@@ -78,7 +78,6 @@ Pace Play(int level) {
   o.level = level;
   o.logLevel = "warning";
   game::RegisterTypes();
-  game::Panel::curShowedPanels().clear();
   Pace pace;
   {
     Session session(o);
@@ -106,7 +105,6 @@ Pace Play(int level) {
       lullFrom = now;
     }
   }
-  game::Panel::curShowedPanels().clear();
   fs::remove_all(save);
   return pace;
 }

@@ -38,9 +38,6 @@ struct UiFlowScene {
       world.CreateObject("Deferred").AddComponent<ProcessorDeferredOperation>();
   std::shared_ptr<const AnimatorController> panelController = LoadPanelController();
 
-  UiFlowScene() { Panel::curShowedPanels().clear(); }
-  ~UiFlowScene() { Panel::curShowedPanels().clear(); }
-
   GameObject& MakeCanvas() {
     GameObject& o = world.CreateObject("Canvas");
     o.AddComponent<RectTransform>();
