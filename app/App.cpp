@@ -20,8 +20,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-/// The .json files below `folder`, sorted; a folder that cannot be read (or one of its
-/// subfolders) is an error of its own, as is a folder without any data file.
+/// The .json files below `folder` (links among them, whether or not they lead to a file),
+/// sorted; a folder that cannot be read (or one of its subfolders) is an error of its own, as
+/// is a folder without any data file.
 std::vector<std::string> FilesBelow(const std::string& folder, std::vector<std::string>& problems) {
   std::vector<std::string> found;
   std::error_code ec;
@@ -32,9 +33,11 @@ std::vector<std::string> FilesBelow(const std::string& folder, std::vector<std::
   }
   for (; it != end; it.increment(ec)) {
     if (ec) break;
+    if (it->path().extension() != ".json") continue;
+    // Everything so named but a folder is checked: one that cannot be read (a link that
+    // loops or points nowhere) is reported by the check, never skipped without a word.
     std::error_code fileEc;
-    if (it->is_regular_file(fileEc) && it->path().extension() == ".json")
-      found.push_back(it->path().string());
+    if (!it->is_directory(fileEc)) found.push_back(it->path().string());
   }
   if (ec) {
     // The iterator stops at the first folder it cannot enter; say which one.

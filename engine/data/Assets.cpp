@@ -810,7 +810,16 @@ std::vector<DataError> Assets::ValidateFile(const std::string& path, const std::
   }
   std::stringstream ss;
   ss << in.rdbuf();
-  std::string text = ss.str();
+  return ValidateText(ss.str(), path, root);
+}
+
+std::vector<DataError> Assets::ValidateText(const std::string& text, const std::string& path,
+                                            const std::string& root) {
+  std::vector<DataError> errors;
+  if (text.size() > kMaxFileBytes) {
+    errors.push_back({path, "", "file too large (at most 16 MiB)"});
+    return errors;
+  }
   json j;
   if (!ParseFile(text, path, j, errors)) return errors;
   // A scratch world, so validation never touches the running game.

@@ -46,6 +46,14 @@ void ChickenBoss::SpawnChicken() {
   float z = float(Random::Of(world()).Range(0, 361));
   GameObject& copy =
       world().Instantiate(*chicken, chickenPointSpawn->position(), math::Euler(x, y, z));
+  // Its own chickens pass through its main box from the throw on. Left to the first touch, each
+  // chicken that leapt or was punched into the boss shoved it back before the pair was let go:
+  // three chickens kept it walking up at a fraction of its speed.
+  if (auto* thrown = copy.GetComponent<Chicken>())
+    if (BoxCollider* box = MainBox()) {
+      if (CapsuleCollider* body = thrown->Body()) Physics::IgnoreCollision(*box, *body);
+      if (thrown->boxCollider) Physics::IgnoreCollision(*box, *thrown->boxCollider);
+    }
   // Solid only once clear of the boss's hands (the chicken sees to it).
   if (auto* body = copy.GetComponent<CapsuleCollider>()) body->SetTrigger(true);
   float side = float(Random::Of(world()).Range(-1, 2));

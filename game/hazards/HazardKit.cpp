@@ -4,6 +4,7 @@
 #include "engine/core/Object.h"
 #include "engine/physics/RagdollJoint.h"
 #include "game/RunTotals.h"
+#include "game/levels/LevelManagement.h"
 
 namespace fw::game::hazards {
 
@@ -26,6 +27,10 @@ float Scatter::Range(float lo, float hi) {
 }
 
 void SetOff(World& world, std::string_view component) {
+  // A fan running from the level data would count twice: once in the copy built silently at
+  // start, once in the copy played.
+  if (LevelManagement* levels = LevelManagement::Of(world); levels && levels->BuildingSilently())
+    return;
   RunTotals::Of(world).HazardSetOff(component);
 }
 

@@ -64,6 +64,7 @@ void LevelManagement::OnStart() {
   }
   // The first copy is built silently; RestartLevel switches the ears back on.
   SetListenerEnabled(false);
+  buildingSilently_ = true;
   editorMode = false;
   CurrentLevelIndex = prefs.GetInt(PREFS_KEY_ALL_LEVELS) - 1;
   SendRestart();
@@ -175,6 +176,7 @@ void LevelManagement::StartGame() {
 
 void LevelManagement::RestartLevel() {
   SetListenerEnabled(true);
+  buildingSilently_ = false;
   SendRestart();
   SelectLevel(CurrentLevelIndex, false);
 }

@@ -167,8 +167,10 @@ void GamePlay::NormalPunch() {
   }
   EnemyBody* enemy = PunchTarget(o);
   if (!enemy) return;
-  // Asked before the blow: the double enemy's first knock-down is only a stun.
-  bool final = enemy->BlowIsFinal();
+  // Asked before the blow: the double enemy's first knock-down is only a stun, and a body
+  // already out for good was counted off when it went down (counted again, a passing fight
+  // could read as won with live enemies left, and the aim would leave them).
+  bool final = enemy->BlowIsFinal() && !enemy->CountsDead();
   const EnemyBody::PunchAnswer answer = enemy->Punched();
   float throwForward = dropForce * answer.throwScale;
   if (answer.endsChickenStrike) attackChicken = false;

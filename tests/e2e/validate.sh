@@ -16,6 +16,9 @@ printf '{"object": {"children": [' >"$tmp/assets/bad/torn.json"
 printf '{"object": {"position": [1, 2]}}' >"$tmp/assets/bad/vector.json"
 python3 -c 'print("[" * 200000)' >"$tmp/assets/bad/deep.json"
 head -c 3000 /dev/urandom >"$tmp/assets/bad/noise.json"
+# Links that loop or lead nowhere are named, not passed over.
+ln -s loop.json "$tmp/assets/bad/loop.json"
+ln -s nowhere.json "$tmp/assets/bad/dangling.json"
 set +e
 "$exe" --validate "$tmp/assets/bad" "$tmp/assets/bad/missing.json" >"$tmp/bad.txt" 2>"$tmp/err.txt"
 code=$?
@@ -28,7 +31,9 @@ grep -q "vector.json: /object/position: GameObject: expected \[x, y, z\]" "$tmp/
 grep -q "deep.json: /: not valid JSON" "$tmp/bad.txt"
 grep -q "noise.json: /: not valid JSON" "$tmp/bad.txt"
 grep -q "missing.json: /: cannot read the file" "$tmp/bad.txt"
-grep -q "validated 6 file(s), 6 with errors" "$tmp/bad.txt"
+grep -q "loop.json: /: cannot read the file (Too many levels of symbolic links)" "$tmp/bad.txt"
+grep -q "dangling.json: /: cannot read the file (No such file or directory)" "$tmp/bad.txt"
+grep -q "validated 8 file(s), 8 with errors" "$tmp/bad.txt"
 # Values that only a second look catches: a number beyond a double, a skin index past the
 # skin's materials (which once crashed level 2), each named with its file and pointer.
 mkdir -p "$tmp/more/templates/enemies"
