@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "engine/core/Log.h"
+#include "engine/core/System.h"
 #include "engine/core/TypeInfo.h"
 
 namespace fw {

@@ -15,7 +15,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "engine/core/World.h"
+#include "engine/core/System.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 
@@ -24,6 +24,8 @@ class btCollisionObject;
 class btPersistentManifold;
 
 namespace fw {
+
+class World;
 
 class Rigidbody;
 class RagdollJoint;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
+#include "engine/core/System.h"
 #include "tests/engine/core/Probe.h"
 
 namespace fw::test {

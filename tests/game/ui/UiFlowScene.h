@@ -11,6 +11,7 @@
 
 #include "engine/anim/AnimationSystem.h"
 #include "engine/anim/Animator.h"
+#include "engine/core/World.h"
 #include "engine/data/Assets.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
