@@ -21,17 +21,13 @@ namespace fw::game {
 namespace {
 constexpr Color kDeadGrey{0.5f, 0.5f, 0.5f, 1};
 
-bool Contains(const std::string& name, std::string_view part) {
-  return name.find(part) != std::string::npos;
-}
-
 void Ignore(Collider* a, Collider* b) {
   if (a && b && a != b) Physics::IgnoreCollision(*a, *b);
 }
 
 /// A flying body's part: a jointed bone, or the ragdoll's root.
 bool RagdollPart(const GameObject& o) {
-  return o.GetComponent<RagdollJoint>() || o.name == "pelvis";
+  return o.GetComponent<RagdollJoint>() || role::Has(o, role::Pelvis);
 }
 }  // namespace
 
@@ -125,7 +121,7 @@ void UsuallyBoss::BodyKnockOn(GameObject& other, Collider& otherCollider) {
 }
 
 void UsuallyBoss::WallStop(GameObject& other) {
-  if ((Contains(other.name, "door") || Contains(other.name, "wall")) && death) {
+  if (role::Has(other, role::Wall | role::DoorPart) && death) {
     if (rb) rb->SetVelocity({0, 0, 0});
     if (BoxCollider* box = MainBox()) box->SetTrigger(true);
   }
@@ -170,13 +166,13 @@ void UsuallyBoss::OnTriggerEnter(Collider& other) {
   // The main collider is a trigger only once the boss is down: a dead boss flying through.
   if (!death) return;
   GameObject& o = other.gameObject();
-  if (Contains(o.name, "Enemy")) {
+  if (role::Has(o, role::EnemyNamed)) {
     Ignore(MainCollider(), &other);
     if (EnemyBody* hit = Of(o)) {
       hit->death = true;
       if (hit->rb && rb) hit->rb->SetVelocity(rb->velocity());
     }
-  } else if (Contains(o.name, "wall") || Contains(o.name, "door")) {
+  } else if (role::Has(o, role::Wall | role::DoorPart)) {
     Invoke(&UsuallyBoss::StopCollider, kStopDelay);
   }
 }

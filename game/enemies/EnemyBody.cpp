@@ -33,10 +33,6 @@ constexpr Color kDeadGrey{0.5f, 0.5f, 0.5f, 1};
 constexpr float kTumblePerSpeed = 0.4f;
 constexpr float kMaxTumble = 4.0f;
 
-bool Contains(const std::string& name, std::string_view part) {
-  return name.find(part) != std::string::npos;
-}
-
 void Ignore(Collider* a, Collider* b) {
   if (a && b && a != b) Physics::IgnoreCollision(*a, *b);
 }
@@ -313,11 +309,11 @@ void EnemyBody::DoorContact(GameObject& other, Collider& otherCollider) {
 }
 
 void EnemyBody::DebrisContact(GameObject& other) {
-  if (Contains(other.name, "piece")) Ignore(MainBox(), other.GetComponent<MeshCollider>());
+  if (role::Has(other, role::Debris)) Ignore(MainBox(), other.GetComponent<MeshCollider>());
 }
 
 void EnemyBody::BodyKnockOn(GameObject& other, Collider& otherCollider) {
-  if (!death || !Contains(other.name, "Enemy")) return;
+  if (!death || !role::Has(other, role::EnemyNamed)) return;
   Ignore(MainCollider(), &otherCollider);
   if (floor) return;
   EnemyBody* hit = Of(other);
@@ -343,7 +339,7 @@ EnemyBody* EnemyBody::OwnerOf(GameObject& part) {
 }
 
 void EnemyBody::WallStop(GameObject& other) {
-  if (!Contains(other.name, "door") && !Contains(other.name, "wall")) return;
+  if (!role::Has(other, role::Wall | role::DoorPart)) return;
   if (!StopsAtWalls() || !rb) return;
   rb->SetVelocity({0, 0, 0});
   trans->SetPosition(trans->position());
@@ -352,7 +348,7 @@ void EnemyBody::WallStop(GameObject& other) {
 void EnemyBody::LoosePush(const Contact& contact) {
   GameObject& other = *contact.gameObject;
   Rigidbody* body = contact.rigidbody;
-  if (!body || !(other.layer == kIgnoreRaycastLayer || !Contains(other.name, "Enemy"))) return;
+  if (!body || !(other.layer == kIgnoreRaycastLayer || !role::Has(other, role::EnemyNamed))) return;
   Vec3 from = transform().position() - Vec3(0, 0.3f, 0);
   body->AddForce(0.6f * (body->position() - from), ForceMode::Impulse);
   Ignore(contact.collider, MainCollider());
@@ -368,11 +364,11 @@ void EnemyBody::PassThrough(GameObject& other) {
 }
 
 void EnemyBody::FloorTracking(GameObject& other) {
-  if (death) floor = Contains(other.name, "Cube");
+  if (death) floor = role::Has(other, role::Floor);
 }
 
 void EnemyBody::LandingThud(const Contact& contact) {
-  if (!death || !audioThud || !rb || !Contains(contact.gameObject->name, "Cube")) return;
+  if (!death || !audioThud || !rb || !role::Has(*contact.gameObject, role::Floor)) return;
   // The contact is reported once the step has stopped the fall: the floor's push tells how
   // fast the body came down.
   float speed = contact.impulse / std::max(rb->mass(), 0.01f);

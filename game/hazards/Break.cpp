@@ -8,6 +8,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/Tags.h"
 #include "game/enemies/EnemyBody.h"
 #include "game/hazards/HazardKit.h"
 #include "game/player/SettingsProject.h"
@@ -92,7 +93,7 @@ void Break::OnTriggerEnter(Collider& other) {
   if (hazards::IsLimb(o))
     if (EnemyBody* owner = EnemyBody::OwnerOf(o); owner && owner->FinishedByPanes())
       owner->KnockOutForGood();
-  if (o.name == "pelvis" && use && !fly) {
+  if (role::Has(o, role::Pelvis) && use && !fly) {
     if (bc) Physics::IgnoreCollision(other, *bc);
     if (bcT) Physics::IgnoreCollision(other, *bcT);
     if (soundFly) soundFly->Play();

@@ -19,15 +19,9 @@
 namespace fw::game {
 
 namespace {
-bool Contains(const std::string& s, std::string_view part) {
-  return s.find(part) != std::string::npos;
-}
-
-// What shields a collider from the blast.
-bool IsObstacle(const std::string& name) {
-  for (std::string_view part : {"wall", ".", "door", "column", "Electro"})
-    if (Contains(name, part)) return true;
-  return false;
+// What shields a collider from the blast: walls, doors, columns, traps.
+bool IsObstacle(const GameObject& o) {
+  return role::Has(o, role::Shield);
 }
 
 // The blast's kill of an enemy its ray passes through, if its kind falls to blasts.
@@ -69,11 +63,11 @@ Routine ExplosionPhysicsForce::Blast() {
       continue;
     }
     GameObject& h = *hit.gameObject;
-    if (IsObstacle(h.name)) {
+    if (IsObstacle(h)) {
       if (h.layer == kIgnoreRaycastLayer && hit.distance >= glm::length(to)) Process(c, bodies);
       continue;
     }
-    if (Contains(h.name, "Enemy")) {
+    if (role::Has(h, role::EnemyNamed)) {
       // Through the enemies in the way, killing each, until something else stops the ray.
       GameObject* last = nullptr;
       for (size_t i = 0; i < inSphere.size(); ++i) {
@@ -83,11 +77,11 @@ Routine ExplosionPhysicsForce::Blast() {
           break;
         }
         last = through.gameObject;
-        if (!Contains(last->name, "Enemy") || last == &c.gameObject()) break;
+        if (!role::Has(*last, role::EnemyNamed) || last == &c.gameObject()) break;
         last->layer = kIgnoreRaycastLayer;
         KillByBlast(*last);
       }
-      if (last && IsObstacle(last->name)) continue;
+      if (last && IsObstacle(*last)) continue;
       Process(c, bodies);
       continue;
     }
@@ -120,7 +114,7 @@ void ExplosionPhysicsForce::KnockDownWallObjects(const Vec3& origin, const Vec3&
 
 void ExplosionPhysicsForce::Process(Collider& c, std::vector<Rigidbody*>& bodies) {
   GameObject& o = c.gameObject();
-  if (Contains(o.tag(), "Enemy")) o.layer = 0;
+  if (role::Has(o, role::EnemyTagged)) o.layer = 0;
   if (o.CompareTag(tag::Door)) return;
   if (auto* wall = o.GetComponent<WallObjects>()) wall->Drop();
   if (Rigidbody* body = c.attachedRigidbody())

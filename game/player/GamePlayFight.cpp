@@ -32,10 +32,6 @@ constexpr float kSuperPunchRadius = 100;
 /// The impulse every hit body gets straight up before the throw.
 const Vec3 kUpImpulse{0, 3, 0};
 
-bool Contains(const std::string& s, const char* part) {
-  return s.find(part) != std::string::npos;
-}
-
 /// The enemy the normal punch and the punch aim may hit on `o`, if its kind is punchable.
 EnemyBody* PunchTarget(GameObject& o) {
   EnemyBody* enemy = EnemyBody::Of(o);
@@ -44,9 +40,7 @@ EnemyBody* PunchTarget(GameObject& o) {
 
 /// Walls, doors, columns and electric traps hide a body from the super punch.
 bool Shields(const GameObject& o) {
-  const std::string& n = o.name;
-  return Contains(n, "wall") || Contains(n, ".") || Contains(n, "door") || Contains(n, "column") ||
-         Contains(n, "Electro") || n == "Door";
+  return role::Has(o, role::Shield | role::Door);
 }
 
 void SetIndexAnim(const Ref<Animator>& anim, int value) {
@@ -233,7 +227,7 @@ void GamePlay::LandSuperPunch() {
     if (!c) continue;
     GameObject& o = c->gameObject();
     Collider* first = o.GetComponent<Collider>();
-    if (!first || !IsVisible(planes, first->bounds()) || o.name == "Camera" || o.name == "Player")
+    if (!first || !IsVisible(planes, first->bounds()) || role::Has(o, role::PlayerRig))
       continue;
 
     // Line of sight from the camera. A body seen straight away is in sight; when another one
@@ -246,7 +240,7 @@ void GamePlay::LandSuperPunch() {
     if (Physics::Raycast(world(), eye, d, sight, kMaxRayLength)) {
       GameObject& seen = sight.transform->gameObject();
       if (Shields(seen)) continue;
-      if (Contains(seen.name, "Enemy") && &seen != &o) {
+      if (role::Has(seen, role::EnemyNamed) && &seen != &o) {
         std::vector<std::pair<Ref<GameObject>, int>> setAside;
         auto lookThrough = [&setAside](GameObject& g) {
           setAside.emplace_back(Ref<GameObject>(&g), g.layer);
@@ -266,7 +260,7 @@ void GamePlay::LandSuperPunch() {
     }
 
     if (EnemyBody* enemy = EnemyBody::Of(o)) enemy->KnockOutForGood();
-    if (Contains(o.tag(), "Enemy")) o.layer = 0;
+    if (role::Has(o, role::EnemyTagged)) o.layer = 0;
 
     Rigidbody* body = c->attachedRigidbody();
     if (o.CompareTag(tag::Door) || o.GetComponent<RagdollJoint>() || !body) continue;
