@@ -6,9 +6,12 @@
 #include <fstream>
 #include <iostream>
 #include <nlohmann/json.hpp>
+#include <set>
 
 #include "app/DataFormat.h"
+#include "app/LevelPlayChecks.h"
 #include "app/Options.h"
+#include "app/Preview.h"
 #include "app/Run.h"
 #include "engine/core/Log.h"
 #include "engine/data/Assets.h"
@@ -61,6 +64,14 @@ int Validate(const Options& o) {
     }
   }
   for (auto& line : problems) std::cout << line << "\n";
+  AddPlayChecks();
+  // A file that is checked on its own reports its errors once, under its own name, not again
+  // inside every file that uses it.
+  std::set<fs::path> checked;
+  for (auto& f : files) {
+    std::error_code ec;
+    checked.insert(fs::weakly_canonical(f, ec));
+  }
   size_t bad = 0;
   for (auto& f : files) {
     // References inside a file resolve against the asset folder it sits in, when it does.
@@ -73,7 +84,13 @@ int Validate(const Options& o) {
         break;
       }
     auto errors = Assets::ValidateFile(f, root);
-    for (auto& e : errors) std::cout << e.ToString() << "\n";
+    for (auto& e : errors) {
+      if (e.file != f) {
+        fs::path own = fs::weakly_canonical(fs::path(root) / e.file, ec);
+        if (!ec && checked.count(own)) continue;
+      }
+      std::cout << e.ToString() << "\n";
+    }
     if (!errors.empty()) ++bad;
   }
   std::cout << "validated " << files.size() << " file(s), " << bad << " with errors";
@@ -82,16 +99,24 @@ int Validate(const Options& o) {
   return bad || !problems.empty() ? 1 : 0;
 }
 
-int WriteDataFormat(const std::string& file) {
-  std::string text = DataFormatText();
+int WriteDataFormat(const std::string& file, const std::string& text) {
   if (file == "-") {
     std::cout << text;
     return std::cout ? 0 : 1;
   }
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  // Written beside the target and renamed over it: a failed write leaves the old file whole,
+  // and what is not a plain file (a device, a folder) is never written through.
+  std::error_code ec;
+  if (fs::exists(file, ec) && !fs::is_regular_file(file, ec)) {
+    std::cerr << "fistway: " << file << " is not a plain file; not written\n";
+    return 1;
+  }
+  std::string temp = file + ".tmp";
+  std::ofstream out(temp, std::ios::binary | std::ios::trunc);
   out << text;
   out.close();
-  if (!out) {
+  if (!out || (fs::rename(temp, file, ec), ec)) {
+    fs::remove(temp, ec);
     std::cerr << "fistway: cannot write " << file << "\n";
     return 1;
   }
@@ -107,8 +132,10 @@ int Main(int argc, char** argv) {
   RegisterEngineTypes();
   game::RegisterTypes();
   if (!o.validate.empty()) return Validate(o);
-  if (!o.dataFormat.empty()) return WriteDataFormat(o.dataFormat);
+  if (!o.dataFormat.empty()) return WriteDataFormat(o.dataFormat, DataFormatText(o.dataDir));
+  if (!o.dataSchema.empty()) return WriteDataFormat(o.dataSchema, DataSchemaText());
   try {
+    if (!o.preview.empty()) return RunPreviewWindow(o);
     return o.headless ? RunHeadless(o) : RunDesktop(o);
   } catch (const std::exception& e) {
     std::cerr << "fistway: " << e.what() << "\n";

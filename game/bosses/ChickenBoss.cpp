@@ -14,14 +14,14 @@ namespace fw::game {
 
 void ChickenBoss::Describe(TypeBuilder<ChickenBoss>& t) {
   DescribeBoss(t);
-  t.Field("timeAfterLastChicken", &ChickenBoss::timeAfterLastChicken)
-      .Field("chicken", &ChickenBoss::chicken)
-      .Field("chickenPointSpawn", &ChickenBoss::chickenPointSpawn)
-      .Field("countChicken", &ChickenBoss::countChicken)
-      .Field("powerDropForward", &ChickenBoss::powerDropForward)
-      .Field("powerDropUp", &ChickenBoss::powerDropUp)
-      .Op("SpawnChicken", &ChickenBoss::SpawnChicken)
-      .Op("Wave", &ChickenBoss::Wave);
+  t.Field("timeAfterLastChicken", &ChickenBoss::timeAfterLastChicken, "Seconds from the last throw to the walk-up")
+      .Field("chicken", &ChickenBoss::chicken, "The chicken template")
+      .Field("chickenPointSpawn", &ChickenBoss::chickenPointSpawn, "Where thrown chickens appear")
+      .Field("countChicken", &ChickenBoss::countChicken, "Chickens still to throw")
+      .Field("powerDropForward", &ChickenBoss::powerDropForward, "Forward and upward parts of the throw's impulse")
+      .Field("powerDropUp", &ChickenBoss::powerDropUp, "Upward part of the throw's impulse")
+      .Op("SpawnChicken", &ChickenBoss::SpawnChicken, "One throw, from the throw clip: a chicken at the spawn point, in a random orientation, pushed forward, up and a random step sideways, left in the boss's group")
+      .Op("Wave", &ChickenBoss::Wave, "Throws one chicken into the fight (from the throw clip)");
 }
 
 void ChickenBoss::CallingPhase() {

@@ -17,7 +17,7 @@ bool BreakInside::Armed() const {
 }
 
 void BreakInside::Describe(TypeBuilder<BreakInside>& t) {
-  t.Field("sound", &BreakInside::sound);
+  t.Field("sound", &BreakInside::sound, "Shatter sound");
 }
 
 void BreakInside::OnContactBegin(const Contact& contact) {

@@ -50,11 +50,11 @@ void SetIndexAnim(const Ref<Animator>& anim, int value) {
 }  // namespace
 
 void GamePlay::DescribeFight(TypeBuilder<GamePlay>& t) {
-  t.Op("Attack", &GamePlay::Attack)
-      .Op("OffAttackAnim", &GamePlay::OffAttackAnim)
-      .Op("WaitForKill", &GamePlay::WaitForKill)
-      .Op("ForKill", &GamePlay::ForKill)
-      .Op("AttackOff", &GamePlay::AttackOff);
+  t.Op("Attack", &GamePlay::Attack, "The fists' impact: punches a waiting cup back, lands a fired super punch, or hits what lies under the centre of the view within reach")
+      .Op("OffAttackAnim", &GamePlay::OffAttackAnim, "Back to guard after a punch (one of three poses after a hit) and allows the next one")
+      .Op("WaitForKill", &GamePlay::WaitForKill, "Stops the run at `group` and sets its enemies on the player")
+      .Op("ForKill", &GamePlay::ForKill, "Sets `group`'s enemies on the player without stopping the run")
+      .Op("AttackOff", &GamePlay::AttackOff, "One held group was cleared: heals the player and counts the held groups down");
 }
 
 GameObject* GamePlay::SuperPunchEffect(GameObject& player) {

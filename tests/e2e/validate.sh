@@ -71,4 +71,30 @@ if [ "$(id -u)" -ne 0 ]; then
 else
   echo "skipped: unreadable folders (root reads every folder)"
 fi
+
+# A level that cannot be played through (a group no trigger engages) fails the asset folder it
+# sits in: its error is said once, under the level's own file, and names the fix; the level list
+# that uses it says only that it cannot load it.
+mkdir -p "$tmp/broken"
+cp -r "$src/assets" "$tmp/broken/assets"
+python3 - "$tmp/broken/assets/levels/Level16.json" <<'PY'
+import json, sys
+level = json.load(open(sys.argv[1]))
+for part in level["object"]["children"]:
+    if part["name"] == "Path":
+        triggers = part["components"][0]["fields"]["triggers"]
+        triggers[:] = [t for t in triggers if t.get("object") != {"ref": "group2"}]
+json.dump(level, open(sys.argv[1], "w"))
+PY
+set +e
+"$exe" --validate "$tmp/broken/assets" >"$tmp/broken.txt" 2>&1
+code=$?
+set -e
+cat "$tmp/broken.txt"
+[ "$code" -eq 1 ] || { echo "an unplayable level: expected exit 1, got $code"; exit 1; }
+[ "$(grep -c "no path trigger engages this group" "$tmp/broken.txt")" -eq 2 ] # the level, the list's summary
+grep -q "^$tmp/broken/assets/levels/Level16.json: /object/children/6/children/1: Level16 > Enemy Groups > Group 2: no path trigger engages this group .*add a trigger where the run should stop for them$" "$tmp/broken.txt"
+grep -q "^$tmp/broken/assets/scenes/App.json: .*template 'levels/Level16' cannot be loaded" "$tmp/broken.txt"
+! grep -q "^levels/Level16.json" "$tmp/broken.txt"
+grep -q "validated .* file(s), 2 with errors" "$tmp/broken.txt"
 echo "1 passed, 0 failed"
