@@ -279,6 +279,9 @@ class World {
 
   void Register(Component& c);
   void Unregister(Component& c);
+  struct Places;
+  /// The row of `c` in the table, made if it has none.
+  Places& PlacesOf(Component& c);
   void TagChanged(GameObject& o, const std::string& oldTag);
   void ObjectAdded(GameObject& o);
   void ObjectRemoved(GameObject& o);
@@ -303,6 +306,10 @@ class World {
 
   // Declared first, so they go last: components and systems may use them as they leave.
   std::vector<ServiceSlot> services_;
+  // Where each scene component is kept: its place in the list of all, in each per-handler list
+  // and in its type's bucket. Only World.cpp knows the rows, so changing them rebuilds one file.
+  struct ComponentTable;
+  std::unique_ptr<ComponentTable> table_;
   std::unique_ptr<GameObject> sceneRoot_;
   std::unique_ptr<GameObject> templateRoot_;
   std::vector<std::unique_ptr<System>> systems_;
