@@ -113,7 +113,9 @@ void UsuallyBoss::DescribeBoss(TypeBuilder<K>& t) {
   field("skeletonRd", &UsuallyBoss::skeletonRd, "The ragdoll's bones: kinematic until OnRag lets them go");
   field("audioCall", &UsuallyBoss::audioCall, "The call that goes with every wave");
   using Op = void (K::*)();
-  t.Op("StopCollider", static_cast<Op>(&UsuallyBoss::StopCollider), "Stops the boss's body where it lies")
+  // The body's OnRag, which the boss answers with its own release.
+  t.Op("OnRag", static_cast<Op>(&UsuallyBoss::OnRag), "Lets the boss's ragdoll go")
+      .Op("StopCollider", static_cast<Op>(&UsuallyBoss::StopCollider), "Stops the boss's body where it lies")
       .Op("Wave", static_cast<Op>(&UsuallyBoss::Wave), "One wave of the arm: its men come on; it waves again timeWave later");
 }
 
