@@ -20,6 +20,7 @@
 #include "engine/physics/Physics.h"
 
 class btDiscreteDynamicsWorld;
+class btTransform;
 class btCollisionObject;
 class btPersistentManifold;
 
@@ -234,6 +235,8 @@ class PhysicsSystem final : public System {
   std::vector<Missed> missedBegins_;
   /// The event `c` hears of pair `t` when `kind` is delivered, or -1 for none.
   int HeardAs(Component& c, const Touch& t, int kind);
+  /// Whether a pose read from game code's transforms is all numbers (engine/physics/FiniteCheck.h).
+  static bool FinitePose(const Component& who, const btTransform& pose, bool& warned);
   void ForgetMissedBegins(const Collider& c);
   std::vector<Component*> hearers_;
   long long seenListeners_ = -1;

@@ -104,6 +104,41 @@ TEST(FiniteEntries, ColliderSizesRefuseNumbersThatAreNotFinite) {
   EXPECT_EQ(log.warnings().size(), 3u) << "once for each collider";
 }
 
+TEST(FiniteEntries, AnObjectMovedToANumberThatIsNotFiniteLeavesItsBodyWhereItWas) {
+  struct Case {
+    const char* what;
+    float mass;  // 0: a static collider
+    bool kinematic;
+  };
+  for (const Case& c : {Case{"a dynamic body", 1, false}, Case{"a kinematic body", 1, true},
+                        Case{"a static collider", 0, false}}) {
+    SCOPED_TRACE(c.what);
+    PhysicsScene s;
+    GameObject& crate = s.Box("Crate", {0, 3, 0}, {1, 1, 1}, c.mass);
+    if (auto* body = crate.GetComponent<Rigidbody>()) {
+      body->SetUseGravity(false);
+      body->SetKinematic(c.kinematic);
+    }
+    s.Step(2);
+    LogCapture log;
+    crate.transform().SetPosition({kNaN, 3, 0});
+    s.Step(2);
+    crate.transform().SetPosition({0, kInf, 0});
+    s.Step(2);
+    EXPECT_EQ(Physics::OverlapSphere(s.world, {0, 3, 0}, 0.2f).size(), 1u)
+        << "still found where it last was";
+    if (auto* body = crate.GetComponent<Rigidbody>()) {
+      EXPECT_TRUE(Finite(body->position()));
+    }
+    ASSERT_EQ(log.warnings().size(), 1u) << "said once";
+    EXPECT_NE(log.warnings()[0].find("Crate"), std::string::npos) << log.warnings()[0];
+    crate.transform().SetPosition({0, 6, 0});
+    s.Step(1);
+    EXPECT_EQ(Physics::OverlapSphere(s.world, {0, 6, 0}, 0.2f).size(), 1u)
+        << "a good move is taken";
+  }
+}
+
 TEST(FiniteEntries, QueriesFromANumberThatIsNotFiniteFindNothing) {
   PhysicsScene s;
   s.Box("Floor", {0, -0.5f, 0}, {20, 1, 20});
