@@ -33,22 +33,15 @@ constexpr float kSuperPunchRadius = 100;
 /// The impulse every hit body gets straight up before the throw.
 const Vec3 kUpImpulse{0, 3, 0};
 
-bool Contains(const std::string& s, const char* part) {
-  return s.find(part) != std::string::npos;
-}
-
-/// What the normal punch and the punch aim may hit: every enemy kind but the cup thrower, which
-/// falls only to the super punch or its own cup.
-bool PunchTarget(const GameObject& o) {
-  return o.CompareTag(tag::UsuallyEnemy) || o.CompareTag(tag::DoubleEnemy) ||
-         o.CompareTag(tag::UsuallyBoss) || o.CompareTag(tag::ChickenBoss);
+/// The enemy the normal punch and the punch aim may hit on `o`, if its kind is punchable.
+EnemyBody* PunchTarget(GameObject& o) {
+  EnemyBody* enemy = EnemyBody::Of(o);
+  return enemy && enemy->Punchable() ? enemy : nullptr;
 }
 
 /// Walls, doors, columns and electric traps hide a body from the super punch.
 bool Shields(const GameObject& o) {
-  const std::string& n = o.name;
-  return Contains(n, "wall") || Contains(n, ".") || Contains(n, "door") || Contains(n, "column") ||
-         Contains(n, "Electro") || n == "Door";
+  return role::Has(o, role::Shield | role::Door);
 }
 
 void SetIndexAnim(const Ref<Animator>& anim, int value) {
@@ -96,9 +89,8 @@ void GamePlay::PunchAim() {
   Transform* hit = CentreRay();
   if (!hit || attackAnim) return;
   GameObject& o = hit->gameObject();
-  if (PunchTarget(o)) {
-    EnemyBody* enemy = EnemyBody::Of(o);
-    if (!enemy || enemy->death) return;
+  if (EnemyBody* enemy = PunchTarget(o)) {
+    if (enemy->death) return;
   } else if (o.CompareTag(tag::Chicken)) {
     auto* chicken = o.GetComponent<Chicken>();
     if (!chicken || chicken->death) return;
@@ -169,34 +161,30 @@ void GamePlay::NormalPunch() {
     }
     return;
   }
-  EnemyBody* enemy = PunchTarget(o) ? EnemyBody::Of(o) : nullptr;
+  EnemyBody* enemy = PunchTarget(o);
   if (!enemy) return;
   // Asked before the blow: the double enemy's first knock-down is only a stun, and a body
   // already out for good was counted off when it went down (counted again, a passing fight
   // could read as won with live enemies left, and the aim would leave them).
   bool final = enemy->BlowIsFinal() && !enemy->CountsDead();
-  float throwForward = dropForce;
-  if (o.CompareTag(tag::ChickenBoss)) {
-    throwForward *= 1.5f;
-    attackChicken = false;
-  }
+  const EnemyBody::PunchAnswer answer = enemy->Punched();
+  float throwForward = dropForce * answer.throwScale;
+  if (answer.endsChickenStrike) attackChicken = false;
   enemy->death = true;
   // The hit pause holds this frame: the face it holds is the knocked-out one.
   if (final) enemy->ShowKnockOutFace();
   if (enemy->audioDamage) {
-    enemy->audioDamage->pitch = Random::Range(0.8f, 1.21f);
+    enemy->audioDamage->pitch = Random::Of(world()).Range(0.8f, 1.21f);
     enemy->audioDamage->Play();
   }
   if (enemy->rb) {
     enemy->rb->AddForce(kUpImpulse, ForceMode::Impulse);
     enemy->rb->AddForce(forward * throwForward + Vec3(0, 1, 0) * upDropForce, ForceMode::Impulse);
   }
-  // The bosses keep their own ragdoll timing.
-  if (o.CompareTag(tag::UsuallyEnemy) || o.CompareTag(tag::DoubleEnemy))
-    enemy->RigidbodyIsKinematicOff();
-  // Only enemies with a target point were counted by ForKill; a double enemy counts at the blow
-  // that knocks it out for good.
-  if (enemy->targetPoint && final) --forKillEnemies;
+  if (answer.releasesBones) enemy->RigidbodyIsKinematicOff();
+  // Only enemies with a target point, of kinds that count in groups, were counted by ForKill; a
+  // double enemy counts at the blow that knocks it out for good.
+  if (enemy->targetPoint && final && enemy->CountsInGroups()) --forKillEnemies;
   AfterHit(struck);
 }
 
@@ -295,12 +283,12 @@ void GamePlay::LandSuperPunch() {
       if (!c) continue;
       GameObject& o = c->gameObject();
       Collider* first = o.GetComponent<Collider>();
-      if (!first || !IsVisible(planes, first->bounds()) || o.name == "Camera" || o.name == "Player")
+      if (!first || !IsVisible(planes, first->bounds()) || role::Has(o, role::PlayerRig))
         continue;
       // Most of the sphere is the building; its line of sight is only asked for what the blow
       // would knock out, set back in reach or push.
       EnemyBody* enemy = EnemyBody::Of(o);
-      bool resetLayer = Contains(o.tag(), "Enemy") && o.layer != 0;
+      bool resetLayer = role::Has(o, role::EnemyTagged) && o.layer != 0;
       Rigidbody* body = c->attachedRigidbody();
       bool push = body && !o.CompareTag(tag::Door) && !o.GetComponent<RagdollJoint>() &&
                   std::find(bodies.begin(), bodies.end(), body) == bodies.end();
@@ -323,7 +311,7 @@ void GamePlay::LandSuperPunch() {
 
 void GamePlay::OffAttackAnim() {
   if (punch) {
-    SetIndexAnim(animHead, Random::Range(3, 6));
+    SetIndexAnim(animHead, Random::Of(world()).Range(3, 6));
     punch = false;
   } else {
     SetIndexAnim(animHead, 3);
@@ -364,7 +352,7 @@ void GamePlay::Engage(Transform* group, bool holdRun) {
     if (!enemy) continue;
     enemy->attack = true;
     // The punch never counts a cup thrower down, so for-kill groups do not wait for one.
-    if (!holdRun && !child.gameObject().CompareTag(tag::CupEnemy)) ++forKillEnemies;
+    if (!holdRun && enemy->CountsInGroups()) ++forKillEnemies;
   }
 }
 

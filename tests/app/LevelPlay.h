@@ -64,7 +64,6 @@ inline bool PlayLevel(int level, uint64_t seed, const std::function<bool(World&)
   o.level = level;
   o.logLevel = "warning";
   game::RegisterTypes();
-  game::Panel::curShowedPanels().clear();
   bool won = false;
   {
     Session session(o);
@@ -81,7 +80,6 @@ inline bool PlayLevel(int level, uint64_t seed, const std::function<bool(World&)
       if (!goOn) break;
     }
   }
-  game::Panel::curShowedPanels().clear();
   fs::remove_all(save);
   return won;
 }
