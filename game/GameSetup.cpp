@@ -63,6 +63,7 @@
 #include "game/player/BodyClearance.h"
 #include "game/player/ImpactFeel.h"
 #include "game/player/MeterChime.h"
+#include "game/ui/AimCue.h"
 #include "game/ui/DamageVignette.h"
 #include "game/ui/MusicPlayer.h"
 #include "game/player/PlayerLogic.h"
@@ -191,6 +192,7 @@ void RegisterTypes() {
   r.Add<BodyClearance>();
   r.Add<MeterChime>();
   r.Add<DamageVignette>();
+  r.Add<AimCue>();
   r.Add<MusicPlayer>();
   r.Add<ObjectGroup>();
   r.Add<SuperPunch>();

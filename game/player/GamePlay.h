@@ -186,6 +186,11 @@ class GamePlay final : public Component {
   void ForKill(Transform* group);
   /// One held group was cleared: heals the player and counts the held groups down.
   void AttackOff();
+  /// What the fists would do now, for the aim cue: a live target under the centre of the view
+  /// within reach (whether or not a punch at it is already on its way); else busy (a punch, a
+  /// cup punched back or a super punch under way); else nothing (also without a run on).
+  enum class Aim { None = 0, Target = 1, Busy = 2 };
+  Aim AimNow() const;
   /// Read-only views for the autopilot, the run report and tests.
   int HeldGroups() const { return countEnemiesGroup; }
   int ForKillEnemies() const { return forKillEnemies; }
@@ -202,6 +207,8 @@ class GamePlay final : public Component {
   /// What the ray from the centre of the screen meets within the fists' reach (layer 2 is
   /// skipped): the hit body's transform, or the collider's for a static one; null for a miss.
   Transform* CentreRay() const;
+  /// A live enemy the normal punch may hit, or a live chicken.
+  static bool LiveTarget(GameObject& o);
   void PunchBackCup();
   void NormalPunch();
   /// The normal punch's answer to a chicken: dead, and thrown hard along the view.
