@@ -62,6 +62,8 @@ const std::vector<Icon>& Table() {
       {"aim",
        {{S::Ring, {0.06f, 0.06f}, {0.94f, 0.94f}, 0, 0.12f},
         {S::Ellipse, {0.4f, 0.4f}, {0.6f, 0.6f}}}},
+      {"dot",
+       {{S::Ellipse, {0, 0}, {1, 1}}, {S::Ellipse, {0.28f, 0.28f}, {0.72f, 0.72f}, 0, 0, 0, Ink::Light}}},
       {"heart",
        {{S::Ellipse, {0.05f, 0.4f}, {0.55f, 0.9f}},
         {S::Ellipse, {0.45f, 0.4f}, {0.95f, 0.9f}},

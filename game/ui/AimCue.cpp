@@ -58,8 +58,10 @@ void AimCue::Show(Look look) {
       img->color = {1, 1, 1, 0};
       return;
     case Look::Idle:
-      img->shape = ImageShape::Circle;
-      img->color = {1, 1, 1, 0.45f};
+      // A light dot in a dark rim shows on the palest wall and the darkest floor alike.
+      img->shape = ImageShape::Icon;
+      img->icon = "dot";
+      img->color = {0.12f, 0.1f, 0.16f, 0.6f};
       if (rect) rect->sizeDelta = {idleSize, idleSize};
       return;
     case Look::Target:

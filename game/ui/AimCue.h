@@ -24,7 +24,7 @@ class AimCue final : public Component {
   /// The mark drawn (its own image and rectangle, at the centre of the canvas).
   Ref<Image> mark;
   /// Sizes of the mark, in canvas units: the dot, the target ring and the busy ring.
-  float idleSize = 10;
+  float idleSize = 14;
   float targetSize = 40;
   float busySize = 26;
 
