@@ -65,6 +65,7 @@
 #include "game/player/MeterChime.h"
 #include "game/ui/AimCue.h"
 #include "game/ui/DamageVignette.h"
+#include "game/ui/HitDirection.h"
 #include "game/ui/MusicPlayer.h"
 #include "game/player/PlayerLogic.h"
 #include "game/player/SuperPunch.h"
@@ -193,6 +194,7 @@ void RegisterTypes() {
   r.Add<MeterChime>();
   r.Add<DamageVignette>();
   r.Add<AimCue>();
+  r.Add<HitDirection>();
   r.Add<MusicPlayer>();
   r.Add<ObjectGroup>();
   r.Add<SuperPunch>();
