@@ -65,7 +65,9 @@
 #include "game/player/MeterChime.h"
 #include "game/ui/AimCue.h"
 #include "game/ui/DamageVignette.h"
+#include "game/ui/GroupDots.h"
 #include "game/ui/HitDirection.h"
+#include "game/ui/HudItem.h"
 #include "game/ui/MusicPlayer.h"
 #include "game/player/PlayerLogic.h"
 #include "game/player/SuperPunch.h"
@@ -195,6 +197,8 @@ void RegisterTypes() {
   r.Add<DamageVignette>();
   r.Add<AimCue>();
   r.Add<HitDirection>();
+  r.Add<HudItem>();
+  r.Add<GroupDots>();
   r.Add<MusicPlayer>();
   r.Add<ObjectGroup>();
   r.Add<SuperPunch>();
