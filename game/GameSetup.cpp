@@ -2,6 +2,7 @@
 #include "game/GameSetup.h"
 
 #include <algorithm>
+#include <cmath>
 #include <nlohmann/json.hpp>
 
 #include "engine/anim/AnimationSystem.h"
@@ -67,7 +68,9 @@
 #include "game/player/MeterChime.h"
 #include "game/ui/AimCue.h"
 #include "game/ui/DamageVignette.h"
+#include "game/levels/LevelLog.h"
 #include "game/ui/GroupDots.h"
+#include "game/ui/LevelReport.h"
 #include "game/ui/HitDirection.h"
 #include "game/ui/HudItem.h"
 #include "game/ui/MusicPlayer.h"
@@ -204,6 +207,8 @@ void RegisterTypes() {
   r.Add<HitDirection>();
   r.Add<HudItem>();
   r.Add<GroupDots>();
+  r.Add<LevelLog>();
+  r.Add<LevelReport>();
   r.Add<MusicPlayer>();
   r.Add<ObjectGroup>();
   r.Add<SuperPunch>();
@@ -312,6 +317,14 @@ void FillState(nlohmann::json& state, World& world) {
   if (SuperPunch* meter = FindMeter(world)) state["superPunchCharge"] = meter->Charge();
   nlohmann::json run;
   RunTotals::Of(world).Fill(run);
+  // Every level ended in this run, in order: a failed level played again is listed again.
+  run["levels"] = nlohmann::json::array();
+  if (const LevelResults* results = LevelResults::Find(world))
+    for (const LevelRun& l : results->ended())
+      run["levels"].push_back({{"level", l.level},
+                               {"result", l.won ? "won" : "failed"},
+                               {"time", std::round(l.time * 100) / 100},
+                               {"hits", l.hits}});
   state["run"] = run;
 }
 

@@ -44,8 +44,8 @@ void HitDirection::OnLateFrame() {
     return;
   }
   // A new level copy starts with no flash; a new hit starts one.
-  if (play != play_) {
-    play_ = play;
+  if (play != play_.get()) {
+    play_ = Ref<GamePlay>(play);
     hits_ = play->HitsFrom();
     flashAt_ = -1e9;
   }

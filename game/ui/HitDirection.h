@@ -14,6 +14,8 @@ class Image;
 
 namespace fw::game {
 
+class GamePlay;
+
 class HitDirection final : public Component {
  public:
   static constexpr const char* TypeName = "HitDirection";
@@ -41,7 +43,7 @@ class HitDirection final : public Component {
 
  private:
   void Apply(float fade);
-  const void* play_ = nullptr;
+  Ref<GamePlay> play_;  // empty once its level copy is gone
   int hits_ = 0;
   double flashAt_ = -1e9;
   Edges shown_;
