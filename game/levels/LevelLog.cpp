@@ -80,7 +80,9 @@ LevelResults& LevelResults::Of(World& world) {
 }
 
 std::string LevelResults::BestTimeKey(int index) {
-  return "BestTime" + std::to_string(index + 1);
+  static_assert(std::string_view(kBestTimePrefix).rfind(Prefs::kKeptLowestPrefix, 0) == 0,
+                "best times must merge as kept-lowest keys");
+  return kBestTimePrefix + std::to_string(index + 1);
 }
 
 double LevelResults::StoredBest(World& world, int index) {

@@ -46,7 +46,9 @@ class LevelResults final : public System {
   const LevelRun* current() const { return hasCurrent_ ? &current_ : nullptr; }
   const std::vector<LevelRun>& ended() const { return ended_; }
 
-  /// Stored best times: milliseconds under "BestTime<list place + 1>", lower is better.
+  /// Stored best times: milliseconds under "BestTime<list place + 1>", lower is better (the
+  /// store keeps the lower through a merge: see Prefs::kKeptLowestPrefix).
+  static constexpr const char* kBestTimePrefix = "BestTime";
   static std::string BestTimeKey(int index);
   static double StoredBest(World& world, int index);
 

@@ -25,6 +25,7 @@
 #include "game/GameSetup.h"
 #include "game/RunTotals.h"
 #include "game/Tags.h"
+#include "game/levels/LevelLog.h"
 #include "game/levels/LevelManagement.h"
 #include "game/services/ADS.h"
 #include "game/player/CameraController.h"
@@ -263,6 +264,7 @@ TEST_F(SettingsPanelTest, ResetForgetsProgressOnlyAfterItsConfirmAndKeepsTheSett
     prefs.SetInt(LevelManagement::PREFS_KEY_ALL_LEVELS, 5);
     prefs.SetInt(LevelManagement::PREFS_KEY_LEVEL_ID, 4);
     prefs.SetInt(PlayerSettings::PREFS_KEY_LOOK_SENSITIVITY, 150);
+    prefs.SetInt(LevelResults::BestTimeKey(2), 41000);
   }
   SettingsApp app(save);
   ASSERT_EQ(LevelManagement::Of(*app.world)->CurrentLevelIndex, 4);
@@ -290,6 +292,7 @@ TEST_F(SettingsPanelTest, ResetForgetsProgressOnlyAfterItsConfirmAndKeepsTheSett
   EXPECT_EQ(LevelManagement::Of(*app.world)->CurrentLevelIndex, 0);
   EXPECT_EQ(LevelManagement::Of(*app.world)->CurrentLevelCount(), 1);
   EXPECT_EQ(prefs.GetInt(PlayerSettings::PREFS_KEY_LOOK_SENSITIVITY), 150);
+  EXPECT_FALSE(prefs.HasKey(LevelResults::BestTimeKey(2))) << "best times are progress too";
   EXPECT_TRUE(app.Find("PanelMainMenu").activeSelf()) << "the first level waits at its menu";
 }
 
