@@ -44,8 +44,11 @@ void EnemiesWaypoint::PlaceOne(Camera& cam, size_t i) {
   if (!rect) return;
   Transform& view = cam.transform();
   Vec3 enemy = transEnemy[i]->position();
-  Vec3 s = cam.WorldToScreenPoint(enemy + Vec3(0, kRaise, 0));
-  bool behind = glm::dot(enemy - view.position(), view.forward()) < 0;
+  Vec3 raised = enemy + Vec3(0, kRaise, 0);
+  Vec3 s = cam.WorldToScreenPoint(raised);
+  // Behind or not by the point projected: with the view tipped down, feet ahead of the eye
+  // can go with a chest behind it, whose projection comes out mirrored.
+  bool behind = glm::dot(raised - view.position(), view.forward()) < 0;
   rect->SetScreenPosition(Place(s, behind, rect->screenRect().size(), world().screenSize));
 }
 
@@ -111,7 +114,19 @@ Vec2 EnemiesWaypoint::Place(Vec3 projected, bool behind, Vec2 markerSize, IVec2 
   auto clampTo = [](float v, float lo, float hi) {
     return lo <= hi ? std::clamp(v, lo, hi) : (lo + hi) * 0.5f;
   };
-  return {clampTo(x, minX, maxX), clampTo(projected.y, minY, maxY)};
+  Vec2 at{clampTo(x, minX, maxX), clampTo(projected.y, minY, maxY)};
+  // A marker stands for an enemy out of view: one whose point still falls inside the screen
+  // (its body out of the view's box, its chest in it) goes to the edge in its direction from
+  // the middle, never into the middle of the view over a blank wall.
+  bool inside = at.x > minX && at.x < maxX && at.y > minY && at.y < maxY;
+  if (!inside || minX > maxX || minY > maxY) return at;
+  Vec2 centre{float(screen.x) * 0.5f, float(screen.y) * 0.5f};
+  Vec2 d = at - centre;
+  if (std::abs(d.x) < 1e-3f && std::abs(d.y) < 1e-3f) d = {0, -1};  // dead centre: below
+  float tx = d.x > 0 ? (maxX - centre.x) / d.x : d.x < 0 ? (minX - centre.x) / d.x : 1e30f;
+  float ty = d.y > 0 ? (maxY - centre.y) / d.y : d.y < 0 ? (minY - centre.y) / d.y : 1e30f;
+  Vec2 edge = centre + d * std::min(tx, ty);
+  return {clampTo(edge.x, minX, maxX), clampTo(edge.y, minY, maxY)};
 }
 
 void EnemiesWaypoint::OnFrame() {
@@ -127,8 +142,9 @@ void EnemiesWaypoint::OnFrame() {
     auto* rect = imgEnemy[i]->gameObject().GetComponent<RectTransform>();
     if (!rect) continue;
     Vec3 enemy = transEnemy[i]->position();
-    Vec3 s = cam->WorldToScreenPoint(enemy + Vec3(0, kRaise, 0));
-    bool behind = glm::dot(enemy - view.position(), view.forward()) < 0;
+    Vec3 raised = enemy + Vec3(0, kRaise, 0);
+    Vec3 s = cam->WorldToScreenPoint(raised);
+    bool behind = glm::dot(raised - view.position(), view.forward()) < 0;
     Vec2 size = rect->screenRect().size();
     rects.push_back(rect);
     places.push_back(Place(s, behind, size, screen));

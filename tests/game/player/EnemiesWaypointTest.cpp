@@ -23,7 +23,10 @@ TEST(EnemiesWaypoint, PlacesMarkersInsideTheScreenTowardsTheirEnemy) {
   const IVec2 screen{540, 960};
   const Vec2 marker{60, 40};  // half sizes 30 and 20
   const PlaceCase cases[] = {
-      {"in front, inside", {200, 300, 5}, false, {200, 300}},
+      // Its body out of view, its chest in it: on the edge in its direction from the middle.
+      {"in front, inside, below left of the middle", {200, 300, 5}, false, {270 - 70 * 460.0f / 180, 20}},
+      {"in front, inside, right of the middle", {400, 480, 5}, false, {510, 480}},
+      {"in front, at the very middle", {270, 480, 5}, false, {270, 20}},
       {"in front, left of the screen", {-150, 300, 5}, false, {30, 300}},
       {"in front, right and above", {900, 1500, 5}, false, {510, 940}},
       {"in front, below", {100, -80, 5}, false, {100, 20}},
