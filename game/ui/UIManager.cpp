@@ -118,8 +118,13 @@ bool UIManager::Back() {
     settings->Back();
     return true;
   }
-  if (curState_ != State::Play) return false;
-  settings->Open();
+  return OpenPause();
+}
+
+bool UIManager::OpenPause() {
+  PanelSettings* settings = panelSettings.get();
+  if (!settings || curState_ != State::Play) return false;
+  if (!settings->isOpen()) settings->Open();
   return true;
 }
 
