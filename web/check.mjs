@@ -15,7 +15,8 @@
 import { chromium } from 'playwright-core';
 import { get } from 'node:http';
 import { execFile } from 'node:child_process';
-import { mkdtemp, rm } from 'node:fs/promises';
+import { cp, mkdtemp, readdir, rm, unlink } from 'node:fs/promises';
+import { writeWorker } from './worker.mjs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { readFile, writeFile } from 'node:fs/promises';
@@ -374,6 +375,69 @@ try {
           !log.lines.some((l) => /run ended|^autoplay:/.test(l)) && sLink.start === false && sLink.frames > 40,
           `start=${sLink.start}, ${sLink.frames} frames`);
     await page.close();
+
+    // 5e. A new build on the server: the open game goes on with the build it started with (its
+    //     page and its files, all from the old worker, never a mix), and the next visit after
+    //     every page of it is closed gets the new one. On a copy of the build, changed in place.
+    {
+      const folder = await mkdtemp(join(tmpdir(), 'fistway-update-'));
+      const copy = join(folder, 'dist');
+      const builds = await serve(copy);
+      let updater = null;
+      try {
+        await cp(dist, copy, { recursive: true });
+        // The copy is served uncompressed, so the files changed below are what is sent.
+        for (const f of await readdir(copy)) if (/\.(br|gz)$/.test(f)) await unlink(join(copy, f));
+        const at = `http://127.0.0.1:${builds.address().port}/`;
+        // A browser of its own: started with --disable-gpu, this Chromium never looks for the
+        // new worker in this run (seen with Chromium 156), while one started without it does.
+        updater = await chromium.launch({ executablePath: process.env.FISTWAY_CHROMIUM || '/usr/bin/chromium',
+                                          args: browserArgs.filter((a) => a !== '--disable-gpu') });
+        const ctx = await updater.newContext({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 2,
+                                               isMobile: true, hasTouch: true });
+        const visit = async (page) => {
+          const lines = [];
+          page.on('console', (m) => lines.push(m.text()));
+          await page.goto(at);
+          for (let i = 0; i < 600 && !lines.some((l) => /^first frame after/.test(l)); i++) await new Promise((r) => setTimeout(r, 50));
+          // Which build the page is, and which its game file is, as the page's own fetch gets it.
+          return page.evaluate(async () => ({
+            page: document.documentElement.dataset.build || 'first',
+            script: /\/\/ build two\n$/.test(await (await fetch('fistway.js')).text()) ? 'two' : 'first',
+            started: true }));
+        };
+        let page = await ctx.newPage();
+        const first = await visit(page);
+        await page.evaluate(() => navigator.serviceWorker.ready);
+        // The second build, a few seconds later (the browser does not look for a newer worker
+        // again within a second or two of installing one): another page and another game file.
+        await new Promise((r) => setTimeout(r, 4000));
+        const html = await readFile(join(copy, 'index.html'), 'utf8');
+        await writeFile(join(copy, 'index.html'), html.replace('<html lang="en">', '<html lang="en" data-build="two">'));
+        await writeFile(join(copy, 'fistway.js'), (await readFile(join(copy, 'fistway.js'), 'utf8')) + '\n// build two\n');
+        await writeWorker(copy);
+        const reloaded = await visit(page);
+        // The new worker has fetched its set and waits for the old build's pages to close.
+        const waiting = await page.evaluate(async () => {
+          const r = await navigator.serviceWorker.getRegistration();
+          for (let i = 0; i < 300 && !(r && r.waiting); i++) await new Promise((ok) => setTimeout(ok, 100));
+          return r && r.waiting ? true : `controlled ${!!navigator.serviceWorker.controller}, installing ${!!(r && r.installing)}, active ${!!(r && r.active)}`;
+        });
+        await page.close();
+        page = await ctx.newPage();
+        const next = await visit(page);
+        check('a reload during an update keeps the build the page started with, page and files alike',
+              first.page === 'first' && reloaded.page === 'first' && reloaded.script === 'first' && waiting === true,
+              `first ${JSON.stringify(first)}, reloaded ${JSON.stringify(reloaded)}, new worker waiting ${waiting}`);
+        check('once its pages are closed, the next visit is the new build, page and files alike',
+              next.page === 'two' && next.script === 'two', JSON.stringify(next));
+        await ctx.close();
+      } finally {
+        if (updater) await updater.close();
+        builds.close();
+        await rm(folder, { recursive: true, force: true });
+      }
+    }
 
     // 5b. Installable, and a second visit without the network: the service worker registered at
     //     the first visit answers for every file.
