@@ -6,9 +6,12 @@
 #include <fstream>
 #include <iostream>
 #include <nlohmann/json.hpp>
+#include <set>
 
 #include "app/DataFormat.h"
+#include "app/LevelPlayChecks.h"
 #include "app/Options.h"
+#include "app/Preview.h"
 #include "app/Run.h"
 #include "engine/core/Log.h"
 #include "engine/data/Assets.h"
@@ -20,8 +23,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-/// The .json files below `folder`, sorted; a folder that cannot be read (or one of its
-/// subfolders) is an error of its own, as is a folder without any data file.
+/// The .json files below `folder` (links among them, whether or not they lead to a file),
+/// sorted; a folder that cannot be read (or one of its subfolders) is an error of its own, as
+/// is a folder without any data file.
 std::vector<std::string> FilesBelow(const std::string& folder, std::vector<std::string>& problems) {
   std::vector<std::string> found;
   std::error_code ec;
@@ -32,9 +36,11 @@ std::vector<std::string> FilesBelow(const std::string& folder, std::vector<std::
   }
   for (; it != end; it.increment(ec)) {
     if (ec) break;
+    if (it->path().extension() != ".json") continue;
+    // Everything so named but a folder is checked: one that cannot be read (a link that
+    // loops or points nowhere) is reported by the check, never skipped without a word.
     std::error_code fileEc;
-    if (it->is_regular_file(fileEc) && it->path().extension() == ".json")
-      found.push_back(it->path().string());
+    if (!it->is_directory(fileEc)) found.push_back(it->path().string());
   }
   if (ec) {
     // The iterator stops at the first folder it cannot enter; say which one.
@@ -58,6 +64,14 @@ int Validate(const Options& o) {
     }
   }
   for (auto& line : problems) std::cout << line << "\n";
+  AddPlayChecks();
+  // A file that is checked on its own reports its errors once, under its own name, not again
+  // inside every file that uses it.
+  std::set<fs::path> checked;
+  for (auto& f : files) {
+    std::error_code ec;
+    checked.insert(fs::weakly_canonical(f, ec));
+  }
   size_t bad = 0;
   for (auto& f : files) {
     // References inside a file resolve against the asset folder it sits in, when it does.
@@ -70,7 +84,13 @@ int Validate(const Options& o) {
         break;
       }
     auto errors = Assets::ValidateFile(f, root);
-    for (auto& e : errors) std::cout << e.ToString() << "\n";
+    for (auto& e : errors) {
+      if (e.file != f) {
+        fs::path own = fs::weakly_canonical(fs::path(root) / e.file, ec);
+        if (!ec && checked.count(own)) continue;
+      }
+      std::cout << e.ToString() << "\n";
+    }
     if (!errors.empty()) ++bad;
   }
   std::cout << "validated " << files.size() << " file(s), " << bad << " with errors";
@@ -79,16 +99,24 @@ int Validate(const Options& o) {
   return bad || !problems.empty() ? 1 : 0;
 }
 
-int WriteDataFormat(const std::string& file) {
-  std::string text = DataFormatText();
+int WriteDataFormat(const std::string& file, const std::string& text) {
   if (file == "-") {
     std::cout << text;
     return std::cout ? 0 : 1;
   }
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  // Written beside the target and renamed over it: a failed write leaves the old file whole,
+  // and what is not a plain file (a device, a folder) is never written through.
+  std::error_code ec;
+  if (fs::exists(file, ec) && !fs::is_regular_file(file, ec)) {
+    std::cerr << "fistway: " << file << " is not a plain file; not written\n";
+    return 1;
+  }
+  std::string temp = file + ".tmp";
+  std::ofstream out(temp, std::ios::binary | std::ios::trunc);
   out << text;
   out.close();
-  if (!out) {
+  if (!out || (fs::rename(temp, file, ec), ec)) {
+    fs::remove(temp, ec);
     std::cerr << "fistway: cannot write " << file << "\n";
     return 1;
   }
@@ -104,8 +132,10 @@ int Main(int argc, char** argv) {
   RegisterEngineTypes();
   game::RegisterTypes();
   if (!o.validate.empty()) return Validate(o);
-  if (!o.dataFormat.empty()) return WriteDataFormat(o.dataFormat);
+  if (!o.dataFormat.empty()) return WriteDataFormat(o.dataFormat, DataFormatText(o.dataDir));
+  if (!o.dataSchema.empty()) return WriteDataFormat(o.dataSchema, DataSchemaText());
   try {
+    if (!o.preview.empty()) return RunPreviewWindow(o);
     return o.headless ? RunHeadless(o) : RunDesktop(o);
   } catch (const std::exception& e) {
     std::cerr << "fistway: " << e.what() << "\n";

@@ -38,6 +38,10 @@ bool InputReplay::Load(const std::string& path, std::string& error) {
     error = path + ": larger than " + std::to_string(kMaxFileBytes >> 20) + " MiB";
     return false;
   }
+  return Read(in, path, error);
+}
+
+bool InputReplay::Read(std::istream& in, const std::string& path, std::string& error) {
   events_.clear();
   end_.reset();
   seed_ = 1;

@@ -32,6 +32,9 @@ class InputReplay {
  public:
   /// Reads `path`; on a bad file `error` says what and where.
   bool Load(const std::string& path, std::string& error);
+  /// Reads a record from `in` with the limits of one line, event and finger count that Load
+  /// keeps; `name` stands for the file in `error`.
+  bool Read(std::istream& in, const std::string& name, std::string& error);
   /// Pushes the events recorded for `frame` into `input`.
   void Feed(long long frame, InputState& input) const;
   unsigned long long seed() const { return seed_; }

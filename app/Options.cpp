@@ -85,6 +85,8 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
   cli.add_option("--window-size", windowSize, "window size in points, WxH (default 540x960)");
   cli.add_option("--data-format", o.dataFormat,
                  "write the data format reference (types, fields, models, sounds) and exit");
+  cli.add_option("--data-schema", o.dataSchema,
+                 "write the JSON Schema of data files (templates and assets) and exit");
   cli.add_option("--validate", o.validate, "check data files (or folders) and exit")
       ->expected(1, -1);
   cli.add_option("--record", o.record, "record the input of the run");
@@ -93,10 +95,16 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
   cli.add_option("--log-level", o.logLevel, "debug log level: info or warning")
       ->check(CLI::IsMember({"info", "warning"}));
   auto* scene = cli.add_option("--scene", o.scene, "open this template instead of the game");
+  auto* preview = cli.add_option("--preview", o.preview,
+                                 "look at a level (levels/Level31) with a free camera and a map; "
+                                 "it is read again when its file changes (window builds)")
+                      ->excludes(scene);
+  cli.add_flag("--preview-map", o.previewMap, "with --preview, start on the map from above");
   std::optional<std::string> level;
   cli.add_option("--level", level,
                  "play level N of the list at once (progress is kept only with --save-dir)")
-      ->excludes(scene);
+      ->excludes(scene)
+      ->excludes(preview);
   cli.add_flag("--fps", o.fps, "show the frames-per-second counter");
   cli.set_version_flag("--version", std::string("fistway ") + FISTWAY_VERSION_TEXT);
   try {
@@ -148,11 +156,17 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
                             {"--replay", cli.count("--replay") > 0, o.replay},
                             {"--state", cli.count("--state") > 0, o.state},
                             {"--scene", cli.count("--scene") > 0, o.scene},
-                            {"--data-format", cli.count("--data-format") > 0, o.dataFormat}};
+                            {"--preview", cli.count("--preview") > 0, o.preview},
+                            {"--data-format", cli.count("--data-format") > 0, o.dataFormat},
+                            {"--data-schema", cli.count("--data-schema") > 0, o.dataSchema}};
   for (auto& p : paths)
     if (p.given && p.value.empty()) return Usage(std::string(p.flag) + ": expected a name, not ''");
   for (auto& v : o.validate)
     if (v.empty()) return Usage("--validate: expected a file or folder name, not ''");
+  if (!o.preview.empty() && o.headless)
+    return Usage("--preview: needs a window (run without --headless, under Xvfb if need be)");
+  if (!o.preview.empty() && (o.autoplay || !o.record.empty() || !o.replay.empty()))
+    return Usage("--preview: shows a level, it does not play it (use --level N to play)");
   if (o.headless && !o.screenshot.empty())
     return Usage("--screenshot: needs a window (run without --headless, under Xvfb if need be)");
   if (!o.record.empty() && o.record == o.replay)

@@ -23,11 +23,14 @@ struct Options {
   int windowWidth = 540, windowHeight = 960;
   std::vector<std::string> validate;
   std::string dataFormat;  // write the data format reference here ("-": standard output)
+  std::string dataSchema;  // write the data files' JSON Schema here ("-": standard output)
   std::string record;
   std::string replay;
   std::string state;
   std::string logLevel = "info";
   std::string scene;  // a template to open instead of the game's start scene
+  std::string preview;  // a level to look at with the free camera (window builds)
+  bool previewMap = false;  // the preview starts on the map
   std::optional<int> level;  // play this level of the list (from 1) at once
   bool saveDirGiven = false;  // --save-dir was on the command line
   bool fps = false;

@@ -21,6 +21,8 @@
 #include "engine/core/World.h"
 #include "engine/data/Assets.h"
 #include "engine/input/InputSystem.h"
+#include "engine/path/Path.h"
+#include "engine/render/Camera.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/UiSystem.h"
@@ -147,6 +149,14 @@ bool Session::Open() {
                 << "folders above itself, then ./assets: name the folder with --data-dir DIR (or FISTWAY_ASSETS)\n";
     return false;
   }
+  // A level shows nothing on its own: its camera belongs to the app scene that plays it.
+  if (!options.scene.empty() && scene->GetComponentInChildren<Path>(true) &&
+      !scene->GetComponentInChildren<Camera>(true)) {
+    std::cerr << "fistway: --scene " << name << ": a level has no camera of its own; look at it "
+              << "with --preview " << name << " (or play it with --level N)\n";
+    openFailure = 2;
+    return false;
+  }
   if (options.level) {
     int count = game::LevelListSize(*scene);
     if (count < 0 || *options.level > count) {
@@ -175,9 +185,15 @@ bool Session::Frame(float seconds) {
   // What the frame changed in the stored settings lands as one write, off the frame.
   Prefs::Of(*world).Commit();
   if (autopilot) autopilot->AfterFrame();
+  levelWatch.AfterFrame(*world);
   if (world->quitRequested()) return false;
   if (options.frames && frames >= *options.frames) return false;
   if (autopilot && autopilot->done()) return false;
+  // Without a frame limit, a level the autopilot cannot end (an enemy that can never reach
+  // the player) would hold the run for ever: it gives up on it, and Finish says where.
+  if (autopilot && options.levels && !options.frames &&
+      world->time.time - levelWatch.levelStart() > kLevelGiveUp)
+    return false;
   // A replay ends where its record did, unless --frames asks for another length.
   if (replay && !options.frames && !autopilot && frames >= replay->endFrame()) return false;
   return true;
@@ -187,6 +203,20 @@ bool Session::Finish() {
   if (recorder) recorder->End(frames);
   if (autopilot) autopilot->PrintSummary();
   bool ok = true;
+  // The autopilot was asked to end some levels: a run stopped before they ended did not do
+  // what was asked, and says where it was stuck.
+  if (autopilot && options.levels && levelWatch.ended() < *options.levels) {
+    std::string where = LevelWatch::Waiting(*world, levelWatch.levelStart());
+    bool gaveUp = !options.frames && world->time.time - levelWatch.levelStart() > kLevelGiveUp;
+    std::cerr << "fistway: the run stopped after " << frames << " frames"
+              << (gaveUp ? " (a level went on for " + std::to_string(int(kLevelGiveUp)) +
+                               " s without ending)"
+                         : std::string())
+              << " with "
+              << levelWatch.ended() << " of " << *options.levels << " level(s) ended (--levels)"
+              << (where.empty() ? std::string() : ": " + where) << "\n";
+    ok = false;
+  }
   // Every write of the run is done before the program exits, and a failed one fails the run.
   Prefs& store = Prefs::Of(*world);
   if (!store.Flush()) {
@@ -207,6 +237,7 @@ bool Session::Finish() {
   s["prefs"] = prefs;
   if (auto* audio = AudioSystem::Of(*world)) s["sounds"] = audio->played().Counts();
   game::FillState(s, *world);
+  s["last"] = levelWatch.LastJson();
   if (render.drawn)
     s["render"] = {{"framesPerSecond", render.framesPerSecond},
                    {"drawCalls", render.drawCalls},

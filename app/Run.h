@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "app/LevelWatch.h"
 #include "app/Options.h"
 
 namespace fw {
@@ -41,6 +42,11 @@ struct Session {
   std::unique_ptr<InputRecorder> recorder;
   std::unique_ptr<InputReplay> replay;
   long long frames = 0;
+  /// The levels that ended, for the report and for a run cut short.
+  LevelWatch levelWatch;
+  /// Seconds of game time after which an autopilot run without --frames gives up on a level
+  /// that has not ended (the longest level takes about a minute).
+  static constexpr double kLevelGiveUp = 600;
   /// The exit status when Open fails: 1 for a file that could not be read, 2 for a flag whose
   /// value the data turned down (`--level` past the list).
   int openFailure = 1;

@@ -99,6 +99,65 @@ SuperPunch* FindMeter(World& world) {
     for (SuperPunch* meter : root->GetComponentsInChildren<SuperPunch>(true)) return meter;
   return nullptr;
 }
+
+nlohmann::json Position(const Transform& t) {
+  Vec3 p = t.position();
+  return {p.x, p.y, p.z};
+}
+
+/// One entry per enemy and chicken of the level, in the order the world holds them; `listed`
+/// gets their transforms in the same order, for the markers to name their enemy by.
+nlohmann::json EnemyList(World& world, std::vector<const Transform*>& listed) {
+  nlohmann::json list = nlohmann::json::array();
+  auto entry = [&](const Component& c, std::string_view kind) -> nlohmann::json& {
+    const GameObject& o = c.gameObject();
+    nlohmann::json e = {{"kind", kind}, {"name", o.name}, {"position", Position(o.transform())}};
+    if (const GameObject* group = o.parent()) e["group"] = group->name;
+    listed.push_back(&o.transform());
+    list.push_back(std::move(e));
+    return list.back();
+  };
+  for (EnemyBody* enemy : world.FindComponents<EnemyBody>()) {
+    if (enemy->gameObject().destroying()) continue;
+    nlohmann::json& e = entry(*enemy, enemy->type().name);
+    e["status"] = enemy->CountsDead() ? "dead" : enemy->death ? "down" : "alive";
+    e["death"] = enemy->death;
+    // Knocked out for good: the double enemy's own flag; any knock-out of the other kinds.
+    e["deathFull"] = enemy->CountsDead();
+    e["floor"] = enemy->floor;
+    e["engaged"] = enemy->attack;
+  }
+  for (Chicken* chicken : world.FindComponents<Chicken>()) {
+    if (chicken->gameObject().destroying()) continue;
+    nlohmann::json& e = entry(*chicken, Chicken::TypeName);
+    e["status"] = chicken->death ? "dead" : "alive";
+    e["death"] = chicken->death;
+  }
+  return list;
+}
+
+/// The warning markers on screen: where each is pinned (screen pixels, origin bottom left) and
+/// the entry of `EnemyList` it points at (-1 for an enemy not in it).
+nlohmann::json Markers(World& world, const std::vector<const Transform*>& listed) {
+  nlohmann::json markers = nlohmann::json::array();
+  EnemiesWaypoint* waypoint = EnemiesWaypoint::OnMainCamera(world);
+  if (!waypoint) return markers;
+  size_t n = std::min(waypoint->imgEnemy.size(), waypoint->transEnemy.size());
+  for (size_t i = 0; i < n; ++i) {
+    Image* image = waypoint->imgEnemy[i].get();
+    Transform* enemy = waypoint->transEnemy[i].get();
+    if (!image || !enemy || !image->gameObject().activeInHierarchy()) continue;
+    auto at = std::find(listed.begin(), listed.end(), enemy);
+    nlohmann::json m = {{"enemy", at == listed.end() ? -1 : int(at - listed.begin())},
+                        {"name", enemy->gameObject().name}};
+    if (auto* rt = image->gameObject().GetComponent<RectTransform>()) {
+      Vec2 c = rt->screenRect().center();
+      m["screen"] = {c.x, c.y};
+    }
+    markers.push_back(std::move(m));
+  }
+  return markers;
+}
 }  // namespace
 
 void RegisterTypes() {
@@ -226,6 +285,16 @@ void FillState(nlohmann::json& state, World& world) {
     enemies[status] = enemies[status].get<int>() + 1;
   }
   state["enemies"] = enemies;
+  std::vector<const Transform*> listed;
+  state["enemyList"] = EnemyList(world, listed);
+  state["markers"] = Markers(world, listed);
+  // What the elevator's indicator shows (the number of the level being played, once written).
+  for (ElevatorNumber* number : world.FindComponents<ElevatorNumber>())
+    if (!number->gameObject().destroying() && number->gameObject().activeInHierarchy())
+      if (auto* text = number->gameObject().GetComponent<TextMesh3D>()) {
+        state["elevatorNumber"] = text->text;
+        break;
+      }
   // The meter's object is hidden at the finish, so it is looked for among inactive ones too.
   if (SuperPunch* meter = FindMeter(world)) state["superPunchCharge"] = meter->Charge();
   nlohmann::json run;

@@ -9,37 +9,37 @@
 namespace fw {
 
 void Vec3Key::Describe(TypeBuilder<Vec3Key>& t) {
-  t.Field("time", &Vec3Key::time).Field("value", &Vec3Key::value);
+  t.Field("time", &Vec3Key::time, "Seconds from the clip's start").Field("value", &Vec3Key::value, "The value at that time");
 }
 void RotationKey::Describe(TypeBuilder<RotationKey>& t) {
-  t.Field("time", &RotationKey::time).Field("value", &RotationKey::value);
+  t.Field("time", &RotationKey::time, "Seconds from the clip's start").Field("value", &RotationKey::value, "The rotation at that time, Euler angles in degrees");
 }
 void FloatKey::Describe(TypeBuilder<FloatKey>& t) {
-  t.Field("time", &FloatKey::time).Field("value", &FloatKey::value);
+  t.Field("time", &FloatKey::time, "Seconds from the clip's start").Field("value", &FloatKey::value, "The value at that time");
 }
 void BoneTrack::Describe(TypeBuilder<BoneTrack>& t) {
-  t.Field("bone", &BoneTrack::bone)
-      .Field("position", &BoneTrack::position)
-      .Field("rotation", &BoneTrack::rotation)
-      .Field("scale", &BoneTrack::scale);
+  t.Field("bone", &BoneTrack::bone, "Below the animated object: a name path (\"spine/head\"), or a single name found anywhere below it (a direct child first, then depth first)")
+      .Field("position", &BoneTrack::position, "Position keys, in the bone's parent's space")
+      .Field("rotation", &BoneTrack::rotation, "Rotation keys")
+      .Field("scale", &BoneTrack::scale, "Scale keys");
 }
 void PropertyTrack::Describe(TypeBuilder<PropertyTrack>& t) {
-  t.Field("bone", &PropertyTrack::bone)
-      .Field("property", &PropertyTrack::property)
-      .Field("keys", &PropertyTrack::keys);
+  t.Field("bone", &PropertyTrack::bone, "As BoneTrack::bone")
+      .Field("property", &PropertyTrack::property, "The animated value: a component's field, as Component.field")
+      .Field("keys", &PropertyTrack::keys, "The value's keys");
 }
 void ClipEvent::Describe(TypeBuilder<ClipEvent>& t) {
-  t.Field("time", &ClipEvent::time)
-      .Field("function", &ClipEvent::function)
-      .Field("number", &ClipEvent::number)
-      .Field("text", &ClipEvent::text);
+  t.Field("time", &ClipEvent::time, "Seconds from the clip's start at which the event fires")
+      .Field("function", &ClipEvent::function, "The operation called on the animated object's components")
+      .Field("number", &ClipEvent::number, "The number argument, for an operation that takes one")
+      .Field("text", &ClipEvent::text, "The text argument, for an operation that takes one");
 }
 void AnimationClip::Describe(TypeBuilder<AnimationClip>& t) {
-  t.Field("length", &AnimationClip::length)
-      .Field("loop", &AnimationClip::loop)
-      .Field("bones", &AnimationClip::bones)
-      .Field("properties", &AnimationClip::properties)
-      .Field("events", &AnimationClip::events);
+  t.Field("length", &AnimationClip::length, "Seconds one pass of the clip lasts")
+      .Field("loop", &AnimationClip::loop, "Starts again from the beginning at its end")
+      .Field("bones", &AnimationClip::bones, "The bones it moves, each with its keys")
+      .Field("properties", &AnimationClip::properties, "The component fields it animates")
+      .Field("events", &AnimationClip::events, "Operations called at given times");
 }
 
 namespace {

@@ -6,33 +6,33 @@
 namespace fw {
 
 void AnimatorParameter::Describe(TypeBuilder<AnimatorParameter>& t) {
-  t.Field("name", &AnimatorParameter::name)
-      .Field("type", &AnimatorParameter::type)
-      .Field("value", &AnimatorParameter::value);
+  t.Field("name", &AnimatorParameter::name, "The name conditions and the game set it by")
+      .Field("type", &AnimatorParameter::type, "Int, Float, Bool or Trigger")
+      .Field("value", &AnimatorParameter::value, "The starting value (a bool: 0 or 1)");
 }
 void AnimatorState::Describe(TypeBuilder<AnimatorState>& t) {
-  t.Field("name", &AnimatorState::name)
-      .Field("clip", &AnimatorState::clip)
-      .Field("speed", &AnimatorState::speed);
+  t.Field("name", &AnimatorState::name, "The name transitions and Play use")
+      .Field("clip", &AnimatorState::clip, "The clip the state plays")
+      .Field("speed", &AnimatorState::speed, "Multiplies the clip's playing speed");
 }
 void TransitionCondition::Describe(TypeBuilder<TransitionCondition>& t) {
-  t.Field("parameter", &TransitionCondition::parameter)
-      .Field("mode", &TransitionCondition::mode)
-      .Field("value", &TransitionCondition::value);
+  t.Field("parameter", &TransitionCondition::parameter, "The parameter tested")
+      .Field("mode", &TransitionCondition::mode, "How it is compared with `value` (Equals, NotEqual, Greater, Less, If, IfNot)")
+      .Field("value", &TransitionCondition::value, "What the parameter is compared with");
 }
 void AnimatorTransition::Describe(TypeBuilder<AnimatorTransition>& t) {
-  t.Field("from", &AnimatorTransition::from)
-      .Field("to", &AnimatorTransition::to)
-      .Field("conditions", &AnimatorTransition::conditions)
-      .Field("fade", &AnimatorTransition::fade)
-      .Field("atEnd", &AnimatorTransition::atEnd)
-      .Field("toSelf", &AnimatorTransition::toSelf);
+  t.Field("from", &AnimatorTransition::from, "The state it leaves")
+      .Field("to", &AnimatorTransition::to, "The state it enters")
+      .Field("conditions", &AnimatorTransition::conditions, "All must hold")
+      .Field("fade", &AnimatorTransition::fade, "Seconds of cross-fade into the new state")
+      .Field("atEnd", &AnimatorTransition::atEnd, "Only once the state's clip has played one full pass")
+      .Field("toSelf", &AnimatorTransition::toSelf, "May restart the state it is already in (off by default, so an any-state transition whose condition holds does not restart its state every frame)");
 }
 void AnimatorController::Describe(TypeBuilder<AnimatorController>& t) {
-  t.Field("parameters", &AnimatorController::parameters)
-      .Field("states", &AnimatorController::states)
-      .Field("transitions", &AnimatorController::transitions)
-      .Field("defaultState", &AnimatorController::defaultState);
+  t.Field("parameters", &AnimatorController::parameters, "The values the game sets and the transitions test")
+      .Field("states", &AnimatorController::states, "Its states, each playing a clip")
+      .Field("transitions", &AnimatorController::transitions, "The ways from one state to another and when they are taken")
+      .Field("defaultState", &AnimatorController::defaultState, "The state entered first");
 }
 
 const AnimatorState* AnimatorController::FindState(std::string_view name) const {

@@ -7,7 +7,7 @@
 namespace fw {
 
 void AudioListener::Describe(TypeBuilder<AudioListener>& t) {
-  t.Field("volume", &AudioListener::volume);
+  t.Field("volume", &AudioListener::volume, "Master loudness of everything heard, 0..1");
 }
 
 void AudioListener::OnEnable() {

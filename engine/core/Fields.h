@@ -323,6 +323,71 @@ const TypeInfo* RecordTypeOf() {
   }
 }
 
+template <class V>
+concept HasSchema = requires(nlohmann::json& j) { FieldCodec<V>::Schema(j); };
+
+/// The JSON Schema of a value as data writes it, for editors and the data checks' own tests;
+/// values read by a codec of their own are described by its `Schema`, else taken as they come.
+template <class V>
+void SchemaOf(nlohmann::json& out) {
+  auto numbers = [&out](int n) {
+    out = {{"type", "array"}, {"items", {{"type", "number"}}}, {"minItems", n}, {"maxItems", n}};
+  };
+  if constexpr (HasSchema<V>) {
+    FieldCodec<V>::Schema(out);
+  } else if constexpr (std::is_same_v<V, bool>) {
+    out = {{"type", "boolean"}};
+  } else if constexpr (std::is_integral_v<V>) {
+    out = {{"type", "integer"}};
+  } else if constexpr (std::is_arithmetic_v<V>) {
+    out = {{"type", "number"}};
+  } else if constexpr (std::is_same_v<V, std::string>) {
+    out = {{"type", "string"}};
+  } else if constexpr (std::is_same_v<V, Vec2>) {
+    numbers(2);
+  } else if constexpr (std::is_same_v<V, Vec3> || std::is_same_v<V, Quat>) {
+    numbers(3);
+  } else if constexpr (std::is_same_v<V, Vec4>) {
+    numbers(4);
+  } else if constexpr (std::is_same_v<V, Color>) {
+    out = {{"type", "array"},
+           {"items", {{"type", "number"}, {"minimum", 0}, {"maximum", 1}}},
+           {"minItems", 3},
+           {"maxItems", 4}};
+  } else if constexpr (std::is_enum_v<V>) {
+    nlohmann::json names = nlohmann::json::array();
+    for (auto* n : EnumNames<V>::names) names.push_back(n);
+    out = {{"anyOf", {{{"enum", names}}, {{"type", "integer"}, {"minimum", 0}}}}};
+  } else if constexpr (IsRef<V>::value) {
+    out = {{"anyOf",
+            {{{"type", "null"}},
+             {{"type", "object"},
+              {"properties", {{"ref", {{"type", "string"}}}}},
+              {"required", {"ref"}},
+              {"additionalProperties", false}},
+             {{"type", "object"},
+              {"properties", {{"template", {{"type", "string"}}}}},
+              {"required", {"template"}},
+              {"additionalProperties", false}}}}};
+  } else if constexpr (IsAssetPtr<V>::value) {
+    out = {{"anyOf",
+            {{{"type", "null"}},
+             {{"type", "object"},
+              {"properties", {{"asset", {{"type", "string"}}}}},
+              {"required", {"asset"}},
+              {"additionalProperties", false}}}}};
+  } else if constexpr (IsVector<V>::value) {
+    nlohmann::json items;
+    SchemaOf<typename V::value_type>(items);
+    out = {{"type", "array"}, {"items", items}};
+  } else if constexpr (HasDescribe<V> && !std::is_base_of_v<Component, V> &&
+                       !std::is_base_of_v<Asset, V>) {
+    out = {{"$ref", "#/$defs/" + TypeInfoOf<V>().name}};
+  } else {
+    out = nlohmann::json::object();
+  }
+}
+
 /// A value in the form data writes it, for the data format reference.
 template <class V>
 std::string ShowValue(const V& v) {
@@ -365,9 +430,11 @@ std::string ShowValue(const V& v) {
 
 template <class T>
 template <class V>
-TypeBuilder<T>& TypeBuilder<T>::Field(const char* name, V T::*member) {
+TypeBuilder<T>& TypeBuilder<T>::Field(const char* name, V T::*member, const char* doc) {
   FieldInfo f;
   f.name = name;
+  f.doc = doc;
+  f.schema = &detail::SchemaOf<V>;
   f.expected = FieldCodec<V>::expected;
   f.read = [member](void* owner, const nlohmann::json& j, ReadContext& ctx) {
     FieldCodec<V>::Read(static_cast<T*>(owner)->*member, j, ctx);
@@ -382,6 +449,7 @@ TypeBuilder<T>& TypeBuilder<T>::Field(const char* name, V T::*member) {
   // A later declaration of the same name (a kind overriding its body's field) replaces it.
   for (auto& existing : info_.fields)
     if (existing.name == f.name) {
+      if (f.doc.empty()) f.doc = existing.doc;
       existing = std::move(f);
       return *this;
     }
@@ -437,10 +505,11 @@ auto ConvertArg(const OpArg& arg) {
 
 template <class T>
 template <class R, class... A>
-TypeBuilder<T>& TypeBuilder<T>::Op(const char* name, R (T::*method)(A...)) {
+TypeBuilder<T>& TypeBuilder<T>::Op(const char* name, R (T::*method)(A...), const char* doc) {
   static_assert(sizeof...(A) <= 1, "a named operation takes at most one argument");
   Operation op;
   op.name = name;
+  op.doc = doc;
   if constexpr (sizeof...(A) == 0) {
     // Seen as a member of Component, a base class's operation registered by a derived type
     // compares equal to the same member named through the base (Invoke(&Base::Step, ...)).
@@ -457,6 +526,7 @@ TypeBuilder<T>& TypeBuilder<T>::Op(const char* name, R (T::*method)(A...)) {
   }
   for (auto& existing : info_.ops)
     if (existing.name == op.name) {
+      if (op.doc.empty()) op.doc = existing.doc;
       existing = std::move(op);
       return *this;
     }

@@ -82,6 +82,10 @@ struct FieldInfo {
   std::function<std::string(const void* owner)> show;
   /// The record type the field holds (itself or in a list), for the reference; else null.
   const TypeInfo* record = nullptr;
+  /// What the field means to a designer, in one line (the data format reference shows it).
+  std::string doc;
+  /// Writes the JSON Schema of the field's value (records as {"$ref": "#/$defs/NAME"}).
+  void (*schema)(nlohmann::json& out) = nullptr;
 };
 
 struct Operation {
@@ -91,6 +95,8 @@ struct Operation {
   /// The member function of a component's operation without argument, to find its name from
   /// the member (null for the others).
   void (Component::*member)() = nullptr;
+  /// What calling it does, in one line (the data format reference shows it).
+  std::string doc;
 };
 
 struct TypeInfo {
@@ -121,11 +127,13 @@ class TypeBuilder {
  public:
   explicit TypeBuilder(TypeInfo& info) : info_(info) {}
   /// A scene-data field, read from data under `name` and copied with the object.
+  /// `doc` says in one line what it means to a designer.
   template <class V>
-  TypeBuilder& Field(const char* name, V T::*member);
-  /// A named operation with no argument or one argument (number, flag, text, object).
+  TypeBuilder& Field(const char* name, V T::*member, const char* doc = "");
+  /// A named operation with no argument or one argument (number, flag, text, object); `doc`
+  /// says in one line what calling it does.
   template <class R, class... A>
-  TypeBuilder& Op(const char* name, R (T::*method)(A...));
+  TypeBuilder& Op(const char* name, R (T::*method)(A...), const char* doc = "");
   TypeInfo& info() { return info_; }
 
  private:

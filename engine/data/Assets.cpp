@@ -707,9 +707,16 @@ GameObject* Assets::LoadTemplateFrom(const std::string& text, const std::string&
     return nullptr;
   }
   for (auto& [key, value] : j.items())
-    if (key != "object") {
+    if (key == "about") {
+      // What the template is for, in one line: the data format reference lists it.
+      if (!value.is_string()) {
+        ctx.Push(key);
+        ctx.Error("expected a text: what the template is for, in one line");
+        ctx.Pop();
+      }
+    } else if (key != "object") {
       ctx.Push(key);
-      ctx.Error("unknown key '" + key + "' of a template file");
+      ctx.Error("unknown key '" + key + "' of a template file (it holds \"object\" and \"about\")");
       ctx.Pop();
     }
   // Everything is built in a staging object of the template store, where nothing runs, and
@@ -810,7 +817,16 @@ std::vector<DataError> Assets::ValidateFile(const std::string& path, const std::
   }
   std::stringstream ss;
   ss << in.rdbuf();
-  std::string text = ss.str();
+  return ValidateText(ss.str(), path, root);
+}
+
+std::vector<DataError> Assets::ValidateText(const std::string& text, const std::string& path,
+                                            const std::string& root) {
+  std::vector<DataError> errors;
+  if (text.size() > kMaxFileBytes) {
+    errors.push_back({path, "", "file too large (at most 16 MiB)"});
+    return errors;
+  }
   json j;
   if (!ParseFile(text, path, j, errors)) return errors;
   // A scratch world, so validation never touches the running game.

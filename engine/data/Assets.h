@@ -7,6 +7,7 @@
 //                      "children": [{"name": "Head", "id": "head"},
 //                                   {"instance": "props/Hat", "position": [0, 2, 0],
 //                                    "set": {"Hat": {"size": 2}, "brim:MeshRenderer": {...}}}]}}
+//                    A template may say in one line what it is for: {"about": "...", "object": ...}.
 // A data asset file: {"type": "SettingsProject", "fields": {"playerSpeed": 4}}
 //
 // References: {"ref": "id"} or {"ref": "id/child/path"} to an object of the same file (by its
@@ -89,6 +90,10 @@ class Assets {
   static void AddTemplateCheck(TemplateCheck check);
   /// Checks one file by path (a template or a data asset) without keeping it.
   static std::vector<DataError> ValidateFile(const std::string& path, const std::string& root);
+  /// Checks the text of a file as ValidateFile does once it has read it; `path` names it in
+  /// errors and places it under `root`.
+  static std::vector<DataError> ValidateText(const std::string& text, const std::string& path,
+                                             const std::string& root);
 
   /// Largest file read, in bytes, and deepest nesting of objects, beyond which a file is refused.
   static constexpr size_t kMaxFileBytes = 16u << 20;

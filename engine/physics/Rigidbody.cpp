@@ -13,15 +13,15 @@ namespace fw {
 using namespace physics_detail;
 
 void Rigidbody::Describe(TypeBuilder<Rigidbody>& t) {
-  t.Field("mass", &Rigidbody::mass_)
-      .Field("drag", &Rigidbody::drag_)
-      .Field("angularDrag", &Rigidbody::angularDrag_)
-      .Field("useGravity", &Rigidbody::useGravity_)
-      .Field("isKinematic", &Rigidbody::isKinematic_)
-      .Field("freezeRotation", &Rigidbody::freezeRotation_)
-      .Field("constraints", &Rigidbody::constraints_)
-      .Field("velocity", &Rigidbody::velocity_)
-      .Field("angularVelocity", &Rigidbody::angularVelocity_);
+  t.Field("mass", &Rigidbody::mass_, "Kilograms")
+      .Field("drag", &Rigidbody::drag_, "Linear and angular damping, 0..1 of the velocity lost per second (Bullet's damping)")
+      .Field("angularDrag", &Rigidbody::angularDrag_, "Slows its turning, per second")
+      .Field("useGravity", &Rigidbody::useGravity_, "Gravity pulls it")
+      .Field("isKinematic", &Rigidbody::isKinematic_, "A kinematic body follows its transform and is moved by nothing else")
+      .Field("freezeRotation", &Rigidbody::freezeRotation_, "Freezes all rotation (on top of the constraints)")
+      .Field("constraints", &Rigidbody::constraints_, "Movements and turns it is locked against")
+      .Field("velocity", &Rigidbody::velocity_, "Its starting velocity, units a second")
+      .Field("angularVelocity", &Rigidbody::angularVelocity_, "Its starting turn, radians a second");
 }
 
 Rigidbody::Rigidbody() = default;

@@ -7,9 +7,9 @@
 namespace fw {
 
 void Camera::Describe(TypeBuilder<Camera>& t) {
-  t.Field("fieldOfView", &Camera::fieldOfView)
-      .Field("nearClipPlane", &Camera::nearClipPlane)
-      .Field("farClipPlane", &Camera::farClipPlane);
+  t.Field("fieldOfView", &Camera::fieldOfView, "Vertical field of view in degrees")
+      .Field("nearClipPlane", &Camera::nearClipPlane, "Nearest distance drawn, world units")
+      .Field("farClipPlane", &Camera::farClipPlane, "Farthest distance drawn, world units");
 }
 
 Camera* Camera::Main(const World& w) {

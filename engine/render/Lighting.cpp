@@ -15,13 +15,13 @@ void RenderSettings::SetSkybox(std::shared_ptr<const SkyMaterial> sky) {
 }
 
 void SceneLighting::Describe(TypeBuilder<SceneLighting>& t) {
-  t.Field("ambientSky", &SceneLighting::ambientSky)
-      .Field("ambientGround", &SceneLighting::ambientGround)
-      .Field("fog", &SceneLighting::fog)
-      .Field("fogColor", &SceneLighting::fogColor)
-      .Field("fogStart", &SceneLighting::fogStart)
-      .Field("fogEnd", &SceneLighting::fogEnd)
-      .Field("skybox", &SceneLighting::skybox);
+  t.Field("ambientSky", &SceneLighting::ambientSky, "Ambient light from above")
+      .Field("ambientGround", &SceneLighting::ambientGround, "Ambient light from below")
+      .Field("fog", &SceneLighting::fog, "Far things fade into the fog colour")
+      .Field("fogColor", &SceneLighting::fogColor, "The fog's colour (a sky gives its horizon colour instead)")
+      .Field("fogStart", &SceneLighting::fogStart, "Distance from the eye where the fog starts")
+      .Field("fogEnd", &SceneLighting::fogEnd, "Distance from the eye where the fog is whole")
+      .Field("skybox", &SceneLighting::skybox, "The sky drawn behind everything (a SkyMaterial asset); none keeps the current one");
 }
 
 void SceneLighting::OnEnable() {
@@ -38,7 +38,7 @@ void SceneLighting::OnEnable() {
 }
 
 void Light::Describe(TypeBuilder<Light>& t) {
-  t.Field("color", &Light::color).Field("intensity", &Light::intensity);
+  t.Field("color", &Light::color, "The light's colour").Field("intensity", &Light::intensity, "0..2");
 }
 
 }  // namespace fw

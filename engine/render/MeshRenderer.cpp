@@ -9,10 +9,10 @@
 namespace fw {
 
 void MeshRenderer::Describe(TypeBuilder<MeshRenderer>& t) {
-  t.Field("model", &MeshRenderer::model)
-      .Field("modelParams", &MeshRenderer::modelParams)
-      .Field("materials", &MeshRenderer::materials)
-      .Field("mesh", &MeshRenderer::mesh);
+  t.Field("model", &MeshRenderer::model, "The procedural model to show (see models::Names())")
+      .Field("modelParams", &MeshRenderer::modelParams, "The model's shape and colours (size, color, accent and the model's own keys)")
+      .Field("materials", &MeshRenderer::materials, "Looks by slot")
+      .Field("mesh", &MeshRenderer::mesh, "The mesh drawn");
 }
 
 std::vector<std::string> MeshRenderer::Problems() const {
@@ -84,11 +84,11 @@ void MeshRenderer::SetColor(const Color& c) {
 }
 
 void SkinnedMeshRenderer::Describe(TypeBuilder<SkinnedMeshRenderer>& t) {
-  t.Field("rig", &SkinnedMeshRenderer::rig)
-      .Field("bones", &SkinnedMeshRenderer::bones)
-      .Field("models", &SkinnedMeshRenderer::models)
-      .Field("modelParams", &SkinnedMeshRenderer::modelParams)
-      .Field("materials", &SkinnedMeshRenderer::materials);
+  t.Field("rig", &SkinnedMeshRenderer::rig, "\"humanoid\": the 11-bone body")
+      .Field("bones", &SkinnedMeshRenderer::bones, "The objects its parts follow, one a mesh part")
+      .Field("models", &SkinnedMeshRenderer::models, "One model name per bone (empty entries draw nothing)")
+      .Field("modelParams", &SkinnedMeshRenderer::modelParams, "Shirt (the main colour) and accent (trousers) for the humanoid's parts")
+      .Field("materials", &SkinnedMeshRenderer::materials, "Shared by every part: for the humanoid, slot 0 is the shirt (the tint an enemy changes), then skin, trousers, shoes, hair");
 }
 
 void SkinnedMeshRenderer::OnCreate() {

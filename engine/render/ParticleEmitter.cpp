@@ -7,18 +7,18 @@
 namespace fw {
 
 void ParticleEmitter::Describe(TypeBuilder<ParticleEmitter>& t) {
-  t.Field("look", &ParticleEmitter::look)
-      .Field("playOnEnable", &ParticleEmitter::playOnEnable)
-      .Field("rate", &ParticleEmitter::rate)
-      .Field("burst", &ParticleEmitter::burst)
-      .Field("startSize", &ParticleEmitter::startSize)
-      .Field("startSpeed", &ParticleEmitter::startSpeed)
-      .Field("lifetime", &ParticleEmitter::lifetime)
-      .Field("color", &ParticleEmitter::color)
-      .Field("loop", &ParticleEmitter::loop)
-      .Op("Play", &ParticleEmitter::Play)
-      .Op("Stop", &ParticleEmitter::Stop)
-      .Op("Restart", &ParticleEmitter::Restart);
+  t.Field("look", &ParticleEmitter::look, "The look the emitter starts from (a name given to particles::AddLook)")
+      .Field("playOnEnable", &ParticleEmitter::playOnEnable, "Starts emitting each time it is switched on")
+      .Field("rate", &ParticleEmitter::rate, "-1 keeps the preset's value")
+      .Field("burst", &ParticleEmitter::burst, "Particles sent at once when it plays")
+      .Field("startSize", &ParticleEmitter::startSize, "Size of a new particle, world units")
+      .Field("startSpeed", &ParticleEmitter::startSpeed, "Speed of a new particle, units a second")
+      .Field("lifetime", &ParticleEmitter::lifetime, "Seconds a particle lives")
+      .Field("color", &ParticleEmitter::color, "Colour at birth (alpha 0 keeps the preset's)")
+      .Field("loop", &ParticleEmitter::loop, "0 keeps the preset's looping")
+      .Op("Play", &ParticleEmitter::Play, "Starts emitting (and sends its burst)")
+      .Op("Stop", &ParticleEmitter::Stop, "Stops emitting; live particles run out")
+      .Op("Restart", &ParticleEmitter::Restart, "Clears the living particles and plays again");
 }
 
 std::vector<std::string> ParticleEmitter::Problems() const {

@@ -8,9 +8,9 @@
 namespace fw {
 
 void TextMesh3D::Describe(TypeBuilder<TextMesh3D>& t) {
-  t.Field("text", &TextMesh3D::text)
-      .Field("characterSize", &TextMesh3D::characterSize)
-      .Field("color", &TextMesh3D::color);
+  t.Field("text", &TextMesh3D::text, "The text shown")
+      .Field("characterSize", &TextMesh3D::characterSize, "Line height in world units")
+      .Field("color", &TextMesh3D::color, "The text's colour");
 }
 
 bool TextMesh3D::Build(TextDraw& out) const {

@@ -159,13 +159,13 @@ void ClickEvent::Invoke(const Component& owner) const {
 // ---------------------------------------------------------------- the button
 
 void Button::Describe(TypeBuilder<Button>& t) {
-  t.Field("interactable", &Button::interactable)
-      .Field("targetGraphic", &Button::targetGraphic)
-      .Field("normalColor", &Button::normalColor)
-      .Field("pressedColor", &Button::pressedColor)
-      .Field("disabledColor", &Button::disabledColor)
-      .Field("onClick", &Button::onClick)
-      .Op("Press", &Button::Press);
+  t.Field("interactable", &Button::interactable, "It can be pressed")
+      .Field("targetGraphic", &Button::targetGraphic, "The image that takes the button's colours")
+      .Field("normalColor", &Button::normalColor, "Its colour at rest")
+      .Field("pressedColor", &Button::pressedColor, "Its colour while a finger is on it")
+      .Field("disabledColor", &Button::disabledColor, "Its colour while it cannot be pressed")
+      .Field("onClick", &Button::onClick, "The operations called when it is pressed")
+      .Op("Press", &Button::Press, "Presses it as a finger would");
 }
 
 void Button::OnStart() {
@@ -227,10 +227,10 @@ Graphic* Button::Target() const {
 }
 
 void ButtonBinding::Describe(TypeBuilder<ButtonBinding>& t) {
-  t.Field("target", &ButtonBinding::target)
-      .Field("component", &ButtonBinding::component)
-      .Field("operation", &ButtonBinding::operation)
-      .Field("argument", &ButtonBinding::argument);
+  t.Field("target", &ButtonBinding::target, "The object whose component is called")
+      .Field("component", &ButtonBinding::component, "The component's type; empty calls every component with the operation")
+      .Field("operation", &ButtonBinding::operation, "The operation called")
+      .Field("argument", &ButtonBinding::argument, "The operation's argument, if it takes one");
 }
 
 }  // namespace fw

@@ -14,14 +14,14 @@ namespace fw::game {
 
 void ChickenBoss::Describe(TypeBuilder<ChickenBoss>& t) {
   DescribeBoss(t);
-  t.Field("timeAfterLastChicken", &ChickenBoss::timeAfterLastChicken)
-      .Field("chicken", &ChickenBoss::chicken)
-      .Field("chickenPointSpawn", &ChickenBoss::chickenPointSpawn)
-      .Field("countChicken", &ChickenBoss::countChicken)
-      .Field("powerDropForward", &ChickenBoss::powerDropForward)
-      .Field("powerDropUp", &ChickenBoss::powerDropUp)
-      .Op("SpawnChicken", &ChickenBoss::SpawnChicken)
-      .Op("Wave", &ChickenBoss::Wave);
+  t.Field("timeAfterLastChicken", &ChickenBoss::timeAfterLastChicken, "Seconds from the last throw to the walk-up")
+      .Field("chicken", &ChickenBoss::chicken, "The chicken template")
+      .Field("chickenPointSpawn", &ChickenBoss::chickenPointSpawn, "Where thrown chickens appear")
+      .Field("countChicken", &ChickenBoss::countChicken, "Chickens still to throw")
+      .Field("powerDropForward", &ChickenBoss::powerDropForward, "Forward and upward parts of the throw's impulse")
+      .Field("powerDropUp", &ChickenBoss::powerDropUp, "Upward part of the throw's impulse")
+      .Op("SpawnChicken", &ChickenBoss::SpawnChicken, "One throw, from the throw clip: a chicken at the spawn point, in a random orientation, pushed forward, up and a random step sideways, left in the boss's group")
+      .Op("Wave", &ChickenBoss::Wave, "Throws one chicken into the fight (from the throw clip)");
 }
 
 void ChickenBoss::CallingPhase() {
@@ -46,6 +46,14 @@ void ChickenBoss::SpawnChicken() {
   float z = float(Random::Range(0, 361));
   GameObject& copy =
       world().Instantiate(*chicken, chickenPointSpawn->position(), math::Euler(x, y, z));
+  // Its own chickens pass through its main box from the throw on. Left to the first touch, each
+  // chicken that leapt or was punched into the boss shoved it back before the pair was let go:
+  // three chickens kept it walking up at a fraction of its speed.
+  if (auto* thrown = copy.GetComponent<Chicken>())
+    if (BoxCollider* box = MainBox()) {
+      if (CapsuleCollider* body = thrown->Body()) Physics::IgnoreCollision(*box, *body);
+      if (thrown->boxCollider) Physics::IgnoreCollision(*box, *thrown->boxCollider);
+    }
   // Solid only once clear of the boss's hands (the chicken sees to it).
   if (auto* body = copy.GetComponent<CapsuleCollider>()) body->SetTrigger(true);
   float side = float(Random::Range(-1, 2));

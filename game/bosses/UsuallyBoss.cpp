@@ -37,8 +37,8 @@ bool RagdollPart(const GameObject& o) {
 
 void UsuallyBoss::Describe(TypeBuilder<UsuallyBoss>& t) {
   DescribeBoss(t);
-  t.Field("timeAfterLastEnemy", &UsuallyBoss::timeAfterLastEnemy)
-      .Field("enemies", &UsuallyBoss::enemies);
+  t.Field("timeAfterLastEnemy", &UsuallyBoss::timeAfterLastEnemy, "Seconds the boss waits after its last listed man starts walking")
+      .Field("enemies", &UsuallyBoss::enemies, "The men the boss calls");
 }
 
 // ---------------------------------------------------------------- handlers

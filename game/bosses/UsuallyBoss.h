@@ -94,19 +94,19 @@ class UsuallyBoss : public WalkUpEnemy {
 template <class K>
 void UsuallyBoss::DescribeBoss(TypeBuilder<K>& t) {
   DescribeWalkUp(t);
-  auto field = [&t](const char* name, auto UsuallyBoss::*member) {
+  auto field = [&t](const char* name, auto UsuallyBoss::*member, const char* doc) {
     using V = std::remove_reference_t<decltype(std::declval<UsuallyBoss&>().*member)>;
-    t.Field(name, static_cast<V K::*>(member));
+    t.Field(name, static_cast<V K::*>(member), doc);
   };
-  field("timeWave", &UsuallyBoss::timeWave);
-  field("animWave", &UsuallyBoss::animWave);
-  field("skeletonRd", &UsuallyBoss::skeletonRd);
-  field("audioCall", &UsuallyBoss::audioCall);
+  field("timeWave", &UsuallyBoss::timeWave, "Seconds from engagement to the first wave, and between waves");
+  field("animWave", &UsuallyBoss::animWave, "The arm wave (the chicken boss's throw, whose event throws a chicken)");
+  field("skeletonRd", &UsuallyBoss::skeletonRd, "The ragdoll's bones: kinematic until OnRag lets them go");
+  field("audioCall", &UsuallyBoss::audioCall, "The call that goes with every wave");
   using Op = void (K::*)();
   // The boss's own OnRag replaces the body's.
-  t.Op("OnRag", static_cast<Op>(&UsuallyBoss::OnRag))
-      .Op("StopCollider", static_cast<Op>(&UsuallyBoss::StopCollider))
-      .Op("Wave", static_cast<Op>(&UsuallyBoss::Wave));
+  t.Op("OnRag", static_cast<Op>(&UsuallyBoss::OnRag), "Lets the boss's ragdoll go")
+      .Op("StopCollider", static_cast<Op>(&UsuallyBoss::StopCollider), "Stops the boss's body where it lies")
+      .Op("Wave", static_cast<Op>(&UsuallyBoss::Wave), "One wave of the arm: its men come on; it waves again timeWave later");
 }
 
 }  // namespace fw::game

@@ -9,11 +9,11 @@
 namespace fw::game {
 
 void DemoFists::Describe(TypeBuilder<DemoFists>& t) {
-  t.Field("animator", &DemoFists::animator)
-      .Field("key", &DemoFists::key)
-      .Op("Punch", &DemoFists::Punch)
-      .Op("Attack", &DemoFists::Attack)
-      .Op("OffAttackHim", &DemoFists::OffAttackHim);
+  t.Field("animator", &DemoFists::animator, "The fists' animator")
+      .Field("key", &DemoFists::key, "The key that punches, by name (\"Space\", \"P\", \"F5\"...)")
+      .Op("Punch", &DemoFists::Punch, "Starts a punch unless one is under way")
+      .Op("Attack", &DemoFists::Attack, "Clip event: the moment of impact")
+      .Op("OffAttackHim", &DemoFists::OffAttackHim, "Clip event: the end of the punch clip, back to the guard");
 }
 
 void DemoFists::OnStart() {

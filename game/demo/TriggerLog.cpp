@@ -17,11 +17,11 @@ std::string NameOf(const GameObject* o) {
 }  // namespace
 
 void TriggerLog::Describe(TypeBuilder<TriggerLog>& t) {
-  t.Op("LookToward", &TriggerLog::LookToward)
-      .Op("StopLook", &TriggerLog::StopLook)
-      .Op("ChangeSpeed", &TriggerLog::ChangeSpeed)
-      .Op("WaitForKill", &TriggerLog::WaitForKill)
-      .Op("Finish", &TriggerLog::Finish);
+  t.Op("LookToward", &TriggerLog::LookToward, "Notes the call (test scenes)")
+      .Op("StopLook", &TriggerLog::StopLook, "Notes the call (test scenes)")
+      .Op("ChangeSpeed", &TriggerLog::ChangeSpeed, "Notes the call (test scenes)")
+      .Op("WaitForKill", &TriggerLog::WaitForKill, "Notes the call (test scenes)")
+      .Op("Finish", &TriggerLog::Finish, "Notes the call (test scenes)");
 }
 
 void TriggerLog::LookToward(Transform* lookPoint) {

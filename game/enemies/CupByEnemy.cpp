@@ -14,11 +14,11 @@
 namespace fw::game {
 
 void CupByEnemy::Describe(TypeBuilder<CupByEnemy>& t) {
-  t.Field("headEnemy", &CupByEnemy::headEnemy)
-      .Field("power", &CupByEnemy::power)
-      .Field("audioHit", &CupByEnemy::audioHit)
-      .Op("OffTrigger", &CupByEnemy::OffTrigger)
-      .Op("Expire", &CupByEnemy::Expire);
+  t.Field("headEnemy", &CupByEnemy::headEnemy, "The thrower's head (set at the throw)")
+      .Field("power", &CupByEnemy::power, "The thrower's throw strength")
+      .Field("audioHit", &CupByEnemy::audioHit, "The clink of the cup striking something")
+      .Op("OffTrigger", &CupByEnemy::OffTrigger, "Makes the cup solid after its throw")
+      .Op("Expire", &CupByEnemy::Expire, "Removes a cup that was never caught");
 }
 
 void CupByEnemy::OnStart() {

@@ -15,11 +15,11 @@ namespace fw::game {
 
 void DoubleEnemy::Describe(TypeBuilder<DoubleEnemy>& t) {
   DescribeWalkUp(t);
-  t.Field("deathFull", &DoubleEnemy::deathFull)
-      .Field("timeKnockout", &DoubleEnemy::timeKnockout)
-      .Field("animGetUp", &DoubleEnemy::animGetUp)
-      .Op("Resurrection", &DoubleEnemy::Resurrection)
-      .Op("EndResurrection", &DoubleEnemy::EndResurrection);
+  t.Field("deathFull", &DoubleEnemy::deathFull, "Dead for good")
+      .Field("timeKnockout", &DoubleEnemy::timeKnockout, "Seconds from the first knock-down's OnRag to the start of getting up")
+      .Field("animGetUp", &DoubleEnemy::animGetUp, "Played out on standing, from the pose the body hung in to standing upright (it keys every bone, so no limb keeps its ragdoll pose)")
+      .Op("Resurrection", &DoubleEnemy::Resurrection, "Gets the knocked-down enemy up again")
+      .Op("EndResurrection", &DoubleEnemy::EndResurrection, "Ends the getting up: it stands and fights again (or stays down, if killed for good)");
 }
 
 // ---------------------------------------------------------------- the body's differences

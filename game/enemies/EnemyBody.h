@@ -247,29 +247,29 @@ class EnemyBody : public Component {
 
 template <class K>
 void EnemyBody::DescribeBody(TypeBuilder<K>& t) {
-  auto field = [&t](const char* name, auto EnemyBody::*member) {
+  auto field = [&t](const char* name, auto EnemyBody::*member, const char* doc) {
     using V = std::remove_reference_t<decltype(std::declval<EnemyBody&>().*member)>;
-    t.Field(name, static_cast<V K::*>(member));
+    t.Field(name, static_cast<V K::*>(member), doc);
   };
-  field("attack", &EnemyBody::attack);
-  field("death", &EnemyBody::death);
-  field("idSkin", &EnemyBody::idSkin);
-  field("animIdle", &EnemyBody::animIdle);
-  field("eyes", &EnemyBody::eyes);
-  field("crossEyes", &EnemyBody::crossEyes);
-  field("skin", &EnemyBody::skin);
-  field("audioDamage", &EnemyBody::audioDamage);
-  field("audioThud", &EnemyBody::audioThud);
-  field("headTrans", &EnemyBody::headTrans);
-  field("hat", &EnemyBody::hat);
-  field("warning", &EnemyBody::warning);
-  field("otherOG", &EnemyBody::otherOG);
-  field("vent", &EnemyBody::vent);
+  field("attack", &EnemyBody::attack, "The group is engaged: it comes on and fights (set by the run's WaitForKill or ForKill)");
+  field("death", &EnemyBody::death, "Knocked out: it counts as dead (written by the blow, hazards and other bodies)");
+  field("idSkin", &EnemyBody::idSkin, "Index of the tinted material in the skin's list (0: the shirt)");
+  field("animIdle", &EnemyBody::animIdle, "The clip it stands in before and between its moves");
+  field("eyes", &EnemyBody::eyes, "Open eyes, shown while it is alive");
+  field("crossEyes", &EnemyBody::crossEyes, "Crossed-out eyes, shown once it is dead");
+  field("skin", &EnemyBody::skin, "The object with its SkinnedMeshRenderer");
+  field("audioDamage", &EnemyBody::audioDamage, "Hit sound; the punch sets its pitch and plays it");
+  field("audioThud", &EnemyBody::audioThud, "The thud of the knocked-out body striking a floor hard; may be empty");
+  field("headTrans", &EnemyBody::headTrans, "The bone its hat sits under");
+  field("hat", &EnemyBody::hat, "Hat template it wears; may be empty");
+  field("warning", &EnemyBody::warning, "Warning-marker template (a UI image) shown at the screen's edge while it is out of view");
+  field("otherOG", &EnemyBody::otherOG, "The player moved on to another group: no marker any more");
+  field("vent", &EnemyBody::vent, "Caught by a running fan; never cleared");
   using Op = void (K::*)();
-  t.Op("RigidbodyIsKinematicOn", static_cast<Op>(&EnemyBody::RigidbodyIsKinematicOn))
-      .Op("RigidbodyIsKinematicOff", static_cast<Op>(&EnemyBody::RigidbodyIsKinematicOff))
-      .Op("OnRag", static_cast<Op>(&EnemyBody::OnRag))
-      .Op("VentDeath", static_cast<Op>(&EnemyBody::VentDeath));
+  t.Op("RigidbodyIsKinematicOn", static_cast<Op>(&EnemyBody::RigidbodyIsKinematicOn), "Holds the ragdoll's bodies still (kinematic)")
+      .Op("RigidbodyIsKinematicOff", static_cast<Op>(&EnemyBody::RigidbodyIsKinematicOff), "Lets the ragdoll's bodies move")
+      .Op("OnRag", static_cast<Op>(&EnemyBody::OnRag), "Turns the knocked-out body into a ragdoll")
+      .Op("VentDeath", static_cast<Op>(&EnemyBody::VentDeath), "Kills the enemy a fan caught");
 }
 
 }  // namespace fw::game

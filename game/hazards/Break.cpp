@@ -15,13 +15,13 @@
 namespace fw::game {
 
 void Break::Describe(TypeBuilder<Break>& t) {
-  t.Field("settingsProject", &Break::settingsProject)
-      .Field("sound", &Break::sound)
-      .Field("soundFly", &Break::soundFly)
-      .Field("soundCity", &Break::soundCity)
-      .Field("bc", &Break::bc)
-      .Field("bcT", &Break::bcT)
-      .Op("OffFly", &Break::OffFly);
+  t.Field("settingsProject", &Break::settingsProject, "Source of the distance the second sound is heard up to")
+      .Field("sound", &Break::sound, "Shatter sound")
+      .Field("soundFly", &Break::soundFly, "A body flying out through the broken pane")
+      .Field("soundCity", &Break::soundCity, "Second sound started at the shatter (the street outside)")
+      .Field("bc", &Break::bc, "The pane's solid collider and its trigger volume")
+      .Field("bcT", &Break::bcT, "The pane's trigger volume (see `bc`)")
+      .Op("OffFly", &Break::OffFly, "Ends the time in which a body that broke the pane counts as flying");
 }
 
 void Break::OnStart() {

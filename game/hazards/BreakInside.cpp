@@ -12,7 +12,7 @@
 namespace fw::game {
 
 void BreakInside::Describe(TypeBuilder<BreakInside>& t) {
-  t.Field("sound", &BreakInside::sound);
+  t.Field("sound", &BreakInside::sound, "Shatter sound");
 }
 
 void BreakInside::OnContactBegin(const Contact& contact) {

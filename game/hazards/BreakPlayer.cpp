@@ -14,7 +14,7 @@
 namespace fw::game {
 
 void BreakPlayer::Describe(TypeBuilder<BreakPlayer>& t) {
-  t.Field("sound", &BreakPlayer::sound);
+  t.Field("sound", &BreakPlayer::sound, "Burst sound");
 }
 
 void BreakPlayer::OnTriggerEnter(Collider& other) {

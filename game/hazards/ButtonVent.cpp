@@ -9,7 +9,7 @@
 namespace fw::game {
 
 void ButtonVent::Describe(TypeBuilder<ButtonVent>& t) {
-  t.Field("vent", &ButtonVent::vent);
+  t.Field("vent", &ButtonVent::vent, "The fans this button switches on");
 }
 
 void ButtonVent::OnContactBegin(const Contact& contact) {

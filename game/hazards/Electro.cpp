@@ -21,11 +21,11 @@ bool Holdable(GameObject& o) {
 }  // namespace
 
 void Electro::Describe(TypeBuilder<Electro>& t) {
-  t.Field("timeEnd", &Electro::timeEnd)
-      .Field("sparkEffect", &Electro::sparkEffect)
-      .Field("audioStart", &Electro::audioStart)
-      .Field("audioElectro", &Electro::audioElectro)
-      .Op("End", &Electro::End);
+  t.Field("timeEnd", &Electro::timeEnd, "How long a caught body is held, seconds of scaled time")
+      .Field("sparkEffect", &Electro::sparkEffect, "Spark effect, shown while a body is held")
+      .Field("audioStart", &Electro::audioStart, "Sound of the catch")
+      .Field("audioElectro", &Electro::audioElectro, "Electric hum from the catch until the release")
+      .Op("End", &Electro::End, "The release (a named delayed call scheduled by the catch)");
 }
 
 void Electro::OnContactBegin(const Contact& contact) {

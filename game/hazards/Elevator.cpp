@@ -9,9 +9,9 @@
 namespace fw::game {
 
 void Elevator::Describe(TypeBuilder<Elevator>& t) {
-  t.Field("sound", &Elevator::sound)
-      .Op("OpenElevator", &Elevator::OpenElevator)
-      .Op("CloseElevator", &Elevator::CloseElevator);
+  t.Field("sound", &Elevator::sound, "Door sound, played on every open and close")
+      .Op("OpenElevator", &Elevator::OpenElevator, "Plays the sound")
+      .Op("CloseElevator", &Elevator::CloseElevator, "Plays the sound");
 }
 
 void Elevator::OnStart() {

@@ -12,7 +12,7 @@
 namespace fw::game {
 
 void ElevatorNumber::Describe(TypeBuilder<ElevatorNumber>& t) {
-  t.Op("Completed", &ElevatorNumber::Completed);
+  t.Op("Completed", &ElevatorNumber::Completed, "Marks the floor count as done (from its clip)");
 }
 
 void ElevatorNumber::OnFrame() {

@@ -23,12 +23,12 @@ constexpr std::array<std::string_view, 6> kSettingOffTags{
 }  // namespace
 
 void FireExtinguisher::Describe(TypeBuilder<FireExtinguisher>& t) {
-  t.Field("forceExplosion", &FireExtinguisher::forceExplosion)
-      .Field("timeSlowMotion", &FireExtinguisher::timeSlowMotion)
-      .Field("effectExplosion", &FireExtinguisher::effectExplosion)
-      .Field("meshRenderer", &FireExtinguisher::meshRenderer)
-      .Field("sound", &FireExtinguisher::sound)
-      .Op("Off", &FireExtinguisher::Off);
+  t.Field("forceExplosion", &FireExtinguisher::forceExplosion, "Blast force, handed to the effect on start")
+      .Field("timeSlowMotion", &FireExtinguisher::timeSlowMotion, "Length of the slow motion, seconds of scaled game time")
+      .Field("effectExplosion", &FireExtinguisher::effectExplosion, "The explosion effect: a child, inactive until the blast, with ExplosionPhysicsForce")
+      .Field("meshRenderer", &FireExtinguisher::meshRenderer, "The extinguisher's look, hidden at the blast")
+      .Field("sound", &FireExtinguisher::sound, "Blast sound")
+      .Op("Off", &FireExtinguisher::Off, "Ends the slow motion and removes the extinguisher (a named delayed call)");
 }
 
 void FireExtinguisher::OnStart() {

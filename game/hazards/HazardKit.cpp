@@ -5,6 +5,7 @@
 #include "engine/physics/RagdollJoint.h"
 #include "game/RunTotals.h"
 #include "game/enemies/EnemyBody.h"
+#include "game/levels/LevelManagement.h"
 #if __has_include("game/enemies/DoubleEnemy.h")
 #include "game/enemies/DoubleEnemy.h"
 #define FISTWAY_HAS_DOUBLE_ENEMY 1
@@ -48,6 +49,10 @@ float Scatter::Range(float lo, float hi) {
 }
 
 void SetOff(World& world, std::string_view component) {
+  // A fan running from the level data would count twice: once in the copy built silently at
+  // start, once in the copy played.
+  if (LevelManagement* levels = LevelManagement::Of(world); levels && levels->BuildingSilently())
+    return;
   RunTotals::Of(world).HazardSetOff(component);
 }
 

@@ -40,7 +40,8 @@ class Scatter {
   uint32_t state_;
 };
 
-/// Counts one setting-off of a hazard in the run totals, by its component name.
+/// Counts one setting-off of a hazard in the run totals, by its component name; not while the
+/// level copy up is the one built silently at start.
 void SetOff(World& world, std::string_view component);
 
 }  // namespace hazards

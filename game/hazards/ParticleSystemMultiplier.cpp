@@ -8,7 +8,7 @@
 namespace fw::game {
 
 void ParticleSystemMultiplier::Describe(TypeBuilder<ParticleSystemMultiplier>& t) {
-  t.Field("multiplier", &ParticleSystemMultiplier::multiplier);
+  t.Field("multiplier", &ParticleSystemMultiplier::multiplier, "The scale");
 }
 
 void ParticleSystemMultiplier::OnStart() {

@@ -6,7 +6,7 @@
 namespace fw::game {
 
 void Level::Describe(TypeBuilder<Level>& t) {
-  t.Field("LevelPrefab", &Level::LevelPrefab).Field("SkyboxMaterial", &Level::SkyboxMaterial);
+  t.Field("LevelPrefab", &Level::LevelPrefab, "The level template ({\"template\": \"levels/Level01\"})").Field("SkyboxMaterial", &Level::SkyboxMaterial, "The sky while this level is built");
 }
 
 }  // namespace fw::game

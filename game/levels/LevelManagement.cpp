@@ -28,17 +28,17 @@ void LevelManagement::OnCreate() {
 }
 
 void LevelManagement::Describe(TypeBuilder<LevelManagement>& t) {
-  t.Field("editorMode", &LevelManagement::editorMode)
-      .Field("CurrentLevelIndex", &LevelManagement::CurrentLevelIndex)
-      .Field("completedLevels", &LevelManagement::completedLevels)
-      .Field("Levels", &LevelManagement::Levels)
-      .Op("StartGame", &LevelManagement::StartGame)
-      .Op("RestartLevel", &LevelManagement::RestartLevel)
-      .Op("RestLevel", &LevelManagement::RestLevel)
-      .Op("PressStartGame", &LevelManagement::PressStartGame)
-      .Op("clearListAtIndex", &LevelManagement::clearListAtIndex)
-      .Op("NextLevel", &LevelManagement::NextLevel)
-      .Op("PrevLevel", &LevelManagement::PrevLevel);
+  t.Field("editorMode", &LevelManagement::editorMode, "Development switch, cleared on start: with it on, PrevLevel takes the index it is given and NextLevel leaves the completed-level count alone")
+      .Field("CurrentLevelIndex", &LevelManagement::CurrentLevelIndex, "Index into Levels of the level built")
+      .Field("completedLevels", &LevelManagement::completedLevels, "Number of the level the player is on, from 1 (stored as \"ALL_LEVELS\")")
+      .Field("Levels", &LevelManagement::Levels, "The campaign: every level, in the order played, with its sky")
+      .Op("StartGame", &LevelManagement::StartGame, "---- Operations the scene's controls are bound to ----")
+      .Op("RestartLevel", &LevelManagement::RestartLevel, "Rebuilds the current level")
+      .Op("RestLevel", &LevelManagement::RestLevel, "Logs a level restart (a notification point; nothing is rebuilt)")
+      .Op("PressStartGame", &LevelManagement::PressStartGame, "Logs a level start (a notification point)")
+      .Op("clearListAtIndex", &LevelManagement::clearListAtIndex, "Empties that entry's template (the entry stays)")
+      .Op("NextLevel", &LevelManagement::NextLevel, "Counts the level as completed and builds the next one")
+      .Op("PrevLevel", &LevelManagement::PrevLevel, "Builds the level before the current one");
 }
 
 int LevelManagement::CurrentLevelCount() const {
@@ -64,6 +64,7 @@ void LevelManagement::OnStart() {
   }
   // The first copy is built silently; RestartLevel switches the ears back on.
   SetListenerEnabled(false);
+  buildingSilently_ = true;
   editorMode = false;
   CurrentLevelIndex = prefs.GetInt(PREFS_KEY_ALL_LEVELS) - 1;
   SendRestart();
@@ -175,6 +176,7 @@ void LevelManagement::StartGame() {
 
 void LevelManagement::RestartLevel() {
   SetListenerEnabled(true);
+  buildingSilently_ = false;
   SendRestart();
   SelectLevel(CurrentLevelIndex, false);
 }

@@ -52,6 +52,9 @@ class LevelManagement final : public Component {
 
   /// Stored "CurrentLevelCount" + 1.
   int CurrentLevelCount() const;
+  /// The copy up now is the one built silently at start, which RestartLevel replaces 0.01 s
+  /// later before anyone plays it: what it does is no part of the run.
+  bool BuildingSilently() const { return buildingSilently_; }
 
   // ---- Operations the scene's controls are bound to ----
   void StartGame();
@@ -84,6 +87,8 @@ class LevelManagement final : public Component {
   void SetListenerEnabled(bool value);
   /// Out-of-range stored progress is reported, kept aside, and play starts at level 1.
   void StoredProgressCheck(Prefs& prefs);
+
+  bool buildingSilently_ = false;
 };
 
 }  // namespace fw::game

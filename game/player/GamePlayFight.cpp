@@ -57,11 +57,11 @@ void SetIndexAnim(const Ref<Animator>& anim, int value) {
 }  // namespace
 
 void GamePlay::DescribeFight(TypeBuilder<GamePlay>& t) {
-  t.Op("Attack", &GamePlay::Attack)
-      .Op("OffAttackAnim", &GamePlay::OffAttackAnim)
-      .Op("WaitForKill", &GamePlay::WaitForKill)
-      .Op("ForKill", &GamePlay::ForKill)
-      .Op("AttackOff", &GamePlay::AttackOff);
+  t.Op("Attack", &GamePlay::Attack, "The fists' impact: punches a waiting cup back, lands a fired super punch, or hits what lies under the centre of the view within reach")
+      .Op("OffAttackAnim", &GamePlay::OffAttackAnim, "Back to guard after a punch (one of three poses after a hit) and allows the next one")
+      .Op("WaitForKill", &GamePlay::WaitForKill, "Stops the run at `group` and sets its enemies on the player")
+      .Op("ForKill", &GamePlay::ForKill, "Sets `group`'s enemies on the player without stopping the run")
+      .Op("AttackOff", &GamePlay::AttackOff, "One held group was cleared: heals the player and counts the held groups down");
 }
 
 GameObject* GamePlay::SuperPunchEffect(GameObject& player) {
@@ -169,8 +169,10 @@ void GamePlay::NormalPunch() {
   }
   EnemyBody* enemy = PunchTarget(o) ? EnemyBody::Of(o) : nullptr;
   if (!enemy) return;
-  // Asked before the blow: the double enemy's first knock-down is only a stun.
-  bool final = enemy->BlowIsFinal();
+  // Asked before the blow: the double enemy's first knock-down is only a stun, and a body
+  // already out for good was counted off when it went down (counted again, a passing fight
+  // could read as won with live enemies left, and the aim would leave them).
+  bool final = enemy->BlowIsFinal() && !enemy->CountsDead();
   float throwForward = dropForce;
   if (o.CompareTag(tag::ChickenBoss)) {
     throwForward *= 1.5f;

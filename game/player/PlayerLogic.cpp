@@ -8,9 +8,9 @@
 namespace fw::game {
 
 void PlayerLogic::Describe(TypeBuilder<PlayerLogic>& t) {
-  t.Field("audioAttack", &PlayerLogic::audioAttack)
-      .Field("audioAttackCup", &PlayerLogic::audioAttackCup)
-      .Field("audioStart", &PlayerLogic::audioStart);
+  t.Field("audioAttack", &PlayerLogic::audioAttack, "A punch that hit")
+      .Field("audioAttackCup", &PlayerLogic::audioAttackCup, "A cup punched back")
+      .Field("audioStart", &PlayerLogic::audioStart, "Once, when the player starts");
 }
 
 void PlayerLogic::OnStart() {

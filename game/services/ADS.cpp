@@ -16,10 +16,10 @@ ADS::~ADS() = default;
 ADS* ADS::Instance(const World& world) { return world.Instance<ADS>(); }
 
 void ADS::Describe(TypeBuilder<ADS>& t) {
-  t.Op("Ad", &ADS::Ad)
-      .Op("LoadInter", &ADS::LoadInter)
-      .Op("RequestBanner", &ADS::RequestBanner)
-      .Op("RequestInter", &ADS::RequestInter);
+  t.Op("Ad", &ADS::Ad, "Shows the interstitial if one has loaded, then requests the next one")
+      .Op("LoadInter", &ADS::LoadInter, "Loads a new ad into the existing interstitial")
+      .Op("RequestBanner", &ADS::RequestBanner, "Creates the banner at the top at full width and loads it")
+      .Op("RequestInter", &ADS::RequestInter, "Creates the interstitial, subscribes to its events and loads it");
 }
 
 void ADS::OnCreate() {

@@ -31,10 +31,10 @@ void FromEnvironment(const char* name, bool& value) {
 }  // namespace
 
 void ServicesSettings::Describe(TypeBuilder<ServicesSettings>& t) {
-  t.Field("bannerId", &ServicesSettings::bannerId)
-      .Field("interstitialId", &ServicesSettings::interstitialId)
-      .Field("attributionKey", &ServicesSettings::attributionKey)
-      .Field("houseAds", &ServicesSettings::houseAds);
+  t.Field("bannerId", &ServicesSettings::bannerId, "The banner's ad unit identifier")
+      .Field("interstitialId", &ServicesSettings::interstitialId, "The interstitial's ad unit identifier")
+      .Field("attributionKey", &ServicesSettings::attributionKey, "The attribution service's key (never logged in the clear)")
+      .Field("houseAds", &ServicesSettings::houseAds, "How the game's own ads look and behave");
 }
 
 ServicesSettings ServicesSettings::Of(const World& world) {

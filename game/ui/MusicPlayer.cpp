@@ -8,7 +8,7 @@
 namespace fw::game {
 
 void MusicPlayer::Describe(TypeBuilder<MusicPlayer>& t) {
-  t.Field("source", &MusicPlayer::source);
+  t.Field("source", &MusicPlayer::source, "A looping source with the music's own volume");
 }
 
 bool MusicPlayer::MusicOn(World& world) {

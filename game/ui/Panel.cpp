@@ -57,16 +57,16 @@ void Panel::PanelList::ClosePanels() {
 Panel::Panel() = default;
 
 void Panel::Describe(TypeBuilder<Panel>& t) {
-  t.Field("animator", &Panel::animator)
-      .Field("fading", &Panel::fading)
-      .Field("hideOnStart", &Panel::hideOnStart)
-      .Field("closeOnShadowClick", &Panel::closeOnShadowClick)
-      .Field("playShowHideAudio", &Panel::playShowHideAudio)
-      .Field("saveInitialPosition", &Panel::saveInitialPosition)
-      .Op("OpenPanel", &Panel::OpenPanel)
-      .Op("ClosePanel", &Panel::ClosePanel)
-      .Op("TogglePanel", &Panel::TogglePanel)
-      .Op("CheckDeactivate", &Panel::CheckDeactivate);
+  t.Field("animator", &Panel::animator, "Plays \"Panel In\" and \"Panel Out\"")
+      .Field("fading", &Panel::fading, "Marks panels that shade what lies below (see UpperShaded)")
+      .Field("hideOnStart", &Panel::hideOnStart, "The panel is hidden when the scene starts")
+      .Field("closeOnShadowClick", &Panel::closeOnShadowClick, "A touch on the shade behind it closes it")
+      .Field("playShowHideAudio", &Panel::playShowHideAudio, "Plays the panel sounds as it opens and closes")
+      .Field("saveInitialPosition", &Panel::saveInitialPosition, "Keep the layout position the panel was placed at instead of centring it at start")
+      .Op("OpenPanel", &Panel::OpenPanel, "Switches the panel's object on, then fades in")
+      .Op("ClosePanel", &Panel::ClosePanel, "Fades out")
+      .Op("TogglePanel", &Panel::TogglePanel, "Opens the panel if it is closed, else closes it")
+      .Op("CheckDeactivate", &Panel::CheckDeactivate, "The deferred switch-off: turns the object off if the panel is closed when it runs");
 }
 
 void Panel::OnEnable() {

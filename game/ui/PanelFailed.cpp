@@ -7,9 +7,9 @@
 namespace fw::game {
 
 void PanelFailed::Describe(TypeBuilder<PanelFailed>& t) {
-  t.Field("panel", &PanelFailed::panel)
-      .Field("buttonRestart", &PanelFailed::buttonRestart)
-      .Op("HandleButtonRestartClick", &PanelFailed::HandleButtonRestartClick);
+  t.Field("panel", &PanelFailed::panel, "The panel it drives")
+      .Field("buttonRestart", &PanelFailed::buttonRestart, "The restart button")
+      .Op("HandleButtonRestartClick", &PanelFailed::HandleButtonRestartClick, "The restart button's press: an interstitial may show, then the level restarts");
 }
 
 void PanelFailed::OnEnable() {

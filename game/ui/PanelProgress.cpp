@@ -6,7 +6,7 @@
 namespace fw::game {
 
 void PanelProgress::Describe(TypeBuilder<PanelProgress>& t) {
-  t.Field("panel", &PanelProgress::panel);
+  t.Field("panel", &PanelProgress::panel, "The panel it drives");
 }
 
 }  // namespace fw::game

@@ -7,9 +7,9 @@
 namespace fw::game {
 
 void PanelWin::Describe(TypeBuilder<PanelWin>& t) {
-  t.Field("panel", &PanelWin::panel)
-      .Field("buttonNext", &PanelWin::buttonNext)
-      .Op("HandleButtonNextClick", &PanelWin::HandleButtonNextClick);
+  t.Field("panel", &PanelWin::panel, "The panel it drives")
+      .Field("buttonNext", &PanelWin::buttonNext, "The next button")
+      .Op("HandleButtonNextClick", &PanelWin::HandleButtonNextClick, "The next button's press: an interstitial may show, then the next level is built");
 }
 
 void PanelWin::OnStart() {

@@ -27,16 +27,16 @@ UIManager::~UIManager() = default;
 UIManager* UIManager::Of(const World& world) { return world.Instance<UIManager>(); }
 
 void UIManager::Describe(TypeBuilder<UIManager>& t) {
-  t.Field("panelProgress", &UIManager::panelProgress)
-      .Field("panelLevelFailed", &UIManager::panelLevelFailed)
-      .Field("panelLevelWin", &UIManager::panelLevelWin)
-      .Field("panelMainMenu", &UIManager::panelMainMenu)
-      .Field("superBtn", &UIManager::superBtn)
-      .Field("mainCanvas", &UIManager::mainCanvas)
-      .Field("panelSettings", &UIManager::panelSettings)
-      .Op("StartGame", &UIManager::StartGame)
-      .Op("Restart", &UIManager::Restart)
-      .Op("ExitGame", &UIManager::ExitGame);
+  t.Field("panelProgress", &UIManager::panelProgress, "---- Interface root: set in scene data")
+      .Field("panelLevelFailed", &UIManager::panelLevelFailed, "The failed panel")
+      .Field("panelLevelWin", &UIManager::panelLevelWin, "The won panel")
+      .Field("panelMainMenu", &UIManager::panelMainMenu, "The start menu panel")
+      .Field("superBtn", &UIManager::superBtn, "The super punch button")
+      .Field("mainCanvas", &UIManager::mainCanvas, "The interface's canvas")
+      .Field("panelSettings", &UIManager::panelSettings, "The settings panel, which is also the pause panel during play")
+      .Op("StartGame", &UIManager::StartGame, "Begins the run: sets `start` on the run controller of the object tagged \"GamePlay\"")
+      .Op("Restart", &UIManager::Restart, "Destroys the off-screen warning markers (\"WarningEnemy\" copies) under this object")
+      .Op("ExitGame", &UIManager::ExitGame, "Ends the program after this frame");
 }
 
 void UIManager::OnCreate() {

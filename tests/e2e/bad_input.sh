@@ -54,8 +54,13 @@ check "a --state in a missing folder" expect 1 "cannot write $tmp/none/s.json" \
   run --frames 1 --state "$tmp/none/s.json"
 check "a --record in a missing folder" expect 1 "cannot write $tmp/none/r.rec" \
   run --frames 1 --record "$tmp/none/r.rec"
-if [ -w /dev/full ]; then
-  check "a --state on a full device" expect 1 "cannot write /dev/full" run --frames 1 --state /dev/full
+# A device in place of the report: refused before the run, and the node itself left alone. The
+# node is a private one (the machine's own /dev is never a target here, so a run as root cannot
+# take a device away from it); a full disk is full_disk.sh's, on a small tmpfs of its own.
+if mknod "$tmp/full" c 1 7 2>/dev/null; then
+  check "a --state on a device is refused" expect 1 "$tmp/full: not a regular file" \
+    run --frames 1 --state "$tmp/full"
+  check "and the device node is still there" [ -c "$tmp/full" ]
 fi
 
 # ---- replays: what is not a whole, sane record is refused before the run

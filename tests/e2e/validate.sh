@@ -16,6 +16,9 @@ printf '{"object": {"children": [' >"$tmp/assets/bad/torn.json"
 printf '{"object": {"position": [1, 2]}}' >"$tmp/assets/bad/vector.json"
 python3 -c 'print("[" * 200000)' >"$tmp/assets/bad/deep.json"
 head -c 3000 /dev/urandom >"$tmp/assets/bad/noise.json"
+# Links that loop or lead nowhere are named, not passed over.
+ln -s loop.json "$tmp/assets/bad/loop.json"
+ln -s nowhere.json "$tmp/assets/bad/dangling.json"
 set +e
 "$exe" --validate "$tmp/assets/bad" "$tmp/assets/bad/missing.json" >"$tmp/bad.txt" 2>"$tmp/err.txt"
 code=$?
@@ -28,7 +31,9 @@ grep -q "vector.json: /object/position: GameObject: expected \[x, y, z\]" "$tmp/
 grep -q "deep.json: /: not valid JSON" "$tmp/bad.txt"
 grep -q "noise.json: /: not valid JSON" "$tmp/bad.txt"
 grep -q "missing.json: /: cannot read the file" "$tmp/bad.txt"
-grep -q "validated 6 file(s), 6 with errors" "$tmp/bad.txt"
+grep -q "loop.json: /: cannot read the file (Too many levels of symbolic links)" "$tmp/bad.txt"
+grep -q "dangling.json: /: cannot read the file (No such file or directory)" "$tmp/bad.txt"
+grep -q "validated 8 file(s), 8 with errors" "$tmp/bad.txt"
 # Values that only a second look catches: a number beyond a double, a skin index past the
 # skin's materials (which once crashed level 2), each named with its file and pointer.
 mkdir -p "$tmp/more/templates/enemies"
@@ -66,4 +71,30 @@ if [ "$(id -u)" -ne 0 ]; then
 else
   echo "skipped: unreadable folders (root reads every folder)"
 fi
+
+# A level that cannot be played through (a group no trigger engages) fails the asset folder it
+# sits in: its error is said once, under the level's own file, and names the fix; the level list
+# that uses it says only that it cannot load it.
+mkdir -p "$tmp/broken"
+cp -r "$src/assets" "$tmp/broken/assets"
+python3 - "$tmp/broken/assets/levels/Level16.json" <<'PY'
+import json, sys
+level = json.load(open(sys.argv[1]))
+for part in level["object"]["children"]:
+    if part["name"] == "Path":
+        triggers = part["components"][0]["fields"]["triggers"]
+        triggers[:] = [t for t in triggers if t.get("object") != {"ref": "group2"}]
+json.dump(level, open(sys.argv[1], "w"))
+PY
+set +e
+"$exe" --validate "$tmp/broken/assets" >"$tmp/broken.txt" 2>&1
+code=$?
+set -e
+cat "$tmp/broken.txt"
+[ "$code" -eq 1 ] || { echo "an unplayable level: expected exit 1, got $code"; exit 1; }
+[ "$(grep -c "no path trigger engages this group" "$tmp/broken.txt")" -eq 2 ] # the level, the list's summary
+grep -q "^$tmp/broken/assets/levels/Level16.json: /object/children/6/children/1: Level16 > Enemy Groups > Group 2: no path trigger engages this group .*add a trigger where the run should stop for them$" "$tmp/broken.txt"
+grep -q "^$tmp/broken/assets/scenes/App.json: .*template 'levels/Level16' cannot be loaded" "$tmp/broken.txt"
+! grep -q "^levels/Level16.json" "$tmp/broken.txt"
+grep -q "validated .* file(s), 2 with errors" "$tmp/broken.txt"
 echo "1 passed, 0 failed"

@@ -38,4 +38,9 @@ if "$exe" --headless --autoplay win --levels 1 --frames 12000 --seed 5 --save-di
   --log-level warning 2>/dev/null | grep -Eq '^level [0-9]+ \(index [0-9]+\): won'; then
   expect=(--expect-win)
 fi
-node "$src/web/check.mjs" "$out/dist" "${expect[@]}" --shot "$tmp/web.png"
+# The browser keeps its profile, crash reports and sound server's runtime folder under HOME and
+# TMPDIR: both point into the scratch folder, so nothing outlives the check (left to itself it
+# left a pulse-* folder in the system's temporary folder and a profile in the home folder).
+mkdir -p "$tmp/home" "$tmp/scratch"
+HOME=$tmp/home TMPDIR=$tmp/scratch XDG_CONFIG_HOME=$tmp/home/.config XDG_CACHE_HOME=$tmp/home/.cache \
+  node "$src/web/check.mjs" "$out/dist" "${expect[@]}" --shot "$tmp/web.png"

@@ -1,21 +1,18 @@
 // The replay reader on any text: a record is either refused with a line and a reason, or
 // read whole and fed to the input state frame by frame.
-#include <unistd.h>
-
-#include <fstream>
+#include <algorithm>
+#include <sstream>
 
 #include "app/InputRecord.h"
 #include "tests/fuzz/FuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const std::string path = "/tmp/fistway-fuzz-replay-" + std::to_string(::getpid()) + ".rec";
-  {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(data), std::streamsize(size));
-  }
+  // The input stays in memory: a file per run would be left behind by every process.
+  static const std::string path = "fuzz/input.rec";
+  std::istringstream in(fw::fuzz::Text(data, size));
   fw::app::InputReplay replay;
   std::string error;
-  if (!replay.Load(path, error)) {
+  if (!replay.Read(in, path, error)) {
     if (error.rfind(path, 0) != 0) fw::fuzz::Broken("a refusal that does not name the file");
     return 0;
   }

@@ -12,6 +12,7 @@ level reads and plays like the hand-made ones. See notes/add-a-level.md.
     tools/levels/make_level.py --check tools/levels/plans/*.json    # fails if a level is out of date
 """
 import argparse
+import difflib
 import json
 import math
 import pathlib
@@ -30,6 +31,327 @@ DIRS = [(0, 1), (1, 0), (0, -1), (-1, 0)]  # (x, z) for headings 0, 90, 180, 270
 
 class PlanError(Exception):
     pass
+
+
+# ---- what a plan may hold
+# Each key with its kind and a one-line meaning; the checks below, the plan schema written by
+# --schema and the key list of notes/add-a-level.md all come from this table.
+
+def num(doc, lo=None, hi=None):
+    return {"kind": "number", "doc": doc, "min": lo, "max": hi}
+
+
+def obj(doc, keys, required=()):
+    return {"kind": "object", "doc": doc, "keys": keys, "required": list(required)}
+
+
+def arr(doc, items, label=None):
+    return {"kind": "array", "doc": doc, "items": items, "label": label}
+
+
+def color(doc):
+    return {"kind": "color", "doc": doc}
+
+
+def text(doc, choices=None):
+    return {"kind": "string", "doc": doc, "choices": choices}
+
+
+def flag(doc):
+    return {"kind": "bool", "doc": doc}
+
+
+def free(doc):
+    return {"kind": "free", "doc": doc}
+
+
+PROP_KINDS = ["Plant", "Desk", "Sofa", "Picture", "Clock", "Shelf", "Tv", "Column"]
+ENEMY = obj("one enemy of the group", {
+    "kind": text("its template: a name in assets/templates/enemies, or folder/name below assets/templates "
+                 "(bosses/ChickenBoss)"),
+    "component": text("the component its `timeAttack` and `fields` go to (default UsuallyEnemy; the kind's own "
+                      "component: CupEnemy, DoubleEnemy, UsuallyBoss, ChickenBoss)"),
+    "ahead": num("units past the group's stop, along the room (default 6)"),
+    "side": num("units to the right of the room's middle (default 0; negative is left)"),
+    "timeAttack": num("seconds from the group's engagement to its walk-up (default 1)", 0),
+    "fields": free("more fields of `component`, as a level file writes them ({\"speed\": 3})"),
+    "id": text("an id for the enemy, for a reference from elsewhere in the level"),
+    "facePlayer": flag("turn to the player's stop instead of back along the room (a cup thrower beside the path)"),
+})
+GROUP = obj("an enemy group: the run stops for it", {
+    "at": num("the stop: units along the room from its entry wall (0.5 to length - 1)"),
+    "enemies": arr("its enemies", ENEMY, "enemy"),
+}, required=["at", "enemies"])
+PROP = obj("a furnishing", {
+    "kind": text("Plant, Desk, Sofa (stand by a side wall), Picture, Clock, Shelf, Tv (hang on it), Column",
+                 PROP_KINDS),
+    "at": num("units along the room from its entry wall"),
+    "side": text("the wall: left or right (default left), or far for the ones that hang", ["left", "right", "far"]),
+    "offset": num("on the far wall: units to the right of its middle"),
+}, required=["kind", "at"])
+PLACE = obj("any template instance: a hazard, a door, another prop", {
+    "instance": text("the template, below assets/ (templates/hazards/Fan)"),
+    "at": num("units along the room from its entry wall (default 0)"),
+    "side": num("units to the right of the room's middle (default 0)"),
+    "height": num("units above the floor (default 0)"),
+    "turn": num("degrees turned from the room's heading (default 0)"),
+    "face": arr("[at, side]: a point of the room to turn towards instead of `turn`", num("units"), "coordinate"),
+    "name": text("the object's name"),
+    "id": text("an id, for references from elsewhere in the level ({\"ref\": ID}, a fan button's `vent`)"),
+    "scale": arr("[x, y, z] scale", num("factor"), "axis"),
+    "set": free("field overrides by component, as a level file's instance writes them"),
+}, required=["instance"])
+ROOM = obj("a room the path runs through", {
+    "length": num("units from the wall the path enters by to the far wall (6 or more)", 6),
+    "width": num("units across (4 or more)", 4),
+    "exit": text("where the path leaves: straight, left, right, or end (the last room)",
+                 ["straight", "left", "right", "end"]),
+    "windows": obj("windows by wall", {
+        "left": arr("positions along the left wall, from the entry wall", num("units"), "window"),
+        "right": arr("positions along the right wall, from the entry wall", num("units"), "window"),
+        "far": arr("positions across the far wall, from its middle (right positive)", num("units"), "window"),
+    }),
+    "props": arr("furnishings", PROP, "prop"),
+    "place": arr("template instances", PLACE, "place"),
+    "groups": arr("enemy groups, in the order the run meets them", GROUP, "group"),
+    "door": flag("the doorway the path leaves by holds a shut door the player kicks open"),
+    "wallColor": color("this room's walls (default: the level's)"),
+    "floorColor": color("this room's floor (default: the level's)"),
+    "floorAccent": color("this room's floor pattern (default: the level's)"),
+    "ceilingColor": color("this room's ceiling (default: the level's)"),
+}, required=["length", "width"])
+PLAN = obj("a level plan", {
+    "name": text("the level's name and file: assets/levels/NAME.json"),
+    "sky": text("the sky the level is listed with in assets/scenes/App.json: a name in assets/levels/skies"),
+    "wallColor": color("walls (default [0.95, 0.9, 0.8])"),
+    "floorColor": color("floors (default [0.9, 0.9, 0.92])"),
+    "floorAccent": color("the floors' pattern (default [0.8, 0.8, 0.85])"),
+    "ceilingColor": color("ceilings (default: the ceiling piece's own)"),
+    "light": obj("the level's light", {
+        "ambientSky": color("ambient light from above"),
+        "ambientGround": color("ambient light from below"),
+        "fogStart": num("units from the eye where the fog starts", 0),
+        "fogEnd": num("units from the eye where the fog is whole", 0),
+    }),
+    "followSpeed": num("the run's speed along the path, units a second (default 4)", 0),
+    "rooms": arr("the rooms, in the order the path runs through them", ROOM, "room"),
+}, required=["name", "rooms"])
+
+
+def close_to(word, choices):
+    near = difflib.get_close_matches(word, list(choices), n=1, cutoff=0.6)
+    return f" (did you mean '{near[0]}'?)" if near else ""
+
+
+def elsewhere(word):
+    """A key of another part of the plan that `word` may have been meant as."""
+    owners = {}
+    for path in schema_keys(PLAN):
+        owner, _, key = path.rpartition(".")
+        owners.setdefault(key, owner)
+    near = difflib.get_close_matches(word, list(owners), n=1, cutoff=0.75)
+    if not near:
+        return ""
+    owner = owners[near[0]]
+    place = "the plan" if not owner else "each " + owner.replace("[]", "").split(".")[-1].rstrip("s")
+    return f" (did you mean '{near[0]}', a key of {place}?)"
+
+
+def label_of(label, index, value):
+    """How a person finds an element: "room 2", "enemy 3 (ahead 6, side -1.2)"."""
+    out = f"{label} {index + 1}"
+    if isinstance(value, dict):
+        if label == "enemy":
+            out += f" (ahead {value.get('ahead', 6)}, side {value.get('side', 0)})"
+        elif label == "prop" and "kind" in value:
+            out += f" ({value['kind']})"
+        elif label == "place" and "instance" in value:
+            out += f" ({value['instance']})"
+    return out
+
+
+def check_value(node, value, where, errors):
+    """Appends (where, message) for every way `value` breaks `node`."""
+    kind = node["kind"]
+    here = ", ".join(where)
+
+    def bad(message):
+        errors.append((here, message))
+
+    if kind == "object":
+        if not isinstance(value, dict):
+            return bad("expected an object {...}")
+        for key in node["required"]:
+            if key not in value:
+                bad(f"'{key}' is missing: {node['keys'][key]['doc']}")
+        for key, v in value.items():
+            sub = node["keys"].get(key)
+            if sub is None:
+                bad(f"unknown key '{key}'{close_to(key, node['keys']) or elsewhere(key)}")
+                continue
+            check_value(sub, v, where + [key] if sub["kind"] != "array" or not sub["label"] else where, errors)
+    elif kind == "array":
+        if not isinstance(value, list):
+            return bad(f"expected a list [...] ({node['doc']})")
+        for i, v in enumerate(value):
+            step = [label_of(node["label"], i, v)] if node["label"] else [str(i)]
+            check_value(node["items"], v, where + step, errors)
+    elif kind == "number":
+        if isinstance(value, bool) or not isinstance(value, (int, float)):
+            return bad(f"expected a number, not {json.dumps(value)}")
+        if node["min"] is not None and value < node["min"]:
+            bad(f"{value} is below {node['min']}: {node['doc']}")
+        if node["max"] is not None and value > node["max"]:
+            bad(f"{value} is above {node['max']}: {node['doc']}")
+    elif kind == "string":
+        if not isinstance(value, str):
+            return bad(f"expected a text, not {json.dumps(value)}")
+        if node["choices"] and value not in node["choices"]:
+            bad(f"'{value}' is not one of {', '.join(node['choices'])}{close_to(value, node['choices'])}")
+    elif kind == "bool":
+        if not isinstance(value, bool):
+            bad(f"expected true or false, not {json.dumps(value)}")
+    elif kind == "color":
+        if not (isinstance(value, list) and len(value) in (3, 4)
+                and all(isinstance(c, (int, float)) and not isinstance(c, bool) and 0 <= c <= 1 for c in value)):
+            bad(f"expected a colour [r, g, b] of numbers from 0 to 1, not {json.dumps(value)}")
+    elif kind == "free":
+        if not isinstance(value, dict):
+            bad("expected an object {...}")
+
+
+def template_file(name):
+    return ROOT / "assets" / f"{name}.json"
+
+
+def enemy_template(kind):
+    return f"templates/{kind}" if "/" in kind else f"templates/enemies/{kind}"
+
+
+def component_types(name):
+    try:
+        doc = json.loads(template_file(name).read_text())
+    except (OSError, ValueError):
+        return []
+    return [c.get("type") for c in doc.get("object", {}).get("components", [])]
+
+
+def check_names(plan, errors):
+    """What the plan names must exist: templates, the enemies' components, the sky."""
+    skies = sorted(p.stem for p in (ROOT / "assets" / "levels" / "skies").glob("*.json"))
+    sky = plan.get("sky")
+    if isinstance(sky, str) and sky not in skies:
+        errors.append(("sky", f"no sky '{sky}' in assets/levels/skies{close_to(sky, skies)}"))
+    for r, room in enumerate(plan.get("rooms", []) if isinstance(plan.get("rooms"), list) else []):
+        if not isinstance(room, dict):
+            continue
+        for p, place in enumerate(room.get("place", []) if isinstance(room.get("place"), list) else []):
+            name = place.get("instance") if isinstance(place, dict) else None
+            if isinstance(name, str) and not template_file(name).is_file():
+                errors.append((f"room {r + 1}, {label_of('place', p, place)}",
+                               f"no template '{name}' (assets/{name}.json)"))
+        groups = room.get("groups", []) if isinstance(room.get("groups"), list) else []
+        for g, group in enumerate(groups):
+            enemies = group.get("enemies", []) if isinstance(group, dict) else []
+            for e, enemy in enumerate(enemies if isinstance(enemies, list) else []):
+                if not isinstance(enemy, dict):
+                    continue
+                where = f"room {r + 1}, group {g + 1}, {label_of('enemy', e, enemy)}"
+                kind = enemy.get("kind", "UsuallyEnemy")
+                if not isinstance(kind, str):
+                    continue
+                name = enemy_template(kind)
+                if not template_file(name).is_file():
+                    known = sorted(p.stem for p in (ROOT / "assets" / "templates" / "enemies").glob("*.json"))
+                    errors.append((where, f"kind: no enemy template '{kind}' ({name}.json){close_to(kind, known)}"))
+                    continue
+                component = enemy.get("component", "UsuallyEnemy")
+                types = component_types(name)
+                if component and isinstance(component, str) and component not in types:
+                    errors.append((where, f"component: '{component}' is not a component of {name} "
+                                          f"(it has {', '.join(t for t in types if t)})"))
+
+
+def check_listing(plan, errors):
+    """A level already in the level list is listed with the plan's sky."""
+    sky, name = plan.get("sky"), plan.get("name")
+    if not isinstance(sky, str) or not isinstance(name, str):
+        return
+    try:
+        app = json.loads((ROOT / "assets" / "scenes" / "App.json").read_text())
+    except (OSError, ValueError):
+        return
+
+    def entries(o):
+        if isinstance(o, dict):
+            if "LevelPrefab" in o:
+                yield o
+            for v in o.values():
+                yield from entries(v)
+        elif isinstance(o, list):
+            for v in o:
+                yield from entries(v)
+
+    for entry in entries(app):
+        if entry.get("LevelPrefab", {}).get("template") != f"levels/{name}":
+            continue
+        listed = entry.get("SkyboxMaterial", {}).get("asset", "")
+        if listed != f"levels/skies/{sky}":
+            errors.append(("sky", f"the level list (assets/scenes/App.json) gives {name} the sky '{listed}', "
+                                  f"not levels/skies/{sky}: change one of them"))
+
+
+def plan_problems(plan):
+    """Every problem of a plan, each once, as (where, message)."""
+    errors = []
+    check_value(PLAN, plan, [], errors)
+    if isinstance(plan, dict):
+        check_names(plan, errors)
+        if not any(where == "sky" for where, _ in errors):
+            check_listing(plan, errors)
+    return errors
+
+
+def json_schema(node):
+    """The JSON Schema of a node, for editors that complete and check plans as they are typed."""
+    kind = node["kind"]
+    out = {"description": node["doc"]}
+    if kind == "object":
+        out.update({"type": "object", "additionalProperties": False,
+                    "properties": {k: json_schema(v) for k, v in node["keys"].items()}})
+        if node["required"]:
+            out["required"] = node["required"]
+    elif kind == "array":
+        out.update({"type": "array", "items": json_schema(node["items"])})
+    elif kind == "number":
+        out["type"] = "number"
+        if node["min"] is not None:
+            out["minimum"] = node["min"]
+        if node["max"] is not None:
+            out["maximum"] = node["max"]
+    elif kind == "string":
+        out["type"] = "string"
+        if node["choices"]:
+            out["enum"] = node["choices"]
+    elif kind == "bool":
+        out["type"] = "boolean"
+    elif kind == "color":
+        out.update({"type": "array", "minItems": 3, "maxItems": 4,
+                    "items": {"type": "number", "minimum": 0, "maximum": 1}})
+    elif kind == "free":
+        out["type"] = "object"
+    return out
+
+
+def schema_keys(node, prefix=""):
+    """Every key of a plan as a dotted path ("rooms[].groups[].at"), for the guide's check."""
+    for key, sub in node.get("keys", {}).items():
+        path = prefix + key
+        yield path
+        if sub["kind"] == "object":
+            yield from schema_keys(sub, path + ".")
+        elif sub["kind"] == "array" and sub["items"]["kind"] == "object":
+            yield from schema_keys(sub["items"], path + "[].")
 
 
 def r2(v):
@@ -56,7 +378,7 @@ class Room:
         self.length = float(layout["length"])
         self.width = float(layout["width"])
         if self.length < 6 or self.width < 4:
-            raise PlanError(f"room {index + 1}: at least 6 long and 4 wide")
+            raise PlanError(f"room {index + 1}: at least 6 long and 4 wide, not {self.length} by {self.width}")
         self.exit = layout.get("exit", "straight")
         if self.exit not in ("straight", "left", "right", "end"):
             raise PlanError(f"room {index + 1}: exit is straight, left, right or end")
@@ -134,7 +456,7 @@ class Level:
         if self.points:
             last = self.points[-1]
             if math.hypot(q[0] - last[0], q[2] - last[2]) < 0.5:
-                raise PlanError(f"{self.name}: two path points closer than 0.5 near {q}")
+                raise PlanError(f"room {len(self.rooms)}: two path points closer than 0.5 near {q} (a group's stop at a doorway or a turn?)")
         self.points.append(q)
         return len(self.points) - 1
 
@@ -291,19 +613,22 @@ class Level:
         """Each group waits at its stop: the run halts there and its enemies come on."""
         L, W = room.length, room.width
         room.last_stop = None
-        for g in room.layout.get("groups", []):
+        for gi, g in enumerate(room.layout.get("groups", [])):
             self.group_count += 1
             gid = f"group{self.group_count}"
             stop = float(g["at"])
             room.last_stop = stop if room.last_stop is None else max(room.last_stop, stop)
+            where = f"room {room.index + 1}, group {gi + 1}"
             if not 0.5 <= stop <= L - 1:
-                raise PlanError(f"{self.name}: group {self.group_count} stops outside its room")
+                raise PlanError(f"{where}: at {stop} stops outside its room (0.5 to {L - 1:g})")
             members = []
-            for e in g["enemies"]:
+            for ei, e in enumerate(g["enemies"]):
                 ahead, side = float(e.get("ahead", 6)), float(e.get("side", 0))
                 a = stop + ahead
                 if a > L - 0.7 or abs(side) > W / 2 - 0.6:
-                    raise PlanError(f"{self.name}: an enemy of group {self.group_count} stands outside the room")
+                    raise PlanError(f"{where}, {label_of('enemy', ei, e)}: stands outside the room (the stop at "
+                                    f"{stop:g} plus ahead at most {L - 0.7 - stop:g}, side within "
+                                    f"{W / 2 - 0.6:g} either way)")
                 x, z = room.world(a, side)
                 kind = e.get("kind", "UsuallyEnemy")
                 component = e.get("component", "UsuallyEnemy")
@@ -329,20 +654,23 @@ class Level:
             room = Room(layout, entry, heading, i)
             for other in self.rooms[:-1]:
                 if overlaps(room.bounds(), other.bounds()):
-                    raise PlanError(f"{self.name}: room {i + 1} overlaps room {other.index + 1}")
+                    raise PlanError(f"room {i + 1} overlaps room {other.index + 1}: turn the other way or shorten them")
             self.rooms.append(room)
             if i == 0:
                 self.point(room.world(1.0, 0))
             else:
                 self.point(room.entry)
-            self.build_room(room, prev)
+            try:
+                self.build_room(room, prev)
+            except PlanError as e:
+                raise PlanError(f"room {i + 1}: {e}") from None
             self.build_props(room)
             self.build_placed(room)
             self.build_groups(room)
             last = i == len(self.plan["rooms"]) - 1
             if last:
                 if room.exit != "end":
-                    raise PlanError(f"{self.name}: the last room's exit is end")
+                    raise PlanError(f"room {i + 1}: the last room's exit is end, not {room.exit}")
                 end = room.length - 1.6
                 # After the last fight the view turns back along the path, so the level ends
                 # facing the window in the far wall, not wherever the last punch aimed.
@@ -352,7 +680,7 @@ class Level:
                 self.trigger(self.point(room.world(end, 0)), "Finish")
             else:
                 if room.exit == "end":
-                    raise PlanError(f"{self.name}: only the last room ends the level")
+                    raise PlanError(f"room {i + 1}: only the last room ends the level (exit end)")
                 out, heading, info = room.exit_point()
                 if info[0] == "side":
                     self.point(room.world(info[2], 0))
@@ -411,29 +739,57 @@ def dump(doc):
 
 def main():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    ap.add_argument("plans", nargs="+", type=pathlib.Path)
+    ap.add_argument("plans", nargs="*", type=pathlib.Path)
     ap.add_argument("--check", action="store_true", help="fail if a written level differs from its plan")
     ap.add_argument("--out", type=pathlib.Path, default=ROOT / "assets" / "levels")
+    ap.add_argument("--schema", type=pathlib.Path, help="write the plans' JSON Schema here and exit")
     args = ap.parse_args()
-    stale = 0
+    if args.schema:
+        doc = {"$schema": "https://json-schema.org/draft/2020-12/schema", "title": "fistway level plan"}
+        doc.update(json_schema(PLAN))
+        args.schema.write_text(json.dumps(doc, indent=1) + "\n")
+        return 0
+    if not args.plans:
+        ap.error("name at least one plan")
+    bad = stale = 0
     for p in args.plans:
+        # Every problem of a plan is said once, with the plan's file and where in it.
         try:
             plan = json.loads(p.read_text())
+        except OSError as e:
+            print(f"{p}: cannot read the plan ({e.strerror})", file=sys.stderr)
+            bad += 1
+            continue
+        except ValueError as e:
+            print(f"{p}: not valid JSON: {e}", file=sys.stderr)
+            bad += 1
+            continue
+        problems = plan_problems(plan)
+        for where, message in problems:
+            print(f"{p}: {where + ': ' if where else ''}{message}", file=sys.stderr)
+        if problems:
+            bad += 1
+            continue
+        try:
             level = Level(plan)
             level.build()
             text = dump(level.document())
-        except (PlanError, KeyError, ValueError) as e:
+        except PlanError as e:
             print(f"{p}: {e}", file=sys.stderr)
-            return 1
+            bad += 1
+            continue
         target = args.out / f"{plan['name']}.json"
         if args.check:
             if not target.exists() or target.read_text() != text:
                 print(f"{target}: out of date with {p}", file=sys.stderr)
                 stale += 1
         else:
-            target.write_text(text)
+            # Written beside the level and renamed over it: a preview reading it never sees half.
+            tmp = target.with_name(target.name + ".tmp")
+            tmp.write_text(text)
+            tmp.replace(target)
             print(f"wrote {target} ({len(level.rooms)} rooms, {level.group_count} groups)")
-    return 1 if stale else 0
+    return 1 if bad or stale else 0
 
 
 if __name__ == "__main__":

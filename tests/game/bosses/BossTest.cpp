@@ -106,6 +106,49 @@ TEST(ChickenBoss, ThrowsItsChickensOnePerWaveThenWalksUpAfterTheLast) {
   EXPECT_NEAR(f.Since(), 5 + 4, 0.1) << "timeAfterLastChicken after the last wave";
 }
 
+TEST(ChickenBoss, ItsOwnChickensPunchedIntoItNeitherShoveNorSlowIt) {
+  // The shipped boss as it comes: three throws, then the walk-up. Each chicken is punched as it
+  // leaps, as the punch sends one (along the view, hard), here straight at its boss behind it.
+  BossFight<ChickenBoss> f("ChickenBoss", {0, 0, 6});
+  f.man.timeAttack = 100;
+  f.play.settingsProject = MakeSettings({{"playerHealth", 100}});
+  const Vec3 start = f.boss.transform().position();
+  const Vec3 eye = f.s.cam.transform().position();
+  int punched = 0;
+  auto punchLeapers = [&] {
+    for (Chicken* c : f.s.world.FindComponents<Chicken>()) {
+      if (c->death || !c->rb || glm::length(c->rb->velocity()) < 1.5f ||
+          glm::distance(c->transform().position(), eye) > 3)
+        continue;
+      c->death = true;
+      Vec3 chest = f.boss.transform().position() + Vec3(0, 1, 0);
+      c->rb->SetVelocity(36.0f * glm::normalize(chest - c->transform().position()));
+      c->rb->SetFreezeRotation(false);
+      ++punched;
+    }
+  };
+  f.Engage();
+  ASSERT_TRUE(f.s.RunUntil(
+      [&] {
+        punchLeapers();
+        return BossProbe::Go(f.boss);
+      },
+      12));
+  EXPECT_GE(punched, 2) << "chickens punched into their boss before it set off";
+  EXPECT_LT(glm::distance(f.boss.transform().position(), start), 0.05f)
+      << "it stood where it threw from";
+  double go = f.s.world.time.time;
+  ASSERT_TRUE(f.s.RunUntil(
+      [&] {
+        punchLeapers();
+        return glm::distance(f.boss.transform().position(), Vec3(0)) <= WalkUpEnemy::kReach;
+      },
+      6));
+  float walk = (glm::distance(start, Vec3(0)) - WalkUpEnemy::kReach) / f.boss.speed;
+  EXPECT_NEAR(f.s.world.time.time - go, walk, 0.1) << "at its full speed the whole way";
+  EXPECT_EQ(punched, 3);
+}
+
 TEST(ChickenBoss, TakesItsChickensWithItAndLeavesNoMarkerBehind) {
   // Behind the camera, so its marker shows while it throws.
   BossFight<ChickenBoss> f("ChickenBoss", {0, 0, -10});

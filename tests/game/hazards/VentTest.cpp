@@ -4,6 +4,7 @@
 #include "game/hazards/ButtonVent.h"
 #include "game/hazards/HazardScene.h"
 #include "game/hazards/Vent.h"
+#include "game/levels/LevelManagement.h"
 
 namespace fw::game::test {
 namespace {
@@ -113,6 +114,30 @@ TEST(Vent, AFanStartedByTheSceneStopsTimeWorkAfterTheLevelStarts) {
   s.BuildRun();
   double end = s.RunUntil([&] { return !fan.work; }, fan.timeWork + 1);
   EXPECT_NEAR(end, fan.timeWork, 0.05);
+}
+
+TEST(Vent, AFanRunningFromTheLevelDataCountsOnceThoughTheLevelIsBuiltTwiceAtStart) {
+  // The level list builds its level silently at start and again 0.01 s later: only the copy
+  // played counts in the run totals.
+  HazardScene s;
+  std::vector<DataError> errors;
+  GameObject* level = s.assets.LoadTemplateText(
+      R"({"object": {"name": "Fan Room", "children": [
+          {"instance": "templates/hazards/Fan", "set": {"Vent": {"work": true}}},
+          {"instance": "templates/hazards/Fan", "position": [3, 0, 0], "set": {"Vent": {"work": true}}}]}})",
+      "levels/FanRoom.json", errors);
+  ASSERT_TRUE(level) << (errors.empty() ? "" : errors[0].ToString());
+  auto& levels = s.world.CreateObject("LevelManagement").AddComponent<LevelManagement>();
+  levels.Levels.push_back({Ref<GameObject>(level), nullptr});
+  s.Frames(1);
+  EXPECT_TRUE(levels.BuildingSilently());
+  s.Frames(4);
+  EXPECT_FALSE(levels.BuildingSilently());
+  int running = 0;
+  for (Vent* fan : s.world.FindComponents<Vent>())
+    if (fan->work && fan->gameObject().activeInHierarchy()) ++running;
+  EXPECT_EQ(running, 2) << "the copy played runs its fans";
+  EXPECT_EQ(s.SetOff("Vent"), 2);
 }
 
 }  // namespace

@@ -46,10 +46,15 @@ TEST(NormalPunch, ActsByWhatLiesUnderTheCentreOfTheView) {
   };
   const Row rows[] = {
       {"a common enemy", usual, true, 1},
+      {"a common enemy already down", [&usual](EnemyScene& s, Transform& point) -> EnemyBody* {
+         EnemyBody* e = usual(s, point);
+         e->death = true;  // knocked out by an earlier blow, and counted off then
+         return e;
+       }, true, 0},
       {"a double enemy never down before", twice(0, false, false), true, 0},
       {"a knocked-down double enemy", twice(1, true, false), true, 0},
       {"a double enemy that got up again", twice(1, false, false), true, 1},
-      {"a double enemy dead for good", twice(1, true, true), true, 1},
+      {"a double enemy dead for good", twice(1, true, true), true, 0},
       {"a cup thrower", [](EnemyScene& s, Transform&) -> EnemyBody* {
          CupEnemy& e = s.Spawn<CupEnemy>({0, 0, 2});
          s.world.Frame(EnemyScene::kFrame);
