@@ -90,7 +90,10 @@ if [ -n "$deb" ]; then
   done
   # Errors and warnings fail; information and pedantic notes are shown. (lintian runs as
   # whoever runs the tests, root on CI, and says so on its standard error.)
-  if lintian --pedantic --no-cfg --fail-on error,warning "$deb" >"$tmp/lintian.log" 2>"$tmp/lintian.err"; then
+  # lintian leaves a database file in the temporary folder: it gets one of its own.
+  mkdir -p "$tmp/lintian-tmp"
+  if TMPDIR=$tmp/lintian-tmp lintian --pedantic --no-cfg --fail-on error,warning "$deb" \
+    >"$tmp/lintian.log" 2>"$tmp/lintian.err"; then
     ok=0
   else
     ok=1
