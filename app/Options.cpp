@@ -91,6 +91,8 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
       ->expected(1, -1);
   cli.add_option("--record", o.record, "record the input of the run");
   cli.add_option("--replay", o.replay, "replay recorded input");
+  cli.add_flag("--replay-anyway", o.replayAnyway,
+               "replay even on another level or other stored progress than the record's");
   cli.add_option("--state", o.state, "write the run's final state as JSON at exit");
   cli.add_option("--log-level", o.logLevel, "debug log level: info or warning")
       ->check(CLI::IsMember({"info", "warning"}));

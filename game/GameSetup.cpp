@@ -62,6 +62,8 @@
 #include "game/player/ObjectGroup.h"
 #include "game/player/BodyClearance.h"
 #include "game/player/ImpactFeel.h"
+#include "game/player/PlayerRig.h"
+#include "game/player/SuperPunchCharge.h"
 #include "game/player/MeterChime.h"
 #include "game/ui/DamageVignette.h"
 #include "game/ui/MusicPlayer.h"
@@ -188,6 +190,9 @@ void RegisterTypes() {
   r.Add<HandsController>();
   r.Add<PlayerLogic>();
   r.Add<ImpactFeel>();
+  r.Add<PlayerRig>();
+  r.Add<SuperPunchCharge>();
+  AddPlayerRigCheck();
   r.Add<BodyClearance>();
   r.Add<MeterChime>();
   r.Add<DamageVignette>();

@@ -585,7 +585,86 @@ try {
       await ctx.close();
     }
 
-    // 8. The autopilot from the URL: it plays through the same touches and reports each level.
+    // 8. Stored settings between tabs and past their limits. Another tab's write reaches this
+    //    one as a storage event: a tab behind that stores a lower level is answered with the
+    //    level this tab stored, a reset (one more ProgressResets) is taken as it is. A store too
+    //    large to read or to copy aside is cleared keeping its progress, saved compact again on
+    //    the same visit, and the player is told so on screen, once.
+    {
+      const ctx = await phone();
+      const a = await open('', ctx);
+      await waitLine(a.log, /^first frame after/, 30000);
+      // The other tab: a page of the same origin that writes the store as a tab of the game would.
+      const other = await ctx.newPage();
+      await other.goto(base + 'manifest.webmanifest');
+      const write = (text) => other.evaluate((t) => localStorage.setItem('fistway.prefs', t), text);
+      const stored = () => a.page.evaluate(() => JSON.parse(localStorage.getItem('fistway.prefs')));
+      const settle = async () => { await frames(a.page, 5); await new Promise((r) => setTimeout(r, 200)); };
+      await write('{"ALL_LEVELS":4,"CurrentLevelCount":3}');
+      await settle();
+      await write('{"ALL_LEVELS":2,"CurrentLevelCount":1,"SettingsSound":0}');
+      await settle();
+      const back = await stored();
+      check('a tab behind cannot store a lower level: the tab that saw level 4 stores it back',
+            back.ALL_LEVELS === 4 && back.CurrentLevelCount === 3 && back.SettingsSound === 0, JSON.stringify(back));
+      await write('{"ALL_LEVELS":1,"ProgressResets":1}');
+      await settle();
+      const reset = await stored();
+      check('a reset in another tab is kept', reset.ALL_LEVELS === 1 && reset.ProgressResets === 1 &&
+            reset.CurrentLevelCount === undefined, JSON.stringify(reset));
+      check('no console errors between tabs', a.log.errors.length === 0, a.log.errors.slice(0, 3).join(' | '));
+      await other.close();
+
+      // As large a store as the browser keeps: it can be neither read (over 1 MiB) nor copied.
+      const size = await a.page.evaluate(() => {
+        const head = '{"ALL_LEVELS": 6, "CurrentLevelCount": 5, "junk": "';
+        let lo = 0, hi = 12e6;
+        while (hi - lo > 4096) {
+          const mid = Math.floor((lo + hi) / 2);
+          try { localStorage.setItem('fistway.prefs', head + 'x'.repeat(mid) + '"}'); lo = mid; } catch (e) { hi = mid; }
+        }
+        localStorage.setItem('fistway.prefs', head + 'x'.repeat(lo) + '"}');
+        return localStorage.getItem('fistway.prefs').length;
+      });
+      a.log.lines.length = 0;
+      await a.page.reload();
+      await waitLine(a.log, /^first frame after/, 30000);
+      await frames(a.page, 5);
+      const big = await state(a.page);
+      const after = await a.page.evaluate(() => localStorage.getItem('fistway.prefs'));
+      const notice = await a.page.evaluate(() => {
+        const n = document.getElementById('notice');
+        return { text: n.textContent, shown: getComputedStyle(n).display !== 'none' };
+      });
+      if (shotFile) await a.page.screenshot({ path: shotFile.replace(/\.png$/, '-notice.png') });
+      check(`a store of ${(size / 1048576).toFixed(1)} M characters keeps its level`, big.level === 6 && big.index === 5,
+            `level ${big.level}, index ${big.index}`);
+      check('and is saved again, compact, on the same visit', after === '{"ALL_LEVELS":6,"CurrentLevelCount":5}\n',
+            JSON.stringify(after && after.slice(0, 80)));
+      check('the player is told on screen', notice.shown && /saved game/.test(notice.text), JSON.stringify(notice));
+      a.log.lines.length = 0;
+      await a.page.reload();
+      await waitLine(a.log, /^first frame after/, 30000);
+      await frames(a.page, 5);
+      const again = await a.page.evaluate(() => document.getElementById('notice').textContent);
+      check('once: the next visit says nothing', again === '' && (await state(a.page)).level === 6, JSON.stringify(again));
+
+      // A torn store that can be copied aside is set aside, as on the desktop, and said so.
+      await a.page.evaluate(() => localStorage.setItem('fistway.prefs', '{"ALL_LEVELS": 4,'));
+      a.log.lines.length = 0;
+      await a.page.reload();
+      await waitLine(a.log, /^first frame after/, 30000);
+      await frames(a.page, 5);
+      const torn = await a.page.evaluate(() => ({
+        aside: localStorage.getItem('fistway.prefs.corrupt'), now: localStorage.getItem('fistway.prefs'),
+        notice: document.getElementById('notice').textContent }));
+      check('a torn store is kept aside, play starts afresh and the player is told',
+            torn.aside === '{"ALL_LEVELS": 4,' && torn.now === '{"ALL_LEVELS":1}\n' &&
+            /put aside/.test(torn.notice) && (await state(a.page)).level === 1, JSON.stringify(torn));
+      await ctx.close();
+    }
+
+    // 9. The autopilot from the URL: it plays through the same touches and reports each level.
     //    Where the game's autopilot wins natively, it must win here too.
     await context.close();
     context = await phone();
@@ -607,11 +686,18 @@ try {
       check('the autopilot wins a level', !!levelLine && /won/.test(levelLine), levelLine || 'no level line');
       // The won level is stored: the next visit starts at the level after it.
       const wonLevel = levelLine ? +/^level (\d+)/.exec(levelLine)[1] : 0;
+      // Another tab, opened before these wins and never told of them, stores its level 1.
+      const behind = await context.newPage();
+      await behind.goto(base + 'manifest.webmanifest');
+      await behind.evaluate(() => localStorage.setItem('fistway.prefs', '{"ALL_LEVELS":1,"LastLevelIndex":0}'));
+      await behind.close();
+      await frames(page, 5);
       await page.goto(base);
       await waitLine(log, /^first frame after/, 30000);
       await frames(page, 5);
       const s5 = await state(page);
-      check('a won level is kept for the next visit', s5.level > wonLevel && s5.level === s4.level,
+      check('a won level is kept for the next visit, even past a tab behind that stored level 1',
+            s5.level > wonLevel && s5.level === s4.level,
             `level ${s5.level} after winning level ${wonLevel}, ${s4.level} when the run ended`);
     }
     else console.log(`note: the autopilot's level line: ${levelLine || `none in ${limit} frames (the desktop autopilot wins none either)`}`);

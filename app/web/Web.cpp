@@ -26,6 +26,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/UiSystem.h"
 #include "game/GameSetup.h"
+#include "game/levels/LevelManagement.h"
 #include "game/player/CameraController.h"
 #include "game/ui/GameSettings.h"
 #include "game/ui/PanelSettings.h"
@@ -93,6 +94,29 @@ void ShowFailure(const std::string& text) {
   EM_ASM({
     if (Module.onFailure) Module.onFailure(UTF8ToString($0));
   }, text.c_str());
+  // clang-format on
+}
+
+/// A line for the player over the game, for a few seconds (the page shows it).
+void ShowNotice(const std::string& text) {
+  // clang-format off
+  EM_ASM({
+    if (Module.onNotice) Module.onNotice(UTF8ToString($0));
+  }, text.c_str());
+  // clang-format on
+}
+
+/// Another tab of the game writes the same local storage: the browser tells this one with a
+/// storage event, and the store merges as the desktop's copies do.
+void ListenToOtherTabs() {
+  // clang-format off
+  EM_ASM({
+    var key = UTF8ToString($0);
+    window.addEventListener('storage', function (e) {
+      if (e.storageArea !== window.localStorage || (e.key !== null && e.key !== key)) return;
+      Module._fistway_storage_changed();
+    });
+  }, kLocalStoragePrefsKey);
   // clang-format on
 }
 
@@ -214,7 +238,8 @@ int RunDesktop(const Options& o) {
   World& world = *run->session->world;
   // The levels are read as they are first played: the page ships the asset folder the tests check.
   run->session->assets->SetDeferTemplates(true);
-  Prefs::Open(world, StoreFor(run->options, LocalStoragePrefsBacking()));
+  Prefs& store = OpenStore(world, StoreFor(run->options, LocalStoragePrefsBacking()));
+  ListenToOtherTabs();
   run->render = &world.AddSystem<RenderSystem>(world);
   if (auto* ui = world.GetSystem<UiSystem>())
     ui->renderer = [render = run->render](const DrawList& list) { render->SetInterface(list); };
@@ -231,6 +256,17 @@ int RunDesktop(const Options& o) {
     return run->session->openFailure;
   }
   Mark("opened");
+  if (!store.readProblem().empty()) {
+    // Said once, on screen, where the log is seen by nobody: the store it found was not kept.
+    std::string level =
+        std::to_string(std::max(1, store.GetInt(game::LevelManagement::PREFS_KEY_ALL_LEVELS)));
+    bool cleared = store.readProblem().find("; cleared,") != std::string::npos;
+    std::string text = cleared ? "Your saved game was too large to keep and has been cleared, all "
+                                 "but your level: you play on from level "
+                               : "Your saved game could not be read, so it was put aside: you "
+                                 "start again from level ";
+    ShowNotice(text + level + ".");
+  }
   game::GameSettings& settings = game::GameSettings::Of(world);
   settings.vibrator = Vibrate;
   // The page tells what the browser offers: a vibration motor, and the system's wish for less
@@ -247,6 +283,12 @@ int RunDesktop(const Options& o) {
 }
 
 }  // namespace fw::app
+
+/// Another tab wrote the stored settings.
+extern "C" EMSCRIPTEN_KEEPALIVE void fistway_storage_changed() {
+  auto& run = fw::app::Current();
+  if (run && run->session) fw::Prefs::Of(*run->session->world).Reconcile();
+}
 
 /// The run as the page's checks see it: the --state report's fields, the stored keys and where
 /// the camera looks. JSON text, valid until the next call.

@@ -1,12 +1,14 @@
 // The attribution layer's instances, key masking and the append-only record of connects.
 #include "engine/attribution/Attribution.h"
 
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
 
+#include "engine/core/Files.h"
 #include "engine/core/Log.h"
 
 namespace fw::attribution {
@@ -85,10 +87,16 @@ bool Attribution::Record(const std::string& line) const {
   fs::create_directories(folder, ec);
   fs::path file = fs::path(folder) / kRecordFile;
   // Append only: earlier lines are never rewritten, so a crash can at worst cut the last line.
-  std::ofstream out(file, std::ios::app | std::ios::binary);
-  out << line << '\n';
-  out.flush();
-  if (!out) {
+  // A FIFO or device in the log's place is refused, never waited on or written to.
+  std::string why;
+  int fd = files::OpenForAppending(file.string(), why);
+  if (fd < 0) {
+    Log::Warning("attribution: " + why);
+    return false;
+  }
+  bool ok = files::WriteAll(fd, line + '\n');
+  if (::close(fd) != 0) ok = false;
+  if (!ok) {
     Log::Warning("attribution: cannot append to " + file.string());
     return false;
   }

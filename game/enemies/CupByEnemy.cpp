@@ -27,6 +27,20 @@ void CupByEnemy::OnStart() {
   Invoke(&CupByEnemy::Expire, kLifetime);
 }
 
+bool CupByEnemy::Held() const {
+  return back && gp && gp->attackCup && gp->attackCupObj.get() == &transform();
+}
+
+void CupByEnemy::OnPhysicsStep() {
+  // A caught cup is drawn in front of the fists, so the bat is seen where they land and the
+  // cup is seen leaving them.
+  if (!Held() || !gp->transCamera) return;
+  auto* body = gameObject().GetComponent<Rigidbody>();
+  if (!body) return;
+  Vec3 target = gp->transCamera->TransformPoint(kBatPoint);
+  body->SetVelocity((target - body->position()) * kDrawIn);
+}
+
 void CupByEnemy::OffTrigger() {
   if (auto* capsule = gameObject().GetComponent<CapsuleCollider>()) capsule->SetTrigger(false);
 }

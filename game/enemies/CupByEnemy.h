@@ -7,6 +7,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Component.h"
 #include "engine/core/FieldsFwd.h"
+#include "engine/core/Math.h"
 
 namespace fw::game {
 
@@ -21,6 +22,11 @@ class CupByEnemy final : public Component {
   static constexpr float kLifetime = 6;
   /// Below this speed against what it strikes the cup makes no sound.
   static constexpr float kSoundSpeed = 1.5f;
+  /// Where a caught cup waits for the fists, in the camera's space: low in the middle of the
+  /// view, where the fists meet, and below the centre ray the punch casts.
+  static constexpr Vec3 kBatPoint{0, -0.24f, 0.8f};
+  /// How fast a caught cup is drawn there (fraction of the way per second).
+  static constexpr float kDrawIn = 12;
 
   /// The thrower's head (set at the throw); a batted cup flies back to it.
   Ref<Transform> headEnemy;
@@ -34,11 +40,14 @@ class CupByEnemy final : public Component {
   static void Describe(TypeBuilder<CupByEnemy>& t);
 
   void OnStart() override;
+  void OnPhysicsStep() override;
   void OnTriggerStay(Collider& other) override;
   void OnContactBegin(const Contact& contact) override;
 
   /// The cup has had its one effect on the player (it hit him, or he caught it).
   bool Spent() const { return back; }
+  /// Caught, and waiting in front of the fists to be batted back.
+  bool Held() const;
 
  private:
   bool back = false;

@@ -6,6 +6,7 @@
 #include "engine/core/Fields.h"
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/RagdollJoint.h"
 #include "game/RunTotals.h"
 #include "game/Tags.h"
 #include "game/player/GamePlay.h"
@@ -64,6 +65,14 @@ float DoubleEnemy::ShowFade() const {
 }
 
 // ---------------------------------------------------------------- walk-up and blows
+
+void DoubleEnemy::OnStart() {
+  WalkUpEnemy::OnStart();
+  for (const Ref<Rigidbody>& bone : GetRigidbodies)
+    if (bone && bone->gameObject().GetComponent<RagdollJoint>())
+      restPlaces.emplace_back(Ref<Transform>(&bone->transform()),
+                              bone->transform().localPosition());
+}
 
 void DoubleEnemy::OnPhysicsStep() {
   if (MayStartWalkUp()) Invoke(&DoubleEnemy::Go, timeAttack);
@@ -129,6 +138,9 @@ void DoubleEnemy::EndResurrection() {
     stand = GetRigidbodies[1]->transform().position() - Vec3(0, kStandUpDrop, 0);
   MoveKeepingBones(stand, trans->rotation());
   RigidbodyIsKinematicOn();
+  // Held under the clip again: every limb back on its joint.
+  for (auto& [bone, place] : restPlaces)
+    if (bone) bone->SetLocalPosition(place);
   CancelInvoke(&DoubleEnemy::EndResurrection);
   if (deathFull || electro) return;
   if (rb) {

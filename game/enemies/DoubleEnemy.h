@@ -41,6 +41,7 @@ class DoubleEnemy final : public WalkUpEnemy {
   }
   /// The blow: one point of damage (the killing blow does not turn the player's view).
   void Attack() override;
+  void OnStart() override;
   void OnPhysicsStep() override;
 
   /// Knock-downs so far (0 or 1).
@@ -71,6 +72,9 @@ class DoubleEnemy final : public WalkUpEnemy {
   /// Where the head starts and ends the rise, and the game time the rise began.
   Vec3 riseFrom{0}, riseTo{0};
   double riseStart = -1;
+  /// Each jointed bone and its place on its parent at rest. The clips turn the limbs but never
+  /// place them, so a joint the ragdoll stretched would stay open after getting up.
+  std::vector<std::pair<Ref<Transform>, Vec3>> restPlaces;
 
   void Resurrection();
   void RiseStep();

@@ -201,9 +201,20 @@ Vec3 EnemyBody::RagdollCentre() const {
 
 // ---------------------------------------------------------------- every frame
 
+void EnemyBody::ShowKnockOutFace() {
+  // A face already knocked out has had its first dead frame: nothing to bring forward.
+  if (!crossEyes || crossEyes->activeSelf()) return;
+  if (eyes) eyes->SetActive(false);
+  crossEyes->SetActive(true);
+  SetSkinColor(kDeadGrey);
+  faceShown = true;
+}
+
 void EnemyBody::KnockOutLook() {
   if (LooksDead()) {
-    if (!crossEyes || crossEyes->activeSelf()) return;
+    // The first frame seen dead, also when the blow already showed the face.
+    if (!crossEyes || (crossEyes->activeSelf() && !faceShown)) return;
+    faceShown = false;
     if (eyes) eyes->SetActive(false);
     crossEyes->SetActive(true);
     SetSkinColor(kDeadGrey);
@@ -221,6 +232,10 @@ void EnemyBody::KnockOutLook() {
     }
     return;
   }
+  // Knocked out for good, but the kind's own dead test follows a frame later (the double
+  // enemy's full death): the face the blow showed stays.
+  if (faceShown && death) return;
+  faceShown = false;
   if (eyes) eyes->SetActive(true);
   if (crossEyes) crossEyes->SetActive(false);
   SetSkinColor(oldColor);

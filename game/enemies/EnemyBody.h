@@ -146,6 +146,10 @@ class EnemyBody : public Component {
   virtual bool BlowIsFinal() const { return true; }
   /// Knocked out for good at once, as the super punch and the blasts do it.
   virtual void KnockOutForGood() { death = true; }
+  /// Shows the knocked-out face (crossed-out eyes, grey skin) at once, at the blow that knocks
+  /// the enemy out for good: the hit pause that follows holds that face, not the live one. The
+  /// rest of the knock-out look still comes with the enemy's own next frame.
+  void ShowKnockOutFace();
 
   // ---- Handlers ----
   void OnStart() override;
@@ -239,6 +243,8 @@ class EnemyBody : public Component {
   friend struct EnemyBodyProbe;  // tests read the working state
   /// The run's totals have counted this enemy's final knock-out.
   bool countedOut = false;
+  /// The blow showed the knocked-out face before the enemy's own frame saw it dead.
+  bool faceShown = false;
   /// Game time of the last thud; none yet.
   double lastThud = -1e9;
   void ShrinkBox(float factor);

@@ -9,6 +9,7 @@
 #include "game/RunTotals.h"
 #include "game/Tags.h"
 #include "game/player/GamePlay.h"
+#include "game/player/PlayerRig.h"
 
 namespace fw::game {
 
@@ -30,8 +31,7 @@ void Door::Describe(TypeBuilder<Door>& t) {
 }
 
 GameObject* Door::KickLeg(Transform& player) {
-  if (player.childCount() < 1 || player.GetChild(0).childCount() < 3) return nullptr;
-  return &player.GetChild(0).GetChild(2).gameObject();
+  return PlayerRig::KickLeg(&player.gameObject());
 }
 
 void Door::OnCreate() {
@@ -91,7 +91,14 @@ void Door::PushDoor() {
     rb->SetVelocity({0, 0, 0});
   }
   if (auto* box = gameObject().GetComponent<BoxCollider>()) box->SetTrigger(true);
-  if (rb) rb->AddForce(pos * -kKickSpeed, ForceMode::VelocityChange);
+  if (rb) {
+    rb->AddForce(pos * -kKickSpeed, ForceMode::VelocityChange);
+    // The foot strikes the leaf below its top, so the top leads: the door tips over as it
+    // leaves instead of sliding off upright and falling only once it lands.
+    Vec3 away{-pos.x, 0, -pos.z};
+    if (glm::length(away) > 0)
+      rb->SetAngularVelocity(glm::normalize(glm::cross(Vec3(0, 1, 0), away)) * kTipSpeed);
+  }
   if (sound) sound->Play();
   if (gp) {
     gp->door = false;

@@ -25,6 +25,9 @@ class Door final : public Component {
   static constexpr float kDangerTime = 1.25f;
   /// Speed the kick gives the door, straight away from the player, units per second.
   static constexpr float kKickSpeed = 10;
+  /// Turn the kick gives the door about its bottom edge's direction, radians per second: its
+  /// top falls away from the player, flat within about half a second.
+  static constexpr float kTipSpeed = 3.5f;
 
  private:
   Ref<GamePlay> gp;
@@ -64,7 +67,7 @@ class Door final : public Component {
 
   /// The push, 0.25 s after the kick: the door flies off and the run goes on.
   void PushDoor();
-  /// The kicking leg of a player object: child 2 of its first child (or null).
+  /// The kicking leg its rig names on a player object (or null).
   static GameObject* KickLeg(Transform& player);
 
  private:

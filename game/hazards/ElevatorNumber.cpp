@@ -17,8 +17,9 @@ void ElevatorNumber::Describe(TypeBuilder<ElevatorNumber>& t) {
 
 void ElevatorNumber::OnFrame() {
   if (completed) return;
+  // The lamp shows it on every face it has (front and ends), so it reads from along the wall.
   if (LevelManagement* levels = LevelManagement::Of(world()))
-    if (auto* text = gameObject().GetComponent<TextMesh3D>())
+    for (TextMesh3D* text : gameObject().GetComponentsInChildren<TextMesh3D>(true))
       text->SetText(std::to_string(levels->completedLevels));
   // The first frame's call is the one that freezes it; later ones would only repeat it.
   if (!scheduled_) {

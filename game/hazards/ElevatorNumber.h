@@ -1,5 +1,5 @@
-// The elevator's floor indicator: it shows the number of the level being played, written in
-// its first tenth of a second and frozen from then on.
+// The elevator's floor indicator: it shows the number of the level being played, on each face
+// of its lamp, written in its first tenth of a second and frozen from then on.
 #pragma once
 
 #include "engine/core/Component.h"

@@ -246,6 +246,15 @@ std::shared_ptr<Mesh> KickLeg(const ModelParams& p) {
   return b.Finish();
 }
 
+std::shared_ptr<Mesh> GlowOrb(const ModelParams& p) {
+  // A unit ball for glows (the super punch's charge): drawn unlit and see-through by its
+  // renderer's material, sized by its object's scale.
+  MeshBuilder b("glow.orb");
+  b.Part(Pick(p.color, Color{1, 0.7f, 0.25f}));
+  b.Sphere({0, 0, 0}, {1, 1, 1}, 14, 8);
+  return b.Finish();
+}
+
 // ---- Props ----
 
 std::shared_ptr<Mesh> FanBody(const ModelParams& p) {
@@ -512,6 +521,22 @@ std::shared_ptr<Mesh> Elevator(const ModelParams& p) {
   return b.Finish();
 }
 
+std::shared_ptr<Mesh> ElevatorLamp(const ModelParams& p) {
+  // The floor indicator standing out above the doors, centred on the origin, so its number can
+  // be lit on the front and on both ends and read from along the wall as well as from in front.
+  Vec3 sz = p.size == Vec3(1) ? Vec3(0.5f, 0.3f, 0.3f) : p.size;
+  MeshBuilder b("elevator.lamp");
+  b.Part(Pick(p.color, kMetal));
+  b.Box({0, 0, 0}, sz, 0.02f);
+  b.Part(Pick(p.accent, kInk));
+  b.Box({0, 0, sz.z * 0.5f}, {sz.x * 0.84f, sz.y * 0.8f, 0.01f});
+  b.Box({-sz.x * 0.5f, 0, 0}, {0.01f, sz.y * 0.8f, sz.z * 0.8f});
+  b.Box({sz.x * 0.5f, 0, 0}, {0.01f, sz.y * 0.8f, sz.z * 0.8f});
+  b.Part(Material{Color{1.0f, 0.6f, 0.25f}, false, true, 0});
+  b.Box({0, -sz.y * 0.5f - 0.01f, sz.z * 0.1f}, {sz.x * 0.7f, 0.02f, sz.z * 0.5f});  // glow under
+  return b.Finish();
+}
+
 std::shared_ptr<Mesh> ElevatorDoor(const ModelParams& p) {
   // One sliding leaf, bottom middle at the origin.
   Vec3 sz = p.size == Vec3(1) ? Vec3(0.8f, 2.3f, 0.06f) : p.size;
@@ -655,6 +680,7 @@ void AddGameModels() {
     models::Add("fist.left", [](const ModelParams& p) { return Fist(p, true, "fist.left"); });
     models::Add("fist.right", [](const ModelParams& p) { return Fist(p, false, "fist.right"); });
     models::Add("leg.kick", KickLeg);
+    models::Add("glow.orb", GlowOrb);
     models::Add("fan", FanBody);
     models::Add("fan.blades", FanBlades);
     models::Add("door", Door);
@@ -670,6 +696,7 @@ void AddGameModels() {
     models::Add("debris.piece", Piece);
     models::Add("elevator", Elevator);
     models::Add("elevator.door", ElevatorDoor);
+    models::Add("elevator.lamp", ElevatorLamp);
     models::Add("room.floor", Floor);
     models::Add("room.wall", Wall);
     models::Add("room.column", Column);

@@ -189,7 +189,7 @@ class GamePlay final : public Component {
   /// Read-only views for the autopilot, the run report and tests.
   int HeldGroups() const { return countEnemiesGroup; }
   int ForKillEnemies() const { return forKillEnemies; }
-  /// The super punch effect of the player's object: child 1 of its first child (or null).
+  /// The super punch effect its rig names on the player's object (or null).
   static GameObject* SuperPunchEffect(GameObject& player);
   /// The run controller of the level being played: the newest, which claims the place as its
   /// level copy is built; null while none is or it is going away.
@@ -201,7 +201,8 @@ class GamePlay final : public Component {
   Ref<Image> damageOverlay_;
   /// What the ray from the centre of the screen meets within the fists' reach (layer 2 is
   /// skipped): the hit body's transform, or the collider's for a static one; null for a miss.
-  Transform* CentreRay() const;
+  /// `point`, if given, takes where the ray met it.
+  Transform* CentreRay(Vec3* point = nullptr) const;
   void PunchBackCup();
   void NormalPunch();
   /// The normal punch's answer to a chicken: dead, and thrown hard along the view.

@@ -19,6 +19,7 @@
 #include "game/player/ImpactFeel.h"
 #include "game/player/ObjectGroup.h"
 #include "game/player/PlayerLogic.h"
+#include "game/player/PlayerRig.h"
 #include "game/player/SuperPunch.h"
 
 namespace fw::game {
@@ -65,9 +66,7 @@ void GamePlay::DescribeFight(TypeBuilder<GamePlay>& t) {
 }
 
 GameObject* GamePlay::SuperPunchEffect(GameObject& player) {
-  Transform& t = player.transform();
-  if (t.childCount() < 1 || t.GetChild(0).childCount() < 2) return nullptr;
-  return &t.GetChild(0).GetChild(1).gameObject();
+  return PlayerRig::SuperPunchEffect(&player);
 }
 
 GamePlay* GamePlay::Current(const World& world) {
@@ -77,13 +76,14 @@ GamePlay* GamePlay::Current(const World& world) {
 
 // ---------------------------------------------------------------- the punch aim
 
-Transform* GamePlay::CentreRay() const {
+Transform* GamePlay::CentreRay(Vec3* point) const {
   Camera* cam = Camera::Main(world());
   if (!cam) return nullptr;
   IVec2 screen = world().screenSize;
   Ray ray = cam->ScreenPointToRay(Vec3(float(screen.x / 2), float(screen.y / 2), 0));
   RaycastHit hit;
   if (!Physics::Raycast(world(), ray.origin, ray.direction, hit, playerAttackDistance)) return nullptr;
+  if (point) *point = hit.point;
   return hit.transform;
 }
 
@@ -156,14 +156,16 @@ void GamePlay::PunchBackCup() {
 }
 
 void GamePlay::NormalPunch() {
-  Transform* hit = CentreRay();
+  // The sparks fly where the fist meets the body, not at its feet.
+  Vec3 struck{0};
+  Transform* hit = CentreRay(&struck);
   if (!hit) return;
   GameObject& o = hit->gameObject();
   Vec3 forward = transCamera ? transCamera->forward() : transform().forward();
   if (o.CompareTag(tag::Chicken)) {
     if (auto* chicken = o.GetComponent<Chicken>()) {
       PunchChicken(*chicken, forward);
-      AfterHit(hit->position());
+      AfterHit(struck);
     }
     return;
   }
@@ -179,6 +181,8 @@ void GamePlay::NormalPunch() {
     attackChicken = false;
   }
   enemy->death = true;
+  // The hit pause holds this frame: the face it holds is the knocked-out one.
+  if (final) enemy->ShowKnockOutFace();
   if (enemy->audioDamage) {
     enemy->audioDamage->pitch = Random::Range(0.8f, 1.21f);
     enemy->audioDamage->Play();
@@ -193,7 +197,7 @@ void GamePlay::NormalPunch() {
   // Only enemies with a target point were counted by ForKill; a double enemy counts at the blow
   // that knocks it out for good.
   if (enemy->targetPoint && final) --forKillEnemies;
-  AfterHit(hit->position());
+  AfterHit(struck);
 }
 
 void GamePlay::PunchChicken(Chicken& chicken, const Vec3& forward) {
@@ -271,7 +275,10 @@ void GamePlay::LandSuperPunch() {
       }
     }
 
-    if (EnemyBody* enemy = EnemyBody::Of(o)) enemy->KnockOutForGood();
+    if (EnemyBody* enemy = EnemyBody::Of(o)) {
+      enemy->KnockOutForGood();
+      enemy->ShowKnockOutFace();
+    }
     if (Contains(o.tag(), "Enemy")) o.layer = 0;
 
     Rigidbody* body = c->attachedRigidbody();

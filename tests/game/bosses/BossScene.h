@@ -1,6 +1,6 @@
 // A fight scene for the bosses, the chickens and the doors: the enemy scene with a player body
 // that things can strike (a kinematic capsule on the rig, on the layer rays skip, as in the
-// game) and the kicking leg under the camera, and copies of the real templates.
+// game) and the shipped player's kicking leg under the camera, and copies of the real templates.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -17,6 +17,7 @@
 #include "game/hazards/Door.h"
 #include "game/player/ObjectGroup.h"
 #include "game/player/PlayerLogic.h"
+#include "game/player/PlayerRig.h"
 
 namespace fw::game {
 
@@ -55,14 +56,19 @@ struct BossScene : EnemyScene {
     rig.AddComponent<PlayerLogic>();
   }
 
-  /// The kicking leg: child 2 of the camera (the rig's first child), hidden, with its animator.
+  /// The kicking leg the shipped player template names, copied under the camera (hidden, with
+  /// its animator and its sound) and named by the rig as the template names it.
   GameObject& MakeLeg() {
-    world.CreateObject("Fists", &cam.transform());
-    world.CreateObject("SuperPunchEffect", &cam.transform());
-    GameObject& l = world.CreateObject("KickLeg", &cam.transform());
-    auto& animator = l.AddComponent<Animator>();
-    animator.controller = assets.Load<AnimatorController>("anim/kickleg");
-    l.SetActive(false);
+    std::vector<DataError> errors;
+    GameObject* player = assets.LoadTemplate("templates/player/Player", &errors);
+    for (auto& e : errors) ADD_FAILURE() << e.ToString();
+    PlayerRig* shipped = player ? player->GetComponent<PlayerRig>() : nullptr;
+    if (!shipped || !shipped->kickLeg) {
+      ADD_FAILURE() << "the shipped player names no kicking leg";
+      return world.CreateObject("KickLeg", &cam.transform());
+    }
+    GameObject& l = world.Instantiate(*shipped->kickLeg, &cam.transform(), false);
+    rig.AddComponent<PlayerRig>().kickLeg = Ref<GameObject>(&l);
     return l;
   }
 

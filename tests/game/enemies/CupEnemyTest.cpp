@@ -3,6 +3,7 @@
 // its thrower down, and cups that miss or outlive their thrower are cleared away.
 #include <gtest/gtest.h>
 
+#include "engine/render/Camera.h"
 #include "game/RunTotals.h"
 #include "game/enemies/CupByEnemy.h"
 #include "game/enemies/CupEnemy.h"
@@ -79,6 +80,50 @@ TEST(CupEnemy, ACupCaughtInFrontOfTheCameraIsBattedBackAndKnocksItsThrowerDown) 
     EXPECT_EQ(f.play.damage, 0);
     f.s.Frames(2);
     EXPECT_EQ(RunTotals::Of(f.s.world).knockedOut("CupEnemy"), 1);
+  }
+}
+
+/// Whether `at` is drawn inside the view.
+bool InView(EnemyScene& s, const Vec3& at) {
+  Vec3 p = s.cam.GetComponent<Camera>()->WorldToScreenPoint(at);
+  return p.z > 0 && p.x > 0 && p.x < s.world.screenSize.x && p.y > 0 && p.y < s.world.screenSize.y;
+}
+
+TEST(CupEnemy, TheCupIsSeenComingWaitsBeforeTheFistsAndIsSeenFlyingBack) {
+  for (float distance : {5.0f, 8.0f, 11.0f}) {
+    SCOPED_TRACE(distance);
+    CupFight f({0.8f, 0, distance});
+    CupByEnemy* cup = f.FirstCup();
+    ASSERT_TRUE(cup);
+    int coming = 0, comingSeen = 0;
+    while (!f.play.attackCup && coming < 200) {
+      f.s.Frames(1);
+      ++coming;
+      comingSeen += InView(f.s, cup->transform().position());
+    }
+    ASSERT_TRUE(f.play.attackCup);
+    EXPECT_GE(comingSeen, coming - 1) << "seen on its way in";
+    EXPECT_TRUE(cup->Held());
+    // It is drawn in front of the fists, low in the middle of the view, clear of the centre
+    // ray the punch casts.
+    f.s.Seconds(0.3);
+    Vec3 wait = f.s.cam.transform().InverseTransformPoint(cup->transform().position());
+    EXPECT_LT(glm::length(wait - CupByEnemy::kBatPoint), 0.05f);
+    Vec3 onScreen = f.s.cam.GetComponent<Camera>()->WorldToScreenPoint(cup->transform().position());
+    EXPECT_NEAR(onScreen.x, f.s.world.screenSize.x / 2, 40);
+    EXPECT_LT(onScreen.y, f.s.world.screenSize.y / 2 - 60);
+    EXPECT_EQ(f.play.damage, 0);
+
+    f.play.Attack();  // the fists' blow
+    EXPECT_FALSE(cup->Held());
+    int back = 0, backSeen = 0;
+    while (!f.thrower->death && back < 120) {
+      f.s.Frames(1);
+      ++back;
+      backSeen += InView(f.s, cup->transform().position());
+    }
+    ASSERT_TRUE(f.thrower->death) << "the batted cup knocked its thrower down";
+    EXPECT_GE(backSeen, back - 1) << "seen all the way back";
   }
 }
 

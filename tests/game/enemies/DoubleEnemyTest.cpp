@@ -129,6 +129,51 @@ TEST(DoubleEnemy, GetsUpOnTimeWalksUpAtOnceAndDiesAtTheSecondKnockDown) {
   EXPECT_TRUE(group.allEnemyIsDead) << "counted by its group once dead for good";
 }
 
+/// Each limb bone's distance from where its joint holds it on its parent, at rest (metres).
+float WidestJointGap(const DoubleEnemy& e, const GameObject& rest) {
+  float widest = 0;
+  for (const char* bone : {"spine", "head", "upperArmL", "lowerArmL", "upperArmR", "lowerArmR",
+                           "upperLegL", "lowerLegL", "upperLegR", "lowerLegR"}) {
+    GameObject* live = e.gameObject().FindDescendant(bone);
+    GameObject* shipped = rest.FindDescendant(bone);
+    if (!live || !shipped) {
+      ADD_FAILURE() << "no bone " << bone;
+      continue;
+    }
+    widest = std::max(widest, glm::length(live->transform().localPosition() -
+                                          shipped->transform().localPosition()));
+  }
+  return widest;
+}
+
+TEST(DoubleEnemy, StandsUpWithEveryLimbJoinedToItsBody) {
+  struct Case {
+    const char* how;
+    Vec3 blow;
+  };
+  const Case cases[] = {{"punched back", {0, 3, 10}}, {"thrown high", {1, 12, 6}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    DoubleFight f;
+    GameObject* shipped = f.s.assets.LoadTemplate("templates/enemies/DoubleEnemy");
+    ASSERT_TRUE(shipped);
+    f.e.death = true;
+    f.e.rb->AddForce(c.blow, ForceMode::Impulse);
+    f.e.RigidbodyIsKinematicOff();
+    f.s.RunUntil([&] { return f.e.Rising(); }, 3);
+    f.s.RunUntil([&] { return !f.e.death; }, 3);
+    ASSERT_FALSE(f.e.death) << "it stood up";
+    // Through the get-up and the first steps of its walk, shins stay on thighs and forearms
+    // on upper arms.
+    float widest = 0;
+    for (int i = 0; i < 40; ++i) {
+      f.s.Frames(1);
+      widest = std::max(widest, WidestJointGap(f.e, *shipped));
+    }
+    EXPECT_LT(widest, 0.02f);
+  }
+}
+
 TEST(DoubleEnemy, AFullDeathDuringTheRiseDropsItForGood) {
   DoubleFight f;
   f.Punch();

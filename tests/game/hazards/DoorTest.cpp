@@ -2,6 +2,8 @@
 // danger to the enemies it touches.
 #include <gtest/gtest.h>
 
+#include "engine/audio/AudioSystem.h"
+#include "engine/render/MeshRenderer.h"
 #include "game/bosses/BossScene.h"
 
 namespace fw::game::test {
@@ -10,6 +12,7 @@ namespace {
 /// A door 8 units up the path, across it; the run going.
 struct DoorRun {
   BossScene s;
+  AudioSystem& audio = s.world.AddSystem<AudioSystem>(s.world);
   GamePlay& play = s.BuildRun();
   Door& door = *s.Copy("templates/hazards/Door", {0, 0.8f, 8}, 0).GetComponent<Door>();
 
@@ -24,6 +27,14 @@ struct DoorRun {
     Transform& cam = s.cam.transform();
     return math::Angle(cam.forward(), door.transform().position() - cam.position());
   }
+  /// Where the kicking leg's foot end is drawn, in screen pixels (z: depth in front).
+  Vec3 FootOnScreen() {
+    Transform& t = s.leg.GetComponentInChildren<MeshRenderer>()->transform();
+    Vec3 foot = t.position() + t.forward() * 0.95f;  // the sole, along the model's length
+    return s.cam.GetComponent<Camera>()->WorldToScreenPoint(foot);
+  }
+  /// Degrees the door's leaf leans from upright.
+  float Lean() { return math::Angle(door.transform().up(), Vec3(0, 1, 0)); }
 };
 
 TEST(Door, AKickStopsTheRunAndTurnsTheViewThenTheDoorFliesAwayAndTheRunGoesOn) {
@@ -36,6 +47,7 @@ TEST(Door, AKickStopsTheRunAndTurnsTheViewThenTheDoorFliesAwayAndTheRunGoesOn) {
   EXPECT_FALSE(r.s.look.playerLook);
   EXPECT_TRUE(r.s.leg.activeSelf());
   EXPECT_EQ(r.LegAnim(), 1);
+  EXPECT_EQ(r.audio.played().Count("kick"), 1) << "the kick is heard";
   EXPECT_EQ(r.s.totals().doorsKicked(), 1);
   EXPECT_EQ(r.play.doorTrans.get(), &r.door.transform());
 
@@ -49,6 +61,12 @@ TEST(Door, AKickStopsTheRunAndTurnsTheViewThenTheDoorFliesAwayAndTheRunGoesOn) {
   EXPECT_TRUE(r.s.follower->follow);
   EXPECT_TRUE(r.s.look.playerLook);
   EXPECT_EQ(r.LegAnim(), 0);
+  Vec3 foot = r.FootOnScreen();
+  IVec2 screen = r.s.world.screenSize;
+  EXPECT_GT(foot.z, 0) << "the foot is in front of the eye as it lands";
+  EXPECT_TRUE(foot.x > 0 && foot.x < screen.x && foot.y > 0 && foot.y < screen.y)
+      << "the foot lands inside the view, at " << foot.x << ", " << foot.y;
+  EXPECT_EQ(r.audio.played().Count("crash"), 1) << "the door is heard breaking loose";
   Vec3 v = r.door.rb->velocity();
   EXPECT_GT(v.z, 8) << "straight away from the player";
   EXPECT_NEAR(v.x, 0, 0.1f);
@@ -61,6 +79,18 @@ TEST(Door, AKickStopsTheRunAndTurnsTheViewThenTheDoorFliesAwayAndTheRunGoesOn) {
   EXPECT_FALSE(r.s.leg.activeSelf());
   r.s.Seconds(2);
   EXPECT_EQ(r.s.totals().doorsKicked(), 1) << "walking on through it is no second kick";
+  EXPECT_EQ(r.audio.played().Count("kick"), 1);
+}
+
+TEST(Door, TheBlowTipsTheDoorOverAwayFromThePlayerAsItFlies) {
+  DoorRun r;
+  r.Kick();
+  r.s.RunUntil([&] { return !r.play.door; }, 1);
+  ASSERT_LT(r.Lean(), 1) << "upright until the blow";
+  r.s.Seconds(0.3);
+  EXPECT_GT(r.Lean(), 30) << "tipping within the first moments of its flight";
+  Vec3 top = r.door.transform().position() + r.door.transform().up();
+  EXPECT_GT(top.z, r.door.transform().position().z) << "its top falls away from the player";
 }
 
 TEST(Door, AGroupEngagedWhileTheDoorFliesKeepsTheRunStopped) {

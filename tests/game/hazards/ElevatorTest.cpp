@@ -57,6 +57,9 @@ TEST(Elevator, TheIndicatorShowsTheLevelBeingPlayedAndFreezesAfterATenthOfASecon
   auto& text = *lift.GetComponentInChildren<TextMesh3D>();
   s.Frames(2);
   EXPECT_EQ(text.text, "7");
+  auto faces = lift.GetComponentsInChildren<TextMesh3D>(true);
+  EXPECT_GE(faces.size(), 3u) << "the lamp's front and both ends";
+  for (TextMesh3D* face : faces) EXPECT_EQ(face->text, "7") << face->gameObject().name;
   s.Seconds(0.2);
   lm.completedLevels = 8;
   s.Seconds(0.2);

@@ -4,14 +4,25 @@
 
 #include <functional>
 
+#include "engine/physics/Physics.h"
+#include "engine/render/MeshRenderer.h"
 #include "game/enemies/CupByEnemy.h"
 #include "game/enemies/CupEnemy.h"
 #include "game/enemies/EnemyScene.h"
+#include "game/player/ImpactFeel.h"
 
 namespace fw::game {
 
 struct GamePlayFightProbe {
   static bool Punch(const GamePlay& g) { return g.punch; }
+};
+
+struct EnemyFaceProbe {
+  static bool KnockedOutFace(const EnemyBody& e) {
+    auto* mesh = e.skin->GetComponent<SkinnedMeshRenderer>();
+    bool grey = mesh->materials.at(size_t(e.idSkin)).color == Color{0.5f, 0.5f, 0.5f, 1};
+    return e.crossEyes->activeSelf() && !e.eyes->activeSelf() && grey;
+  }
 };
 
 namespace test {
@@ -95,6 +106,94 @@ TEST(NormalPunch, ActsByWhatLiesUnderTheCentreOfTheView) {
         EXPECT_GT(speed, 3.0f) << "thrown forward and up";
       else
         EXPECT_LT(speed, 0.5f);
+    }
+  }
+}
+
+/// The blow's feel on the rig: the sparks to move and the hit pause.
+ParticleEmitter& FeelOnRig(EnemyScene& s) {
+  GameObject& sparks = s.world.CreateObject("ImpactSparks", &s.cam.transform());
+  auto& emitter = sparks.AddComponent<ParticleEmitter>();
+  emitter.look = "Sparks";
+  emitter.playOnEnable = false;
+  s.rig.AddComponent<ImpactFeel>().impact = Ref<ParticleEmitter>(&emitter);
+  return emitter;
+}
+
+TEST(NormalPunch, TheSparksBurstWhereTheCentreRayMeetsTheBody) {
+  struct Row {
+    const char* aim;
+    float pitch;  // degrees, down positive
+    float yaw;
+  };
+  const Row rows[] = {{"straight ahead", 0, 0}, {"down at the belly", 20, 0}, {"aside", 8, 12}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.aim);
+    EnemyScene s;
+    ParticleEmitter& sparks = FeelOnRig(s);
+    GamePlay& play = s.BuildRun();
+    s.look.playerLook = false;
+    s.cam.transform().SetLocalEulerAngles({row.pitch, row.yaw, 0});
+    Vec3 eye = s.cam.transform().position(), along = s.cam.transform().forward();
+    Vec3 ahead = glm::normalize(Vec3(along.x, 0, along.z));
+    UsuallyEnemy& e = s.Enemy(Vec3(eye.x, 0, eye.z) + ahead * 1.8f);
+    s.world.Frame(EnemyScene::kFrame);
+    Bounds body = e.gameObject().GetComponent<Collider>()->bounds();
+    play.Attack();
+    ASSERT_TRUE(e.death) << "the blow lands";
+    Vec3 at = sparks.transform().position();
+    Vec3 off = at - eye;
+    EXPECT_LT(glm::length(off - along * glm::dot(off, along)), 0.01f) << "on the ray";
+    EXPECT_GT(glm::dot(off, along), 0.5f) << "in front of the eye";
+    for (int axis = 0; axis < 3; ++axis)
+      EXPECT_NEAR(at[axis], body.center[axis], body.extents[axis] + 0.01f)
+          << "on the body, not at its feet (axis " << axis << ")";
+    EXPECT_GT(at.y, e.transform().position().y + 0.3f);
+  }
+}
+
+TEST(NormalPunch, TheHitPauseHoldsTheKnockedOutFace) {
+  struct Row {
+    const char* struck;
+    bool doubleEnemy;
+    int countDeath;  // the double enemy's knock-downs before
+    bool knockedOutFace;
+  };
+  const Row rows[] = {
+      {"a common enemy", false, 0, true},
+      {"a double enemy up again after its first knock-down", true, 1, true},
+      {"a double enemy knocked down the first time (only stunned)", true, 0, false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.struck);
+    EnemyScene s;
+    FeelOnRig(s);
+    auto& meter = s.superPunch.AddComponent<SuperPunch>();
+    meter.settingsProject = MakeSettings({{"deathForSuperPunch", 10}});
+    GamePlay& play = s.BuildRun();
+    EnemyBody* e = nullptr;
+    if (row.doubleEnemy) {
+      DoubleEnemy& d = s.Spawn<DoubleEnemy>({0, 0, 2});
+      EnemyBodyProbe::CountDeath(d) = row.countDeath;
+      e = &d;
+    } else {
+      e = &s.Enemy({0, 0, 2});
+    }
+    s.Frames(2);
+    s.superPunch.SetActive(true);
+    float charge = meter.currentDeath;
+    play.Attack();
+    ASSERT_TRUE(e->death);
+    ASSERT_GT(s.world.time.holdFrames, 0) << "the blow holds the picture";
+    EXPECT_EQ(EnemyFaceProbe::KnockedOutFace(*e), row.knockedOutFace) << "on the blow's frame";
+    while (s.world.time.holdFrames > 0) {
+      s.world.Frame(EnemyScene::kFrame);
+      EXPECT_EQ(EnemyFaceProbe::KnockedOutFace(*e), row.knockedOutFace) << "on a frozen frame";
+    }
+    s.Frames(5);
+    if (row.knockedOutFace) {
+      EXPECT_TRUE(EnemyFaceProbe::KnockedOutFace(*e)) << "and after, without a flicker back";
+      EXPECT_FLOAT_EQ(meter.currentDeath - charge, 1) << "the knock-out counts once on the meter";
     }
   }
 }
