@@ -3,8 +3,8 @@
 # metainfo, a man page made from --help, the copyright and changelog; `cpack -G DEB` makes a
 # Debian package of the same tree.
 include(GNUInstallDirs)
-# Installing copies what was built; it does not build every target first. The man page, the
-# changelog and the copyright file are the target fistway_docs (./dev test builds it).
+# Installing copies what was built; it does not build every target first. The man page and the
+# changelog are the target fistway_docs (part of a whole build; ./dev test builds it too).
 set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY TRUE)
 
 # Who answers for the package: a packager sets their own name and address.
@@ -53,7 +53,7 @@ add_custom_command(OUTPUT ${FISTWAY_DOC_DIR}/fistway.6.gz ${FISTWAY_DOC_DIR}/cha
   COMMAND ${GZIP} -9nkf ${FISTWAY_DOC_DIR}/changelog
   DEPENDS fistway ${CMAKE_SOURCE_DIR}/dist/fistway.h2m ${FISTWAY_DOC_DIR}/changelog
   COMMENT "Writing the man page (help2man) and the changelog" VERBATIM)
-add_custom_target(fistway_docs DEPENDS ${FISTWAY_DOC_DIR}/fistway.6.gz ${FISTWAY_DOC_DIR}/changelog.gz)
+add_custom_target(fistway_docs ALL DEPENDS ${FISTWAY_DOC_DIR}/fistway.6.gz ${FISTWAY_DOC_DIR}/changelog.gz)
 install(FILES ${FISTWAY_DOC_DIR}/fistway.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 install(FILES ${FISTWAY_DOC_DIR}/changelog.gz ${FISTWAY_DOC_DIR}/copyright
         DESTINATION ${CMAKE_INSTALL_DOCDIR})

@@ -18,8 +18,11 @@ for tool in lintian:lintian appstream-util:appstream-util appstreamcli:appstream
   check "$tool is here (Debian's ${tool#*:}; ./dev test installs it)" command -v "${tool%%:*}" >/dev/null
 done
 
-# The man page and the changelog are made from the built program.
-cmake --build "$build" --target fistway_docs >"$tmp/docs.log" 2>&1 || cat "$tmp/docs.log"
+# The man page and the changelog are made from the built program by the build (the target
+# fistway_docs), never here: a test that relinked the program would pull it from under the others.
+for f in fistway.6.gz changelog.gz copyright; do
+  check "the build made dist/$f (the target fistway_docs)" test -f "$build/dist/$f"
+done
 cmake --install "$build" --prefix "$tmp/prefix" >"$tmp/install.log" 2>&1 || { cat "$tmp/install.log"; exit 1; }
 for f in games/fistway share/fistway/assets/scenes/App.json share/fistway/assets/levels/Level01.json \
   share/applications/org.fistway.Fistway.desktop share/icons/hicolor/scalable/apps/org.fistway.Fistway.svg \
