@@ -28,6 +28,7 @@
 #include "game/GameSetup.h"
 #include "game/levels/LevelManagement.h"
 #include "game/player/CameraController.h"
+#include "game/player/SuperPunch.h"
 #include "game/ui/GameSettings.h"
 #include "game/ui/PanelSettings.h"
 #include "game/ui/UIManager.h"
@@ -51,6 +52,12 @@ struct WebRun {
   /// Game frames per animation frame for recorded and autopiloted runs (the page's ?speed=N),
   /// so a check can play a level quicker than a person sees it; only the last one is drawn.
   int speed = 1;
+  /// The page asked for every game frame's simulation time (window.fistwayMeasure, set by
+  /// web/bench.sh before the page loads): a "fistway:sim" measure per game frame, and a
+  /// "fistway:super-punch" mark at the first super punch. Off for a person's play, whose
+  /// timeline would grow by sixty entries a second.
+  bool measure = false;
+  bool punchMarked = false;
 };
 
 std::unique_ptr<WebRun>& Current() {
@@ -172,6 +179,32 @@ void OnHidden(WebRun& run, bool hidden) {
   SuspendAudio();
 }
 
+/// The simulation of one game frame, from `start` to `end` (ms of performance.now()), as a
+/// performance measure.
+void MeasureSim(double start, double end) {
+  // clang-format off
+  EM_ASM({
+    if (performance.measure) performance.measure('fistway:sim', { start: $0, end: $1 });
+  }, start, end);
+  // clang-format on
+}
+
+/// One game frame: everything but drawing it (the frame to draw is built inside, its GL calls
+/// come after). Timed for the page that asked.
+bool SimulateFrame(WebRun& run, float dt) {
+  if (!run.measure) return run.session->Frame(dt);
+  double start = emscripten_get_now();
+  bool going = run.session->Frame(dt);
+  MeasureSim(start, emscripten_get_now());
+  if (!run.punchMarked)
+    if (game::SuperPunch* meter = game::SuperPunch::Of(*run.session->world);
+        meter && meter->punch) {
+      run.punchMarked = true;
+      Mark("super-punch");
+    }
+  return going;
+}
+
 void EndRun(WebRun& run) {
   emscripten_cancel_main_loop();
   run.session->Finish();
@@ -199,7 +232,7 @@ void Frame(void*) {
     bool fixedStep = o.autoplay || !o.replay.empty() || !o.record.empty();
     bool going = true;
     for (int i = 0; i < (fixedStep ? run.speed : 1) && going; ++i)
-      going = run.session->Frame(fixedStep ? 1.0f / 60 : dt);
+      going = SimulateFrame(run, fixedStep ? 1.0f / 60 : dt);
     run.canvas->Present(run.render->frame());
     if (!run.firstFrameShown) {
       run.firstFrameShown = true;
@@ -276,6 +309,9 @@ int RunDesktop(const Options& o) {
       EM_ASM_INT({ return Module.reducedMotion ? (Module.reducedMotion() ? 1 : 0) : 0; }) != 0);
   run->lastMs = emscripten_get_now();
   run->speed = std::clamp(EM_ASM_INT({ return Module.fistwaySpeed | 0; }), 1, 120);
+  // clang-format off
+  run->measure = EM_ASM_INT({ return (typeof window !== 'undefined' && window.fistwayMeasure) ? 1 : 0; }) != 0;
+  // clang-format on
   // 0 frames per second: the browser's animation frames. Not simulating an endless loop lets
   // main return normally; the run lives on in Current().
   emscripten_set_main_loop_arg(Frame, nullptr, 0, 0);

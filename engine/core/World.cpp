@@ -665,9 +665,12 @@ void World::Frame(float realSeconds) {
   float dt = realSeconds * scale;
 
   // Physics steps: as many as scaled time allows, never one while time stands still.
-  accumulator_ += dt;
   AdjustStepToScale(scale);
   float step = std::max(time.fixedDeltaTime, Time::kMinPhysicsStep);
+  // A step that shrank since the last frame (slow motion setting in) would turn the time left
+  // over from the longer steps into a burst of short ones in this frame: at most one is owed.
+  if (step < std::max(stepSeen_, Time::kMinPhysicsStep) && accumulator_ > step) accumulator_ = step;
+  accumulator_ += dt;
   int steps = 0;
   while (dt > 0 && accumulator_ + 1e-7 >= step && steps < time.maxPhysicsSteps) {
     accumulator_ -= step;

@@ -125,6 +125,7 @@ class Collider : public Component {
   bool registered_ = false;
   bool pending_ = false;  // waiting to be attached
   bool attached_ = false;
+  bool rejudge_ = false;  // its object's pairs are judged again before the next step
 };
 
 /// Registers Rigidbody, the colliders and RagdollJoint for the data loader.

@@ -61,6 +61,10 @@ bool PhysicsSystem::ShouldPair(const ProxyInfo& a, const ProxyInfo& b) const {
   }
   if (a.motion != Motion::Dynamic && b.motion != Motion::Dynamic) return false;
   if (a.body && b.body && Jointed(*a.body, *b.body)) return false;
+  // The bones of one knocked-out body lying as one pass through each other: they only meet
+  // while it tumbles, and each such pair costs the narrow phase and the solver every step.
+  if (a.body && b.body && a.body->restGroup_ >= 0 && a.body->restGroup_ == b.body->restGroup_)
+    return false;
   if (!ignored_.empty() && a.collider && b.collider && Ignored(*a.collider, *b.collider))
     return false;
   return true;
@@ -93,13 +97,13 @@ void PhysicsSystem::IgnoreCollision(Collider& a, Collider& b, bool ignore) {
   bool changed = ignore ? ignored_.insert(key).second : ignored_.erase(key) > 0;
   if (!changed) return;
   Flush();
-  // Their objects re-enter the world so the pair is judged afresh.
+  // Their objects re-enter the broadphase before the next step, so the pair is judged afresh.
   for (Collider* c : {&a, &b}) {
     if (c->system_ != this || !c->attached_) continue;
     if (c->object_)
-      RefreshCollider(*c);
+      RejudgeLater(*c);
     else if (c->body_)
-      RefreshBody(*c->body_);
+      RejudgeLater(*c->body_);
   }
 }
 
@@ -156,6 +160,47 @@ void PhysicsSystem::Rejudge(btCollisionObject& o) {
     bt_->world.removeCollisionObject(&o);
     bt_->world.addCollisionObject(&o, group, mask);
   }
+}
+
+void PhysicsSystem::RejudgeLater(Rigidbody& b) {
+  if (b.rejudge_) return;
+  b.rejudge_ = true;
+  rejudgeBodies_.push_back(&b);
+}
+
+void PhysicsSystem::RejudgeLater(Collider& c) {
+  if (c.rejudge_) return;
+  c.rejudge_ = true;
+  rejudgeColliders_.push_back(&c);
+}
+
+void PhysicsSystem::ForgetRejudge(Rigidbody& b) {
+  if (!b.rejudge_) return;
+  b.rejudge_ = false;
+  std::replace(rejudgeBodies_.begin(), rejudgeBodies_.end(), &b, static_cast<Rigidbody*>(nullptr));
+}
+
+void PhysicsSystem::ForgetRejudge(Collider& c) {
+  if (!c.rejudge_) return;
+  c.rejudge_ = false;
+  std::replace(rejudgeColliders_.begin(), rejudgeColliders_.end(), &c,
+               static_cast<Collider*>(nullptr));
+}
+
+void PhysicsSystem::RejudgeNow() {
+  // In the order the changes came, so a run stays reproducible.
+  for (Rigidbody* b : rejudgeBodies_)
+    if (b) {
+      b->rejudge_ = false;
+      if (b->inWorld_ && b->body_) Rejudge(*b->body_);
+    }
+  rejudgeBodies_.clear();
+  for (Collider* c : rejudgeColliders_)
+    if (c) {
+      c->rejudge_ = false;
+      if (c->object_) Rejudge(*c->object_);
+    }
+  rejudgeColliders_.clear();
 }
 
 void PhysicsSystem::ScanPairs() {

@@ -61,6 +61,7 @@ void PhysicsSystem::BuildBullet() {
   bt_ = std::make_unique<Bullet>();
   bt_->filter.system = this;
   bt_->world.getPairCache()->setOverlapFilterCallback(&bt_->filter);
+  bt_->dispatcher.setNearCallback(&ExactBoundsNearCallback);
   bt_->world.setGravity(ToBt(gravity_));
   bt_->world.getSolverInfo().m_numIterations = solverIterations_;
   // Only awake objects have their bounds recomputed each step; code that moves a sleeping or
@@ -122,6 +123,12 @@ void PhysicsSystem::Reset() {
   pendingColliders_.clear();
   pendingJoints_.clear();
   dirtyShapes_.clear();
+  for (auto* b : rejudgeBodies_)
+    if (b) b->rejudge_ = false;
+  for (auto* c : rejudgeColliders_)
+    if (c) c->rejudge_ = false;
+  rejudgeBodies_.clear();
+  rejudgeColliders_.clear();
   touching_.clear();
   scanned_.clear();
   for (auto& e : events_) e.dead = true;
@@ -141,6 +148,7 @@ void PhysicsSystem::PhysicsStep(float step) {
   Flush();
   if (world_.listenerChanges() != seenListeners_) RefreshListeners();
   SyncIn();
+  if (!rejudgeBodies_.empty() || !rejudgeColliders_.empty()) RejudgeNow();
   bt_->world.stepSimulation(step, 0, step);
   ++steps_;
   SyncOut();

@@ -101,6 +101,7 @@ void Rigidbody::SetVelocity(const Vec3& v) {
     // A body frozen at rest stays so when it is stopped again; a speed thaws it.
     if (frozen_ && glm::length(v) <= PhysicsSystem::kRestSpeed) return;
     if (frozen_) system_->Thaw(*this);
+    if (glm::length(v) > PhysicsSystem::kRestSpeed) drivenAt_ = system_->stepCount();
     rb->setLinearVelocity(ToBt(v) * rb->getLinearFactor());  // frozen axes stay still
     if (!isKinematic_) rb->activate(true);
   }
@@ -116,6 +117,7 @@ void Rigidbody::SetAngularVelocity(const Vec3& w) {
   if (auto* rb = Live()) {
     if (frozen_ && glm::length(w) <= PhysicsSystem::kRestSpin) return;
     if (frozen_) system_->Thaw(*this);
+    if (glm::length(w) > PhysicsSystem::kRestSpin) drivenAt_ = system_->stepCount();
     rb->setAngularVelocity(ToBt(w) * rb->getAngularFactor());
     if (!isKinematic_) rb->activate(true);
   }

@@ -155,9 +155,11 @@ class Rigidbody final : public Component {
   bool inWorld_ = false;
   bool shapeDirty_ = false;
   bool everBuilt_ = false;
-  bool fallen_ = false;  // left the simulation far below the level
-  int restGroup_ = -1;   // the bodies it comes to rest with (PhysicsSystem::RestTogether)
-  bool frozen_ = false;  // at rest with its group, out of the solver
+  bool fallen_ = false;      // left the simulation far below the level
+  int restGroup_ = -1;       // the bodies it comes to rest with (PhysicsSystem::RestTogether)
+  bool frozen_ = false;      // at rest with its group, out of the solver
+  bool rejudge_ = false;     // its pairs are judged again before the next step
+  long long drivenAt_ = -1;  // the last step code set it moving (a speed or a turn)
   /// Whether a push of `size` (a force, impulse, acceleration or speed change as `mode` says)
   /// acts: always unless frozen; a frozen body thaws for a strong one and ignores a weak one.
   bool TakesPush(float size, ForceMode mode);

@@ -149,6 +149,9 @@ void CupEnemy::ShrinkOnRelease() {
 
 void CupEnemy::ShrinkOnRag() {
   ShrinkOnRelease();
+  // Shrunk, the capsule shows nothing, but a capsule rolls across the floor for seconds and the
+  // body it belongs to rests only once all of it is still: it stops turning soon instead.
+  if (rb) rb->SetAngularDrag(kDownAngularDrag);
 }
 
 Collider* CupEnemy::MainCollider() const {

@@ -23,6 +23,8 @@ class CupEnemy final : public EnemyBody {
   static constexpr float kWallStopDelay = 0.05f;
   /// Upward impulse given to a cup that knocks its thrower down.
   static constexpr float kReturnedCupPop = 3;
+  /// The angular drag of the main capsule once the body is down (0.3 as placed).
+  static constexpr float kDownAngularDrag = 0.9f;
 
   /// Seconds from the engagement, and from the end of each throw, to the next wind-up (the
   /// wave boss reads it).

@@ -279,15 +279,17 @@ void EnemyBody::OnRag() {
       hatObj->transform().SetParent(&run->transform(), true);
   }
   ShrinkOnRag();
-  for (auto& body : GetRigidbodies)
-    if (body && &body->gameObject() != &gameObject()) ReleaseBone(*body);
-  // Knocked out, the body and its bones come to rest as one, whatever pile they land in.
+  // Knocked out, the body and its bones come to rest as one, whatever pile they land in, and
+  // its bones pass through each other. Joined before the bones are let go, so the pairs their
+  // release makes are judged as the group's.
   if (auto* physics = PhysicsSystem::Of(world())) {
     std::vector<Rigidbody*> bodies;
     for (auto& body : GetRigidbodies)
       if (body) bodies.push_back(body.get());
     physics->RestTogether(bodies);
   }
+  for (auto& body : GetRigidbodies)
+    if (body && &body->gameObject() != &gameObject()) ReleaseBone(*body);
   Invoke(&EnemyBody::RigidbodyIsKinematicOff, 0.1f);
   AfterRag();
 }

@@ -208,6 +208,27 @@ TEST_F(WorldTest, PhysicsStepsFollowScaledTimeUpToTheCap) {
   }
 }
 
+TEST_F(WorldTest, AShrinkingPhysicsStepOwesAtMostOneStepOfTheTimeLeftOver) {
+  // Slow motion setting in: the time left over from the long steps is not paid in short ones.
+  struct Counter : Component {
+    int steps = 0;
+    void OnPhysicsStep() override { ++steps; }
+  };
+  auto& c = world.CreateObject("c").AddComponent<Counter>();
+  world.Frame(0.0f);  // start
+  world.time.fixedDeltaTime = 0.02f;
+  world.Frame(0.035f);  // one step, 0.015 s left over
+  EXPECT_EQ(c.steps, 1);
+  c.steps = 0;
+  world.time.timeScale = 0.1f;
+  world.time.fixedDeltaTime = 0.002f;
+  world.Frame(1.0f / 60);
+  EXPECT_EQ(c.steps, 1) << "one step owed, not the leftover's seven";
+  c.steps = 0;
+  for (int i = 0; i < 12; ++i) world.Frame(1.0f / 60);
+  EXPECT_EQ(c.steps, 10) << "then the slowed time, step by step";
+}
+
 TEST_F(WorldTest, PauseTellsComponentsAndHoldsGameTime) {
   struct Pausable : Component {
     std::vector<bool> seen;
