@@ -59,6 +59,12 @@ void GameSettings::Input() {
     panel->FitCard();
 }
 
+void GameSettings::SetSystemReducedMotion(bool reduced) {
+  if (Prefs::Of(world_).HasKey(PlayerSettings::PREFS_KEY_REDUCE_MOTION)) return;
+  current_.reduceMotion = reduced;
+  Apply();
+}
+
 void GameSettings::Vibrate(int milliseconds) {
   if (!current_.vibration) return;
   ++vibrations_;

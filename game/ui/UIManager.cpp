@@ -119,8 +119,15 @@ bool UIManager::Back() {
     settings->Back();
     return true;
   }
+  return OpenPause();
+}
+
+bool UIManager::OpenPause() {
+  PanelSettings* settings = panelSettings.get();
+  if (!settings || curState_ != State::Play) return false;
+  if (settings->isOpen()) return true;
   // The pause belongs to the run: not over the won or failed panel (nor before the start).
-  if (curState_ != State::Play || !HudItem::InPlay(world())) return false;
+  if (!HudItem::InPlay(world())) return false;
   settings->Open();
   return true;
 }

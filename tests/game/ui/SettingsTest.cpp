@@ -333,6 +333,76 @@ TEST_F(SettingsPanelTest, TheBackKeyPausesAndResumesPlayAndOnTheMenuOnlyClosesTh
   EXPECT_EQ(unused, 1);
 }
 
+TEST_F(SettingsPanelTest, SentAwayDuringPlayTheGameComesBackToThePausePanel) {
+  SettingsApp app(save);
+  // On the start menu there is no play to pause.
+  EXPECT_FALSE(UIManager::Of(*app.world)->OpenPause());
+  EXPECT_FALSE(app.panel().isOpen());
+  app.Play();
+  ASSERT_TRUE(UIManager::Of(*app.world)->OpenPause());
+  EXPECT_TRUE(app.panel().isOpen());
+  app.Frames(1);
+  double time = app.world->time.time;
+  // A second call (hidden twice before a frame) leaves the one panel open.
+  EXPECT_TRUE(UIManager::Of(*app.world)->OpenPause());
+  app.Frames(30);
+  EXPECT_TRUE(app.world->paused());
+  EXPECT_EQ(app.world->time.time, time) << "nothing moves until the player resumes";
+  app.Tap("PanelSettings/Card/ResumeButton");
+  app.Frames(2);
+  EXPECT_GT(app.world->time.time, time);
+}
+
+TEST_F(SettingsPanelTest, TheSystemsReducedMotionIsTheDefaultUntilThePlayerChooses) {
+  {
+    SettingsApp app(save);
+    GameSettings& settings = GameSettings::Of(*app.world);
+    settings.SetSystemReducedMotion(true);
+    EXPECT_TRUE(settings.current().reduceMotion);
+    app.Tap("PanelMainMenu/GearButton");
+    EXPECT_EQ(app.Label("PanelSettings/Card/Motion/Switch/Label"), "ON");
+    EXPECT_FALSE(Prefs::Of(*app.world).HasKey(PlayerSettings::PREFS_KEY_REDUCE_MOTION))
+        << "following the system is not a choice to store";
+    settings.SetSystemReducedMotion(false);
+    EXPECT_FALSE(settings.current().reduceMotion);
+    // The player turns it on: from then on the stored choice wins over the system.
+    app.Tap("PanelSettings/Card/Motion/Switch");
+    settings.SetSystemReducedMotion(false);
+    EXPECT_TRUE(settings.current().reduceMotion);
+  }
+  SettingsApp again(save);
+  GameSettings::Of(*again.world).SetSystemReducedMotion(false);
+  EXPECT_TRUE(GameSettings::Of(*again.world).current().reduceMotion);
+}
+
+TEST_F(SettingsPanelTest, WhereNothingVibratesTheCardHasNoVibrationRowAndNoGap) {
+  SettingsApp app(save);
+  app.Tap("PanelMainMenu/GearButton");
+  auto rect = [&](const char* path) {
+    return app.Find(path).GetComponent<RectTransform>()->screenRect();
+  };
+  // The spacing of two rows next to each other, with the vibration row there.
+  float pitch = rect("PanelSettings/Card/Sound").min.y - rect("PanelSettings/Card/Music").min.y;
+  float cardHeight = rect("PanelSettings/Card").size().y;
+  app.Tap("PanelSettings/Card/ResumeButton");
+
+  GameSettings::Of(*app.world).canVibrate = false;
+  app.Tap("PanelMainMenu/GearButton");
+  EXPECT_FALSE(app.Find("PanelSettings/Card/Vibration").activeSelf());
+  EXPECT_NEAR(rect("PanelSettings/Card/Music").min.y - rect("PanelSettings/Card/Look").min.y, pitch,
+              0.5f)
+      << "the rows around it close up";
+  EXPECT_NEAR(cardHeight - rect("PanelSettings/Card").size().y, pitch, 0.5f);
+  // Every other control still answers where it now is; closing and opening moves nothing twice.
+  app.Tap("PanelSettings/Card/Motion/Switch");
+  EXPECT_EQ(app.Label("PanelSettings/Card/Motion/Switch/Label"), "ON");
+  app.Tap("PanelSettings/Card/ResumeButton");
+  app.Tap("PanelMainMenu/GearButton");
+  EXPECT_NEAR(rect("PanelSettings/Card").size().y, cardHeight - pitch, 0.5f);
+  app.Tap("PanelSettings/Card/Sound/Switch");
+  EXPECT_EQ(app.Label("PanelSettings/Card/Sound/Switch/Label"), "OFF");
+}
+
 /// Pixel rectangles overlap (touching edges do not count).
 bool Overlap(const Rect& a, const Rect& b) {
   return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
