@@ -63,7 +63,8 @@ bool ReadWhole(const std::string& text, unsigned long long min, unsigned long lo
 }  // namespace
 
 std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
-  CLI::App cli{"fistway: punch your way through the building"};
+  // Named here, so the usage line says "fistway" wherever the program was started from.
+  CLI::App cli{"fistway: punch your way through the building", "fistway"};
   std::optional<std::string> frames, seed, levels, saveDir, dataDir;
   cli.add_flag("--headless", o.headless, "no window, GL or audio device; fixed 1/60 s frames");
   cli.add_option("--frames", frames, "stop after N frames (0 or more)");

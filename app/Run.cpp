@@ -167,8 +167,18 @@ bool Session::Open() {
   std::vector<DataError> errors;
   GameObject* scene = assets->LoadTemplate(name, &errors);
   if (!scene) {
-    std::cerr << "fistway: cannot open the scene '" << name << "' from " << options.dataDir << "\n";
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::path dir = fs::absolute(options.dataDir, ec);
+    if (ec) dir = options.dataDir;
+    std::cerr << "fistway: cannot open the scene '" << name << "' from " << dir.string() << "\n";
     for (auto& e : errors) std::cerr << "  " << e.ToString() << "\n";
+    // A folder that is not an asset folder at all: most likely the program was moved away from
+    // its assets, so say where they are looked for and how to name them.
+    if (!fs::is_directory(dir / "scenes", ec))
+      std::cerr << "fistway: " << dir.string() << " is not the game's asset folder (it has no scenes/); "
+                << "without --data-dir the program looks for share/fistway/assets or assets/ in the "
+                << "folders above itself, then ./assets: name the folder with --data-dir DIR (or FISTWAY_ASSETS)\n";
     return false;
   }
   // A level shows nothing on its own: its camera belongs to the app scene that plays it.

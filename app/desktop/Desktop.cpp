@@ -122,6 +122,8 @@ int RunDesktop(const Options& o) {
   if (!session.Open()) return session.openFailure;
   // Escape on the start menu (nothing open to close, no play to pause) ends the program.
   game::GameSettings::Of(world).onUnusedBack = [&world] { world.Quit(); };
+  // A computer has nothing to vibrate: the settings show no vibration switch.
+  game::GameSettings::Of(world).canVibrate = false;
 
   if (o.screenshotEvery > 0) {
     std::error_code ec;

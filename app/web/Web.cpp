@@ -30,6 +30,8 @@
 #include "game/player/CameraController.h"
 #include "game/player/SuperPunch.h"
 #include "game/ui/GameSettings.h"
+#include "game/ui/PanelSettings.h"
+#include "game/ui/UIManager.h"
 
 namespace fw::app {
 namespace {
@@ -45,6 +47,8 @@ struct WebRun {
   double lastMs = 0;
   bool firstFrameShown = false;
   bool hidden = false;
+  /// A person has touched the page: from then on its audio may run.
+  bool gestured = false;
   /// Game frames per animation frame for recorded and autopiloted runs (the page's ?speed=N),
   /// so a check can play a level quicker than a person sees it; only the last one is drawn.
   int speed = 1;
@@ -70,6 +74,21 @@ void ResumeAudio() {
       for (var id in AL.contexts) {
         var c = AL.contexts[id];
         if (c && c.audioCtx && c.audioCtx.state === 'suspended') c.audioCtx.resume();
+      }
+    }
+  });
+  // clang-format on
+}
+
+/// Holds every Web Audio context still: a hidden page gets no frames, so the game's own pause
+/// would reach the sound only when it is shown again.
+void SuspendAudio() {
+  // clang-format off
+  EM_ASM({
+    if (typeof AL !== 'undefined' && AL.contexts) {
+      for (var id in AL.contexts) {
+        var c = AL.contexts[id];
+        if (c && c.audioCtx && c.audioCtx.state === 'running') c.audioCtx.suspend();
       }
     }
   });
@@ -137,6 +156,27 @@ void PrintState(const std::string& path) {
   for (char c : text.str())
     if (c != '\n') oneLine += c;
   std::cout << "state " << oneLine << std::endl;
+}
+
+/// The page hidden (another tab, the phone locked) or shown again. Hidden, everything stops at
+/// once: the world pauses, the sound is suspended and, during play, the pause panel opens, so
+/// the player comes back to a paused game and resumes it when ready.
+void OnHidden(WebRun& run, bool hidden) {
+  run.hidden = hidden;
+  if (!run.session) return;
+  if (!hidden) {
+    if (run.gestured) ResumeAudio();
+    return;
+  }
+  run.session->background = true;
+  World& world = *run.session->world;
+  try {
+    if (game::UIManager* ui = game::UIManager::Of(world)) ui->OpenPause();
+    world.Pause(true);
+  } catch (const std::exception& e) {
+    Log::Warning(std::string("pausing the hidden page: ") + e.what());
+  }
+  SuspendAudio();
 }
 
 /// The simulation of one game frame, from `start` to `end` (ms of performance.now()), as a
@@ -237,8 +277,11 @@ int RunDesktop(const Options& o) {
   if (auto* ui = world.GetSystem<UiSystem>())
     ui->renderer = [render = run->render](const DrawList& list) { render->SetInterface(list); };
   run->input = std::make_unique<WebInput>(InputSystem::Of(world)->state(), *run->canvas);
-  run->input->onFirstGesture = ResumeAudio;
-  run->input->onHidden = [r = run.get()](bool hidden) { r->hidden = hidden; };
+  run->input->onFirstGesture = [r = run.get()] {
+    r->gestured = true;
+    ResumeAudio();
+  };
+  run->input->onHidden = [r = run.get()](bool hidden) { OnHidden(*r, hidden); };
   world.screenSize = run->canvas->pixelSize();
   world.pixelsPerPoint = float(run->canvas->pixelRatio());
   if (!run->session->Open()) {
@@ -257,7 +300,13 @@ int RunDesktop(const Options& o) {
                                  "start again from level ";
     ShowNotice(text + level + ".");
   }
-  game::GameSettings::Of(world).vibrator = Vibrate;
+  game::GameSettings& settings = game::GameSettings::Of(world);
+  settings.vibrator = Vibrate;
+  // The page tells what the browser offers: a vibration motor, and the system's wish for less
+  // motion (the default of reduce motion until the player sets it).
+  settings.canVibrate = EM_ASM_INT({ return Module.canVibrate ? (Module.canVibrate() ? 1 : 0) : 0; }) != 0;
+  settings.SetSystemReducedMotion(
+      EM_ASM_INT({ return Module.reducedMotion ? (Module.reducedMotion() ? 1 : 0) : 0; }) != 0);
   run->lastMs = emscripten_get_now();
   run->speed = std::clamp(EM_ASM_INT({ return Module.fistwaySpeed | 0; }), 1, 120);
   // clang-format off
@@ -302,6 +351,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* fistway_web_state() {
       break;
     }
     s["screen"] = {world.screenSize.x, world.screenSize.y};
+    s["paused"] = world.paused();
+    fw::game::UIManager* ui = fw::game::UIManager::Of(world);
+    s["pausePanel"] = ui && ui->panelSettings && ui->panelSettings->isOpen();
+    const fw::game::GameSettings& settings = fw::game::GameSettings::Of(world);
+    s["reduceMotion"] = settings.current().reduceMotion;
+    s["canVibrate"] = settings.canVibrate;
   }
   text = s.dump();
   return text.c_str();

@@ -17,6 +17,8 @@ struct RayCase {
   const char* expected;  // object hit, or "" for none
 };
 
+void PrintTo(const RayCase& c, std::ostream* os) { *os << c.name; }
+
 class RaycastTable : public testing::TestWithParam<RayCase> {};
 
 TEST_P(RaycastTable, FindsTheFirstColliderItMaySee) {

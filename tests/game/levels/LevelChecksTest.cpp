@@ -2,6 +2,7 @@
 // of the objects around the fault, and a sound level passes.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -51,6 +52,23 @@ struct BadLevel {
   std::string names;
   std::string message;  // a part of the message
 };
+
+void PrintTo(const BadLevel& c, std::ostream* os) { *os << c.what; }
+
+// "a path without a Finish" names its case APathWithoutAFinish.
+std::string CaseName(const ::testing::TestParamInfo<BadLevel>& info) {
+  std::string out;
+  bool upper = true;
+  for (const char* p = info.param.what; *p; ++p) {
+    if (std::isalnum(static_cast<unsigned char>(*p))) {
+      out += upper ? char(std::toupper(static_cast<unsigned char>(*p))) : *p;
+      upper = false;
+    } else {
+      upper = true;
+    }
+  }
+  return out;
+}
 
 class LevelChecksTest : public ::testing::TestWithParam<BadLevel> {
  protected:
@@ -104,7 +122,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "Level99 > Enemy Groups > Group 1 > Enemy #2", "the index of one of the skin"},
         BadLevel{"an empty level list",
                  R"({"object": {"name": "Game", "children": [{"name": "Levels", "components": [{"type": "LevelManagement", "fields": {"Levels": []}}]}]}})",
-                 "/object/children/0", "Game > Levels", "the level list is empty"}));
+                 "/object/children/0", "Game > Levels", "the level list is empty"}),
+    CaseName);
 
 }  // namespace
 }  // namespace fw::game::test

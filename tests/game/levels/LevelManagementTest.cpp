@@ -155,6 +155,9 @@ struct ListCase {
   int firstIndex;       // the index built at start, -1 for a draw
   std::vector<int> next;  // the indexes NextLevel builds in turn, -1 for a draw
 };
+void PrintTo(const ListCase& c, std::ostream* os) {
+  *os << c.count << " levels, " << c.stored << " stored";
+}
 
 class ListLengthTest : public LevelsTest, public ::testing::WithParamInterface<ListCase> {};
 
@@ -208,7 +211,10 @@ INSTANTIATE_TEST_SUITE_P(
         ListCase{30, 15, 14, {15, 16}}, ListCase{30, 29, 28, {29, -1}},
         ListCase{30, 30, -1, {-1, -1}},
         // A stored level beyond a shorter list continues with the draw.
-        ListCase{5, 12, -1, {-1, -1}}));
+        ListCase{5, 12, -1, {-1, -1}}),
+    [](const auto& info) {
+      return "Of" + std::to_string(info.param.count) + "Stored" + std::to_string(info.param.stored);
+    });
 
 TEST_F(LevelsTest, WinningLevelFourteenBuildsTheNextAndWinningFifteenDrawsAtRandom) {
   Store().SetInt("ALL_LEVELS", 14);
