@@ -35,7 +35,11 @@ SCRATCH = os.path.join(ROOT, "build", "mutate")
 SRC = os.path.join(SCRATCH, "src")
 BUILD = os.path.join(SCRATCH, "build")
 TARGETS = ["engine_unit", "game_integration", "app_integration"]
-FAST = ["-L", "unit|integration", "-E", "_NOT_BUILT"]
+# The whole levels the autopilot plays (one test per level) run after the small scenes, so a
+# mutation is named by the focused test that caught it when there is one.
+WHOLE_LEVELS = "^Every[A-Za-z]*Level/"
+SMALL = ["-L", "unit|integration", "-E", "_NOT_BUILT|" + WHOLE_LEVELS]
+WHOLE = ["-L", "unit|integration", "-R", WHOLE_LEVELS]
 
 
 class Mutation:
@@ -147,7 +151,7 @@ def test(jobs, e2e, log, stop=True):
     # it is pointed at the copy's own.
     env = dict(os.environ, ALSOFT_DRIVERS="null", FISTWAY_ASSETS=os.path.join(SRC, "assets"))
     failed = []
-    sets = [FAST] + ([["-R", "^e2e\\.(" + "|".join(e2e) + ")$"]] if e2e else [])
+    sets = [SMALL, WHOLE] + ([["-R", "^e2e\\.(" + "|".join(e2e) + ")$"]] if e2e else [])
     for i, selection in enumerate(sets):
         cmd = ["ctest", "--test-dir", BUILD, "-j", str(jobs), "--timeout", "300", *selection]
         if stop:
@@ -156,7 +160,7 @@ def test(jobs, e2e, log, stop=True):
         with open(f"{log}.{i}") as f:
             text = f.read()
         failed += [found[0] for found in FAILED.findall(text)]
-        if "No tests were found" in text:
+        if "No tests were found" in text and selection is not WHOLE:
             failed.append("(no tests were found: " + " ".join(selection) + ")")
         if failed and stop:
             break
