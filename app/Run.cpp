@@ -94,9 +94,9 @@ std::unique_ptr<PrefsBacking> StoreFor(const Options& o, std::unique_ptr<PrefsBa
 }
 
 Session::Session(const Options& o, std::unique_ptr<AudioDevice> audio) : options(o) {
-  Random::Seed(o.seed);
   std::unique_ptr<PrefsBacking> backing = StoreFor(o, FilePrefsBacking(o.saveDir));
   world = std::make_unique<World>();
+  Random::Of(*world).Seed(o.seed);
   OpenStore(*world, std::move(backing));
   // Input first, so the interface sees this frame's pointers; sound last, after animation.
   world->AddSystem<InputSystem>(*world);
@@ -107,7 +107,7 @@ Session::Session(const Options& o, std::unique_ptr<AudioDevice> audio) : options
   world->AddSystem<AudioSystem>(*world, std::move(audio));
   assets = std::make_unique<Assets>(*world, o.dataDir);
   Font::AddSearchDir(o.dataDir + "/fonts");
-  attribution::Attribution::SetRecordFolder(o.saveDir);
+  attribution::Attribution::SetRecordFolder(*world, o.saveDir);
   world->LendService(assets.get());
   if (o.autoplay)
     autopilot = std::make_unique<Autopilot>(

@@ -10,19 +10,18 @@
 
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
 
 namespace fw::attribution {
-namespace {
 
-struct State {
-  // Instances by key: the map owns them, so the references handed out stay valid.
+/// A world's attribution: its instances by key (the map owns them, so the references handed
+/// out stay valid) and its record folder.
+struct AttributionState {
   std::map<std::string, std::unique_ptr<Attribution>, std::less<>> instances;
   std::string folder;
 };
-State& Shared() {
-  static State s;
-  return s;
-}
+
+namespace {
 
 std::string UtcNow() {
   auto now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
@@ -35,26 +34,29 @@ std::string UtcNow() {
 
 }  // namespace
 
-Attribution& Attribution::SharedInstance(std::string_view apiKey) {
-  auto& map = Shared().instances;
+Attribution& Attribution::SharedInstance(World& world, std::string_view apiKey) {
+  AttributionState& state = world.Service<AttributionState>();
+  auto& map = state.instances;
   auto it = map.find(apiKey);
   if (it == map.end())
-    it = map.emplace(std::string(apiKey), std::unique_ptr<Attribution>(new Attribution(apiKey)))
+    it = map.emplace(std::string(apiKey),
+                     std::unique_ptr<Attribution>(new Attribution(state, apiKey)))
              .first;
   return *it->second;
 }
 
-Attribution::Attribution(std::string_view apiKey) : masked_(MaskKey(apiKey)) {
+Attribution::Attribution(const AttributionState& state, std::string_view apiKey)
+    : state_(state), masked_(MaskKey(apiKey)) {
   if (!IsWellFormedKey(apiKey))
     Log::Warning("attribution key " + masked_ +
                  " is not 32 capital letters or digits; check the services settings");
 }
 
-void Attribution::SetRecordFolder(std::string folder) {
-  Shared().folder = std::move(folder);
+void Attribution::SetRecordFolder(World& world, std::string folder) {
+  world.Service<AttributionState>().folder = std::move(folder);
 }
-const std::string& Attribution::RecordFolder() {
-  return Shared().folder;
+const std::string& Attribution::RecordFolder(World& world) {
+  return world.Service<AttributionState>().folder;
 }
 
 std::string Attribution::MaskKey(std::string_view key) {
@@ -80,7 +82,7 @@ void Attribution::Connect() {
 }
 
 bool Attribution::Record(const std::string& line) const {
-  const std::string& folder = Shared().folder;
+  const std::string& folder = state_.folder;
   if (folder.empty()) return true;
   namespace fs = std::filesystem;
   std::error_code ec;

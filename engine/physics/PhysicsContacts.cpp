@@ -9,6 +9,7 @@
 #include <limits>
 
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/BulletBridge.h"
 #include "engine/physics/BulletMath.h"
@@ -354,19 +355,21 @@ void PhysicsSystem::DeliverTouch(const Touch& t, int kind, const Gone& gone,
         Component* c = hearers_[k];
         if (!alive || gone()) break;
         if (!Hears(*c, t.trigger) || c->destroyed() || !c->isActiveAndEnabled()) continue;
-        const char* what = t.trigger ? kTriggerNames[kind] : kContactNames[kind];
+        int heard = HeardAs(*c, t, kind);
+        if (heard < 0) continue;
+        const char* what = t.trigger ? kTriggerNames[heard] : kContactNames[heard];
         world_.Guard(what, c, [&] {
           if (t.trigger) {
-            if (kind == Event::Begin)
+            if (heard == Event::Begin)
               c->OnTriggerEnter(*other);
-            else if (kind == Event::Stay)
+            else if (heard == Event::Stay)
               c->OnTriggerStay(*other);
             else
               c->OnTriggerExit(*other);
           } else {
-            if (kind == Event::Begin)
+            if (heard == Event::Begin)
               c->OnContactBegin(contact);
-            else if (kind == Event::Stay)
+            else if (heard == Event::Stay)
               c->OnContactStay(contact);
             else
               c->OnContactEnd(contact);
@@ -376,6 +379,31 @@ void PhysicsSystem::DeliverTouch(const Touch& t, int kind, const Gone& gone,
       hearers_.resize(from);
     }
   }
+}
+
+int PhysicsSystem::HeardAs(Component& c, const Touch& t, int kind) {
+  // Like OnPhysicsStep, contacts wait for the component's start: a handler never meets a
+  // component its OnStart has not set up. A component made since the last start phase misses
+  // the begin of a pair; it hears that begin at the first step of the pair after its start, in
+  // place of a stay, and never an end of a pair it did not hear begin.
+  auto missed = std::find_if(missedBegins_.begin(), missedBegins_.end(), [&](const Missed& m) {
+    return m.a == t.a && m.b == t.b && m.who.get() == &c;
+  });
+  if (!c.started()) {
+    if (kind == Event::Begin && missed == missedBegins_.end())
+      missedBegins_.push_back({t.a, t.b, Ref<Component>(&c)});
+    else if (kind == Event::End && missed != missedBegins_.end())
+      missedBegins_.erase(missed);
+    return -1;
+  }
+  if (missed == missedBegins_.end()) return kind;
+  missedBegins_.erase(missed);
+  return kind == Event::Stay ? int(Event::Begin) : -1;
+}
+
+void PhysicsSystem::ForgetMissedBegins(const Collider& c) {
+  std::erase_if(missedBegins_,
+                [&](const Missed& m) { return m.a == &c || m.b == &c || !m.who; });
 }
 
 void PhysicsSystem::EndPairsOf(Collider& c, Removal how) {
@@ -399,6 +427,7 @@ void PhysicsSystem::EndPairsOf(Collider& c, Removal how) {
     auto gone = [] { return false; };
     DeliverTouch(copy, Event::End, gone, skip);
   }
+  ForgetMissedBegins(c);
 }
 
 size_t PhysicsSystem::touchingPairs() const {

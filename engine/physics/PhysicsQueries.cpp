@@ -159,7 +159,8 @@ struct BoxQuery final : btBroadphaseAabbCallback {
 bool PhysicsSystem::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit,
                             float maxDistance, uint32_t layerMask) {
   float len = glm::length(direction);
-  if (!(len > 1e-8f) || !(maxDistance > 0)) return false;
+  if (!(len > 1e-8f) || !(maxDistance > 0) || !std::isfinite(len)) return false;
+  if (!std::isfinite(origin.x) || !std::isfinite(origin.y) || !std::isfinite(origin.z)) return false;
   Flush();
   float reach = std::min(maxDistance, kMaxRayLength);
   Vec3 dir = direction / len;
@@ -181,7 +182,8 @@ bool PhysicsSystem::Raycast(const Vec3& origin, const Vec3& direction, RaycastHi
 std::vector<Collider*> PhysicsSystem::OverlapSphere(const Vec3& center, float radius,
                                                     uint32_t layerMask) {
   std::vector<Collider*> out;
-  if (!(radius >= 0)) return out;
+  if (!(radius >= 0) || !std::isfinite(radius)) return out;
+  if (!std::isfinite(center.x) || !std::isfinite(center.y) || !std::isfinite(center.z)) return out;
   Flush();
   btVector3 c = ToBt(center), r(radius, radius, radius);
   BoxQuery q;

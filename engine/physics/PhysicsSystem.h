@@ -15,15 +15,18 @@
 #include <unordered_set>
 #include <vector>
 
-#include "engine/core/World.h"
+#include "engine/core/System.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 
 class btDiscreteDynamicsWorld;
+class btTransform;
 class btCollisionObject;
 class btPersistentManifold;
 
 namespace fw {
+
+class World;
 
 class Rigidbody;
 class RagdollJoint;
@@ -223,6 +226,18 @@ class PhysicsSystem final : public System {
   std::vector<Touch> next_;
   std::vector<Event> later_;
   std::vector<Collider*> moveOut_;
+  // The pairs whose begin a component missed because it had not started yet (usually none).
+  struct Missed {
+    const Collider* a;
+    const Collider* b;
+    Ref<Component> who;
+  };
+  std::vector<Missed> missedBegins_;
+  /// The event `c` hears of pair `t` when `kind` is delivered, or -1 for none.
+  int HeardAs(Component& c, const Touch& t, int kind);
+  /// Whether a pose read from game code's transforms is all numbers (engine/physics/FiniteCheck.h).
+  static bool FinitePose(const Component& who, const btTransform& pose, bool& warned);
+  void ForgetMissedBegins(const Collider& c);
   std::vector<Component*> hearers_;
   long long seenListeners_ = -1;
   float lowestStatic_ = std::numeric_limits<float>::infinity();

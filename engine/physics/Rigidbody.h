@@ -163,6 +163,11 @@ class Rigidbody final : public Component {
   /// Whether a push of `size` (a force, impulse, acceleration or speed change as `mode` says)
   /// acts: always unless frozen; a frozen body thaws for a strong one and ignores a weak one.
   bool TakesPush(float size, ForceMode mode);
+  /// The entries refuse numbers that are not finite (engine/physics/FiniteCheck.h).
+  bool Finite(const char* call, std::initializer_list<float> values) {
+    return physics_detail::CheckFinite(*this, call, values, warnedNotFinite_);
+  }
+  bool warnedNotFinite_ = false;
   // Its object's pose as the last sync read it, and the step that read it.
   Vec3 syncedPosition_{0};
   Quat syncedRotation_{1, 0, 0, 0};

@@ -65,6 +65,12 @@ class CupEnemy final : public EnemyBody {
   /// The wind-up is showing: a cup is about to come.
   bool WindingUp() const { return !death && anim && anim->clip == animBeforeThrow; }
 
+  // Only the super punch or its own cup brings it down, and it has no limbs a trap can hold.
+  bool Punchable() const override { return false; }
+  bool CountsInGroups() const override { return false; }
+  bool HeldByTraps() const override { return false; }
+  bool LimbsKnockOthers() const override { return false; }
+
  protected:
   bool MovesOntoRagdollRoot() const override { return true; }
   void StopWalkUp() override {}

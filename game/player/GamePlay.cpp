@@ -126,7 +126,7 @@ void GamePlay::TurnToLookTarget() {
     Transform& cam = *transCamera;
     Quat old = cam.rotation();
     Vec3 aim = lookTarget->position();
-    if (lookTarget->gameObject().name.find("Enemy") != std::string::npos) aim.y += 1.5f;
+    if (role::Has(lookTarget->gameObject(), role::EnemyNamed)) aim.y += 1.5f;
     cam.LookAt(aim);
     Quat goal = cam.rotation();
     cam.SetRotation(math::RotateTowards(old, goal, speedRot * world().time.fixedDeltaTime * 10));

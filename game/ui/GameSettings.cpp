@@ -3,6 +3,7 @@
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Prefs.h"
+#include "engine/core/World.h"
 #include "engine/input/InputSystem.h"
 #include "game/RunTotals.h"
 #include "game/levels/LevelManagement.h"

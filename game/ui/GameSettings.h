@@ -4,8 +4,12 @@
 
 #include <functional>
 
-#include "engine/core/World.h"
+#include "engine/core/System.h"
 #include "game/ui/PlayerSettings.h"
+
+namespace fw {
+class World;
+}  // namespace fw
 
 namespace fw::game {
 

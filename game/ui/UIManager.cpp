@@ -107,7 +107,7 @@ void UIManager::Restart() {
   Transform& t = transform();
   for (int i = 0; i < t.childCount(); ++i) {
     GameObject& child = t.GetChild(i).gameObject();
-    if (child.name.find("WarningEnemy") != std::string::npos) world().Destroy(child);
+    if (role::Has(child, role::Marker)) world().Destroy(child);
   }
 }
 

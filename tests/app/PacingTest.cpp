@@ -3,45 +3,29 @@
 // finish included. Each level is its own test, so they run side by side; each prints its figures.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
-#include "app/Options.h"
-#include "app/Run.h"
-#include "engine/audio/AudioDevice.h"
 #include "engine/core/World.h"
 #include "game/GameSetup.h"
 #include "game/enemies/EnemyBody.h"
 #include "game/player/GamePlay.h"
-#include "game/ui/Panel.h"
+#include "tests/app/LevelPlay.h"
 
 namespace fw::app {
 namespace {
-
-namespace fs = std::filesystem;
 
 /// Level 1's first fight starts within this many seconds of Start.
 constexpr double kFirstFightBy = 3.0;
 /// No level runs longer than this without a fight on.
 constexpr double kLongestLull = 6.0;
-std::string AssetRoot() {
-  const char* env = std::getenv("FISTWAY_ASSETS");
-  return env ? env : FISTWAY_SOURCE_DIR "/assets";
-}
 
-/// The levels of the list, 1 to its length (the length is the list's entries in the start
-/// scene, counted as the e2e checks count them).
+/// The levels of the list, 1 to its length.
 std::vector<int> Levels() {
-  std::ifstream in(AssetRoot() + "/scenes/App.json");
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   std::vector<int> levels;
-  const std::string key = "\"LevelPrefab\"";
-  for (size_t at = text.find(key); at != std::string::npos; at = text.find(key, at + 1))
-    levels.push_back(int(levels.size()) + 1);
+  for (size_t i = 0; i < test::LevelTemplates().size(); ++i) levels.push_back(int(i) + 1);
   return levels;
 }
 
@@ -51,8 +35,7 @@ std::vector<int> Levels() {
 bool FightOn(World& world) {
   if (game::AutopilotAim(world).engaged) return true;
   for (game::EnemyBody* e : world.FindComponents<game::EnemyBody>())
-    if (e->attack && !e->otherOG && !e->CountsDead() && !e->gameObject().destroying())
-      return true;
+    if (e->attack && !e->otherOG && !e->CountsDead() && !e->gameObject().destroying()) return true;
   return false;
 }
 
@@ -63,51 +46,30 @@ struct Pace {
   double finishRun = 0;    // seconds from the end of the last fight to the end of the level
 };
 
-/// Plays level `level` with the autopilot, headless, until it ends (or a few minutes pass).
+/// Plays level `level` with the autopilot at seed 1 and times its fights.
 Pace Play(int level) {
-  fs::path save = fs::path(::testing::TempDir()) / ("fistway_pacing_" + std::to_string(level));
-  fs::remove_all(save);
-  Options o;
-  o.headless = true;
-  o.seed = 1;
-  o.saveDir = save.string();
-  o.saveDirGiven = true;
-  o.dataDir = AssetRoot();
-  o.autoplay = "win";
-  o.levels = 1;
-  o.level = level;
-  o.logLevel = "warning";
-  game::RegisterTypes();
-  game::Panel::curShowedPanels().clear();
   Pace pace;
-  {
-    Session session(o);
-    EXPECT_TRUE(session.Open());
-    World& world = *session.world;
-    double startedAt = -1, lullFrom = 0;
-    for (int frame = 0; frame < 60 * 180 && session.Frame(1.0f / 60); ++frame) {
-      game::LevelStatus status = game::CurrentLevel(world);
-      game::GamePlay* play = game::GamePlay::Current(world);
-      if (!status.present || !play) continue;
-      double now = world.time.time;
-      if (status.won || status.failed) {
-        pace.won = status.won;
-        if (startedAt >= 0) {
-          pace.finishRun = now - lullFrom;
-          pace.longestLull = std::max(pace.longestLull, pace.finishRun);
-        }
-        break;
+  double startedAt = -1, lullFrom = 0;
+  pace.won = test::PlayLevel(level, 1, [&](World& world) {
+    game::LevelStatus status = game::CurrentLevel(world);
+    game::GamePlay* play = game::GamePlay::Current(world);
+    if (!play) return true;
+    double now = world.time.time;
+    if (status.won || status.failed) {
+      if (startedAt >= 0) {
+        pace.finishRun = now - lullFrom;
+        pace.longestLull = std::max(pace.longestLull, pace.finishRun);
       }
-      if (!play->start) continue;
-      if (startedAt < 0) startedAt = lullFrom = now;
-      if (!FightOn(world)) continue;
-      if (pace.firstFight < 0) pace.firstFight = now - startedAt;
-      pace.longestLull = std::max(pace.longestLull, now - lullFrom);
-      lullFrom = now;
+      return false;
     }
-  }
-  game::Panel::curShowedPanels().clear();
-  fs::remove_all(save);
+    if (!play->start) return true;
+    if (startedAt < 0) startedAt = lullFrom = now;
+    if (!FightOn(world)) return true;
+    if (pace.firstFight < 0) pace.firstFight = now - startedAt;
+    pace.longestLull = std::max(pace.longestLull, now - lullFrom);
+    lullFrom = now;
+    return true;
+  });
   return pace;
 }
 

@@ -45,17 +45,51 @@ mkdir -p "$save"
 echo '{"ALL_LEVELS": 1, "CurrentLevelCount": 0}' >"$save/prefs.json"
 # With level 1 stored, the copy writes nothing until it wins: it is held still once it has
 # read the store and pressed start, while the other copy plays, then let go to win its level.
-"$exe" --headless --log-level info --save-dir "$save" --seed 6 --autoplay --levels 1 >"$tmp/late.txt" 2>"$tmp/late.err" &
-late=$!
-pids+=("$late")
-for _ in $(seq 400); do
-  grep -q "Start level" "$tmp/late.err" && break
-  sleep 0.02
+# A headless level 1 is won in a fraction of a second, so the copy is stopped by the reader of
+# its log the moment it starts the level; on a busy machine it can still win first, and then
+# the setup is tried again.
+late_ready=""
+for attempt in 1 2 3 4 5 6; do
+  echo '{"ALL_LEVELS": 1, "CurrentLevelCount": 0}' >"$save/prefs.json"
+  rm -f "$tmp/late.pid"
+  # The copy runs under a reader of its log that stops it (SIGSTOP) at "Start level" and
+  # names its process in late.pid; the reader ends with the copy's exit status.
+  python3 -c '
+import os, signal, subprocess, sys
+out, err, pidfile = sys.argv[1:4]
+with open(out, "w") as o, open(err, "w") as e:
+    p = subprocess.Popen(sys.argv[4:], stdout=o, stderr=subprocess.PIPE, text=True)
+    with open(pidfile + ".part", "w") as f:
+        f.write(str(p.pid))
+    stopped = False
+    for line in p.stderr:
+        e.write(line)
+        e.flush()
+        if not stopped and "Start level" in line:
+            p.send_signal(signal.SIGSTOP)
+            stopped = True
+            os.rename(pidfile + ".part", pidfile)
+    sys.exit(p.wait())
+' "$tmp/late.txt" "$tmp/late.err" "$tmp/late.pid" \
+    "$exe" --headless --log-level info --save-dir "$save" --seed 6 --autoplay --levels 1 &
+  late=$!
+  pids+=("$late")
+  wait_for "$tmp/late.pid"
+  gamepid=$(cat "$tmp/late.pid" 2>/dev/null)
+  [ -n "$gamepid" ] && pids+=("$gamepid")
+  # Held before its win reached the store: the setup holds.
+  if [ -n "$gamepid" ] && [ -z "$(level_lines "$tmp/late.txt")" ] &&
+    python3 -c 'import json, sys; sys.exit(json.load(open(sys.argv[1])).get("ALL_LEVELS") != 1)' "$save/prefs.json"; then
+    late_ready=1
+    break
+  fi
+  [ -n "$gamepid" ] && kill -CONT "$gamepid" 2>/dev/null
+  wait "$late" 2>/dev/null
 done
-kill -STOP "$late"
+check "the late copy is held after reading the store (in $attempt tries)" [ -n "$late_ready" ]
 run --save-dir "$save" --seed 7 --autoplay --levels 2 >"$tmp/ahead.txt" 2>&1
 check "the other copy wins levels 1 and 2" [ "$(level_lines "$tmp/ahead.txt" | tr '\n' ' ')" = "1 0 won 2 1 won " ]
-kill -CONT "$late"
+[ -n "$gamepid" ] && kill -CONT "$gamepid"
 wait "$late"
 check "the late copy wins its level 1" [ "$(level_lines "$tmp/late.txt")" = "1 0 won" ]
 check "its win does not take the level back from 3 to 2" keys_are "$save" 3 2 any

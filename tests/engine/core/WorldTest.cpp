@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
+#include "engine/core/System.h"
 #include "tests/engine/core/Probe.h"
 
 namespace fw::test {
@@ -355,6 +356,22 @@ TEST(WorldFindComponents, ManyComingAndGoingLeaveTheListsRight) {
     w.Frame(1.0f / 60);  // the destruction, and the lists' compaction, at the frame's end
     ASSERT_EQ(w.FindComponents<Crate>(), kept) << "after round " << round;
   }
+}
+
+TEST(RefDeathTest, ReachingThroughAnEmptyRefStopsDebugAndSanitizerBuilds) {
+#ifdef NDEBUG
+  GTEST_SKIP() << "release builds do not check";
+#else
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  Ref<GameObject> never;
+  EXPECT_DEATH((void)never->name, "empty Ref");
+  World w;
+  GameObject& o = w.CreateObject("gone");
+  Ref<GameObject> gone(&o);
+  w.DestroyImmediate(o);
+  EXPECT_DEATH((void)(*gone).name, "empty Ref");
+  EXPECT_EQ(gone.get(), nullptr) << "get() still reads empty without stopping";
+#endif
 }
 
 }  // namespace

@@ -87,6 +87,7 @@ TEST(Pairs, AListenerAddedLaterHearsTheOverlapAndOneRemovedLeavesNoPair) {
   ASSERT_FALSE(Paired(s, trigger, solid));
 
   auto& log = volume.AddComponent<HandlerLog>();
+  s.Start();
   s.Step();
   EXPECT_TRUE(Paired(s, trigger, solid));
   s.Step();

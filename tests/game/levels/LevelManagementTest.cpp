@@ -44,7 +44,7 @@ class LevelsTest : public ::testing::Test {
   static constexpr float kFrame = 1.0f / 60;
 
   void SetUp() override {
-    Random::Seed(7);
+    Random::Of(*w).Seed(7);
     LevelProbe::journal.clear();
     Log::SetQuiet(true);
   }
@@ -164,7 +164,7 @@ TEST_P(ListLengthTest, TheListsLengthEndsPlayInOrderAndTheDrawsCoverTheWholeList
     SetUp();
     w.reset();
     w = std::make_unique<World>();  // a fresh world per draw
-    Random::Seed(uint64_t(seed));
+    Random::Of(*w).Seed(uint64_t(seed));
     Store().SetInt("ALL_LEVELS", c.stored);
     LevelManagement& lm = Make(c.count);
     Start();

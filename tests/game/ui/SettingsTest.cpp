@@ -123,7 +123,7 @@ struct SettingsApp {
   explicit SettingsApp(const fs::path& save, IVec2 screen = {540, 960}) {
     RegisterTypes();
     world->screenSize = screen;
-    Random::Seed(1);
+    Random::Of(*world).Seed(1);
     Prefs::Open(*world, FilePrefsBacking(save.string()));
     world->AddSystem<InputSystem>(*world);
     world->AddSystem<UiSystem>(*world);
@@ -131,7 +131,6 @@ struct SettingsApp {
     AnimationSystem::Install(*world);
     audio = &world->AddSystem<AudioSystem>(*world);
     assets = std::make_unique<Assets>(*world, AssetRoot());
-    Panel::curShowedPanels().clear();
     GameSettings::Of(*world);
     std::vector<DataError> errors;
     GameObject* scene = assets->LoadTemplate("scenes/App", &errors);
@@ -142,7 +141,6 @@ struct SettingsApp {
   ~SettingsApp() {
     assets.reset();
     world.reset();
-    Panel::curShowedPanels().clear();
   }
   void Frames(int n) {
     for (int i = 0; i < n; ++i) {
