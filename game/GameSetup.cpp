@@ -2,6 +2,7 @@
 #include "game/GameSetup.h"
 
 #include <algorithm>
+#include <cmath>
 #include <nlohmann/json.hpp>
 
 #include "engine/anim/AnimationSystem.h"
@@ -49,7 +50,13 @@
 #include "game/player/PlayerRig.h"
 #include "game/player/SuperPunchCharge.h"
 #include "game/player/MeterChime.h"
+#include "game/ui/AimCue.h"
 #include "game/ui/DamageVignette.h"
+#include "game/levels/LevelLog.h"
+#include "game/ui/GroupDots.h"
+#include "game/ui/LevelReport.h"
+#include "game/ui/HitDirection.h"
+#include "game/ui/HudItem.h"
 #include "game/ui/MusicPlayer.h"
 #include "game/player/PlayerLogic.h"
 #include "game/player/SuperPunch.h"
@@ -180,6 +187,12 @@ void RegisterTypes() {
   r.Add<BodyClearance>();
   r.Add<MeterChime>();
   r.Add<DamageVignette>();
+  r.Add<AimCue>();
+  r.Add<HitDirection>();
+  r.Add<HudItem>();
+  r.Add<GroupDots>();
+  r.Add<LevelLog>();
+  r.Add<LevelReport>();
   r.Add<MusicPlayer>();
   r.Add<ObjectGroup>();
   r.Add<SuperPunch>();
@@ -265,6 +278,14 @@ void FillState(nlohmann::json& state, World& world) {
   if (SuperPunch* meter = FindMeter(world)) state["superPunchCharge"] = meter->Charge();
   nlohmann::json run;
   RunTotals::Of(world).Fill(run);
+  // Every level ended in this run, in order: a failed level played again is listed again.
+  run["levels"] = nlohmann::json::array();
+  if (const LevelResults* results = LevelResults::Find(world))
+    for (const LevelRun& l : results->ended())
+      run["levels"].push_back({{"level", l.level},
+                               {"result", l.won ? "won" : "failed"},
+                               {"time", std::round(l.time * 100) / 100},
+                               {"hits", l.hits}});
   state["run"] = run;
 }
 

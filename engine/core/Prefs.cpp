@@ -400,6 +400,9 @@ Prefs::Values Prefs::Merge(const Values& base, const Changes& c) const {
     } else if (high && !change.replace) {
       // Another copy may have gone further: progress never goes back through this write.
       it->second = std::max(it->second, *change.value);
+    } else if (KeptLowest(k) && !change.replace && it->second > 0 && *change.value > 0) {
+      // Another copy may have done better: a best time never gets worse through this write.
+      it->second = std::min(it->second, *change.value);
     } else {
       lowered = lowered || (high && *change.value < it->second);
       it->second = *change.value;

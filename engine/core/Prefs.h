@@ -11,7 +11,9 @@
 // (the level reached) only grow through such a merge: a copy left on level 1 that
 // quits after another one won twenty levels keeps the twenty. Every other key takes the last
 // change. Lowering a kept-highest key on purpose (DeleteKey, DeleteAll) counts one more reset
-// under kResetsKey, which tells the browser's other tabs to take the lower value.
+// under kResetsKey, which tells the browser's other tabs to take the lower value. Keys named
+// with kKeptLowestPrefix (best times) work the other way: of two positive values the lower
+// stays, so a slower run in one copy never undoes a faster one stored by another.
 //
 // An unreadable file is reported, set aside under a name no earlier copy holds
 // (prefs.json.corrupt, prefs.json.corrupt.2, ...), and the game goes on from defaults, keeping
@@ -92,6 +94,9 @@ class Prefs {
   static constexpr size_t kMaxBytes = 1u << 20;
   /// How many times kept-highest progress was lowered on purpose, by any copy (see above).
   static constexpr const char* kResetsKey = "ProgressResets";
+  /// Keys that start with this keep the lower of two positive values through a merge.
+  static constexpr const char* kKeptLowestPrefix = "Best";
+  static bool KeptLowest(std::string_view key) { return key.rfind(kKeptLowestPrefix, 0) == 0; }
 
   using Keys = std::set<std::string, std::less<>>;
   /// Reads what `backing` holds; `highest` are the keys that only grow when this copy's change

@@ -166,7 +166,7 @@ void Chicken::OnContactBegin(const Contact& contact) {
   // One strike per leap: the body and the striking collider may touch the player in one step.
   if (player && gp && !gp->attackChicken && !death && !back) {
     // The strike: one point, then back to the leap's start.
-    gp->Damage(1);
+    gp->HitFrom(1, transform());
     RunTotals::Of(world()).PlayerHit(TypeName);
     back = true;
     if (boxCollider) boxCollider->SetTrigger(true);

@@ -249,6 +249,13 @@ void GamePlay::Damage(int count) {
   overlay->SetColor({1, 1, 1, alpha});
 }
 
+void GamePlay::HitFrom(int count, const Transform& hitter) {
+  lastHitter_ = Ref<Transform>(const_cast<Transform*>(&hitter));
+  lastHitFrom_ = hitter.position();
+  ++hitsFrom_;
+  Damage(count);
+}
+
 void GamePlay::LookToward(Transform* lookPoint) {
   // During a fight the calls already pending stay, so a touch ends the new turn soon.
   if (!attack) CancelInvoke(&GamePlay::OffRotate);

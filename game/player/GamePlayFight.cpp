@@ -80,6 +80,24 @@ Transform* GamePlay::CentreRay(Vec3* point) const {
   return hit.transform;
 }
 
+bool GamePlay::LiveTarget(GameObject& o) {
+  if (PunchTarget(o)) {
+    const EnemyBody* enemy = EnemyBody::Of(o);
+    return enemy && !enemy->death;
+  }
+  if (o.CompareTag(tag::Chicken)) {
+    auto* chicken = o.GetComponent<Chicken>();
+    return chicken && !chicken->death;
+  }
+  return false;
+}
+
+GamePlay::Aim GamePlay::AimNow() const {
+  if (!start || death || finish) return Aim::None;
+  if (Transform* hit = CentreRay(); hit && LiveTarget(hit->gameObject())) return Aim::Target;
+  return attackAnim || attackCup || superPunch ? Aim::Busy : Aim::None;
+}
+
 void GamePlay::PunchAim() {
   // A punch clip that played out without its end event reaching us (its state was left and
   // re-entered mid-fade) would hold the fists for the rest of the level; it ends here.
@@ -89,16 +107,9 @@ void GamePlay::PunchAim() {
   Transform* hit = CentreRay();
   if (!hit || attackAnim) return;
   GameObject& o = hit->gameObject();
-  if (EnemyBody* enemy = PunchTarget(o)) {
-    if (enemy->death) return;
-  } else if (o.CompareTag(tag::Chicken)) {
-    auto* chicken = o.GetComponent<Chicken>();
-    if (!chicken || chicken->death) return;
-    // A chicken being punched strikes nobody.
-    attackChicken = true;
-  } else {
-    return;
-  }
+  if (!LiveTarget(o)) return;
+  // A chicken being punched strikes nobody.
+  if (o.CompareTag(tag::Chicken)) attackChicken = true;
   if (animHead && animHead->GetInteger("IndexAnim") != 1) SetIndexAnim(animHead, 1);
   // The guard pose set a frame ago may not have left the punch state yet; the parameter alone
   // then leaves the fists in a clip that has played out, with no impact to come, for good.

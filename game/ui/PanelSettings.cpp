@@ -14,7 +14,7 @@
 namespace fw::game {
 
 namespace {
-constexpr Color kOn{0.3f, 0.75f, 0.45f, 1};
+constexpr Color kOn{0.14f, 0.48f, 0.27f, 1};  // white text reads on both at 4.5:1 or more
 constexpr Color kOff{0.42f, 0.42f, 0.48f, 1};
 }  // namespace
 

@@ -10,6 +10,7 @@
 #include "game/Tags.h"
 #include "game/player/GamePlay.h"
 #include "game/ui/Functions.h"
+#include "game/ui/HudItem.h"
 
 namespace fw::game {
 
@@ -118,7 +119,8 @@ bool UIManager::Back() {
     settings->Back();
     return true;
   }
-  if (curState_ != State::Play) return false;
+  // The pause belongs to the run: not over the won or failed panel (nor before the start).
+  if (curState_ != State::Play || !HudItem::InPlay(world())) return false;
   settings->Open();
   return true;
 }

@@ -57,7 +57,7 @@ class UIManager final : public Component {
   /// Ends the program after this frame.
   void ExitGame();
   /// The back key (Escape, a phone's back): an open settings panel steps back or closes
-  /// (resuming play), and during play the pause panel opens. False when it had nothing to do
+  /// (resuming play), and during the run the pause panel opens. False when it had nothing to do
   /// (the start menu, the end-of-level panels), for the front end to decide.
   bool Back();
 

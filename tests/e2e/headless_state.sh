@@ -29,4 +29,18 @@ for e in enemies:
     assert (e["status"], e["death"], e["engaged"]) == ("alive", False, False), e
 assert s["markers"] == [], s["markers"]
 PY
+# The run's ended levels, in order: two wins by the autopilot, then a loss by the idle one.
+"$exe" --headless --seed 3 --save-dir "$tmp/run" --autoplay win --levels 2 --state "$tmp/won.json" >/dev/null
+"$exe" --headless --seed 3 --save-dir "$tmp/run" --autoplay idle --levels 1 --state "$tmp/lost.json" >/dev/null
+python3 - "$tmp/won.json" "$tmp/lost.json" <<'PY'
+import json, sys
+won = json.load(open(sys.argv[1]))["run"]["levels"]
+lost = json.load(open(sys.argv[2]))["run"]["levels"]
+assert [(l["level"], l["result"]) for l in won] == [(1, "won"), (2, "won")], won
+assert [(l["level"], l["result"]) for l in lost] == [(3, "failed")], lost
+for l in won + lost:
+    assert set(l) == {"level", "result", "time", "hits"}, l
+    assert 0 < l["time"] < 600 and isinstance(l["hits"], int) and l["hits"] >= 0, l
+assert lost[0]["hits"] > 0, lost
+PY
 echo "1 passed, 0 failed"

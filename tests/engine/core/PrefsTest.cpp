@@ -296,6 +296,26 @@ TEST_F(SharedFolderTest, ACopyBehindNeverTakesProgressBackAndWritesOnlyWhatItCha
   EXPECT_EQ(OnDisk().at("SettingsLookSensitivity"), 60);
 }
 
+TEST_F(SharedFolderTest, ABestTimeKeepsTheLowerOfTwoCopiesTimes) {
+  auto slow = Copy();
+  auto fast = Copy();
+  fast->SetInt("BestTime3", 41000);
+  ASSERT_TRUE(fast->Flush());
+  // The other copy had no time yet and stores its slower one: the faster stays.
+  slow->SetInt("BestTime3", 52000);
+  slow->SetInt("BestTime4", 30000);
+  ASSERT_TRUE(slow->Flush());
+  EXPECT_EQ(OnDisk().at("BestTime3"), 41000);
+  EXPECT_EQ(OnDisk().at("BestTime4"), 30000);
+  // A faster time goes in; forgetting one on purpose still does.
+  slow->SetInt("BestTime3", 39000);
+  ASSERT_TRUE(slow->Flush());
+  EXPECT_EQ(OnDisk().at("BestTime3"), 39000);
+  fast->DeleteKey("BestTime3");
+  ASSERT_TRUE(fast->Flush());
+  EXPECT_EQ(OnDisk().count("BestTime3"), 0u);
+}
+
 TEST_F(SharedFolderTest, AResetLowersProgressOnPurposeAndIsCounted) {
   auto other = Copy();
   other->SetInt("ALL_LEVELS", 9);

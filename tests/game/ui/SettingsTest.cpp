@@ -25,9 +25,11 @@
 #include "game/GameSetup.h"
 #include "game/RunTotals.h"
 #include "game/Tags.h"
+#include "game/levels/LevelLog.h"
 #include "game/levels/LevelManagement.h"
 #include "game/services/ADS.h"
 #include "game/player/CameraController.h"
+#include "game/player/GamePlay.h"
 #include "game/ui/GameSettings.h"
 #include "game/ui/Panel.h"
 #include "game/ui/PanelSettings.h"
@@ -260,6 +262,7 @@ TEST_F(SettingsPanelTest, ResetForgetsProgressOnlyAfterItsConfirmAndKeepsTheSett
     prefs.SetInt(LevelManagement::PREFS_KEY_ALL_LEVELS, 5);
     prefs.SetInt(LevelManagement::PREFS_KEY_LEVEL_ID, 4);
     prefs.SetInt(PlayerSettings::PREFS_KEY_LOOK_SENSITIVITY, 150);
+    prefs.SetInt(LevelResults::BestTimeKey(2), 41000);
   }
   SettingsApp app(save);
   ASSERT_EQ(LevelManagement::Of(*app.world)->CurrentLevelIndex, 4);
@@ -287,6 +290,7 @@ TEST_F(SettingsPanelTest, ResetForgetsProgressOnlyAfterItsConfirmAndKeepsTheSett
   EXPECT_EQ(LevelManagement::Of(*app.world)->CurrentLevelIndex, 0);
   EXPECT_EQ(LevelManagement::Of(*app.world)->CurrentLevelCount(), 1);
   EXPECT_EQ(prefs.GetInt(PlayerSettings::PREFS_KEY_LOOK_SENSITIVITY), 150);
+  EXPECT_FALSE(prefs.HasKey(LevelResults::BestTimeKey(2))) << "best times are progress too";
   EXPECT_TRUE(app.Find("PanelMainMenu").activeSelf()) << "the first level waits at its menu";
 }
 
@@ -378,6 +382,47 @@ TEST_F(SettingsPanelTest, TheCardIsWholeOnScreenBelowTheAdAndClearOfEveryOtherCo
     // The bottom button stays reachable and closes the panel.
     app.Tap("PanelSettings/Card/ResumeButton");
     EXPECT_FALSE(app.panel().isOpen());
+  }
+}
+
+TEST_F(SettingsPanelTest, TheAdStripCoversNoControlOrReadoutAndThePauseButtonLeavesWithThePlay) {
+  for (IVec2 screen : {IVec2{390, 844}, IVec2{1170, 2532}, IVec2{540, 960}, IVec2{1280, 720},
+                       IVec2{1920, 600}}) {
+    SCOPED_TRACE(testing::Message() << screen.x << "x" << screen.y);
+    fs::remove_all(save);
+    SettingsApp app(save, screen);
+    app.Frames(100);
+    ADS* ads = ADS::Instance(*app.world);
+    ASSERT_TRUE(ads && ads->bannerView() && ads->bannerView()->view()) << "no banner on screen";
+    Rect strip = ads->bannerView()->view()->transform().Find("Strip")->gameObject()
+                     .GetComponent<RectTransform>()->screenRect();
+    app.Play();
+    app.Frames(60);
+    // Everything of the play screen that shows: the buttons, the level number, the group dots.
+    GameObject* ui = app.world->FindWithTag(tag::UiManager);
+    int shown = 0;
+    for (RectTransform* rt : ui->GetComponentsInChildren<RectTransform>()) {
+      GameObject& o = rt->gameObject();
+      bool control = o.GetComponent<Button>() || o.name == "LevelNumber" || o.name == "GroupDots";
+      if (!control || ui::Place(o).alpha <= 0.01f) continue;
+      ++shown;
+      Rect r = rt->screenRect();
+      EXPECT_FALSE(Overlap(r, strip)) << o.name << " lies under the ad strip";
+      EXPECT_GE(r.min.x, 0) << o.name;
+      EXPECT_LE(r.max.x, float(screen.x)) << o.name;
+    }
+    EXPECT_GE(shown, 4) << "pause, super punch, level number and dots are on screen";
+    // The run fails: the failed panel shows, and the pause button is neither shown nor live.
+    GameObject& pause = app.Find("PanelProgress/PauseButton");
+    GamePlay* play = GamePlay::Current(*app.world);
+    ASSERT_NE(play, nullptr);
+    play->Damage(play->playerHealth);
+    app.Frames(90);
+    EXPECT_LE(ui::Place(pause).alpha, 0.01f) << "the pause button shows over the failed panel";
+    app.Tap(pause);
+    EXPECT_FALSE(app.panel().isOpen()) << "the pause button opened the settings over the panel";
+    app.Back();
+    EXPECT_FALSE(app.panel().isOpen()) << "the back key opened the settings over the panel";
   }
 }
 
