@@ -1,8 +1,10 @@
 // Frame benchmark: what one whole frame of the game costs headless (input, game logic, physics,
-// animation, interface; no rendering), in the level with the most enemies, at four moments:
+// animation, interface; no rendering), in the level with the most enemies, at five moments:
 // walking between fights, the fight with the most enemies on the player, the super punch
-// from the press through its slow motion to a second after normal time returns, and the walk
-// after the last fight (the level's knocked-out bodies lying about).
+// from the press through its slow motion to a second after normal time returns, the level's
+// last super punch after that one (the same span; its blow looks for the bodies in sight among
+// every collider of the bodies the first one left lying about), and the walk after the last
+// fight (the level's knocked-out bodies lying about).
 //
 // The run is the program's own headless session with the autopilot playing. A scouting play
 // of the level finds the frames of each moment; a run is deterministic, so every measuring
@@ -68,7 +70,8 @@ constexpr long long kGiveUp = 20000;  // frames: a level the autopilot cannot en
 constexpr long long kWindow = 60;     // frames timed per play and case (the super punch: more)
 constexpr int kPlays = 5;             // measuring plays per case
 constexpr unsigned long long kSeed = 1;
-constexpr const char* kCases[] = {"free_run", "fight", "super_punch", "last_walk"};
+constexpr const char* kCases[] = {"free_run", "fight", "super_punch", "later_super_punch",
+                                  "last_walk"};
 
 /// Microseconds of CPU time this thread has used.
 double ThreadCpuUs() {
@@ -216,6 +219,9 @@ Moments Scout() {
   play.ReachTarget();
   std::map<const void*, long long> diedAt;
   long long bestFight = -1, freeStart = -1, lastWalk = -1, superStart = -1, superEnd = -1;
+  long long laterStart = -1, laterEnd = -1;
+  int laterBusy = 0;
+  bool punching = false;
   int bestBusy = -1, superBusy = 0, walking = 0;
   while (play.OnTarget() && play.frame() < kGiveUp) {
     long long f = play.frame();
@@ -239,6 +245,11 @@ Moments Scout() {
     fw::game::SuperPunch* meter = Meter(play.world());
     if (superStart < 0 && meter && meter->punch) superStart = f, superBusy = engaged + flying;
     if (superStart >= 0 && superEnd < 0 && meter && !meter->punch) superEnd = f;
+    bool punchNow = meter && meter->punch;
+    if (punchNow && !punching && superEnd >= 0)
+      laterStart = f, laterEnd = -1, laterBusy = engaged + flying;
+    if (!punchNow && punching && laterStart >= 0 && laterEnd < 0) laterEnd = f;
+    punching = punchNow;
     play.Step();
   }
   if (freeStart >= 0) m.start["free_run"] = freeStart, m.busy["free_run"] = 0;
@@ -252,6 +263,12 @@ Moments Scout() {
     long long to = (superEnd >= 0 ? superEnd : superStart) + kWindow;
     m.start["super_punch"] = from, m.busy["super_punch"] = superBusy;
     m.length["super_punch"] = to - from;
+  }
+  if (laterStart >= 0) {
+    long long from = std::max(0LL, laterStart - 5);
+    long long to = (laterEnd >= 0 ? laterEnd : laterStart) + kWindow;
+    m.start["later_super_punch"] = from, m.busy["later_super_punch"] = laterBusy;
+    m.length["later_super_punch"] = to - from;
   }
   for (auto& [name, at] : m.start)
     if (!m.length.count(name)) m.length[name] = kWindow;
