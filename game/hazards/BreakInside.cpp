@@ -44,8 +44,7 @@ void BreakInside::OnContactBegin(const Contact& contact) {
                                 scatter.Range(-0.5f, 0.5f) * b.extents.z);
       Vec3 v = carried + Vec3(scatter.Range(-2.0f, 2.0f), scatter.Range(1.0f, 3.0f),
                               scatter.Range(-2.0f, 2.0f));
-      kit->pieces().Take(look, at, math::Euler(0, scatter.Range(0.0f, 360.0f), 0), v,
-                         kRemoveAfter);
+      kit->pieces().Take(look, at, math::Euler(0, scatter.Range(0.0f, 360.0f), 0), v, kRemoveAfter);
     }
   }
   world().Destroy(gameObject(), kRemoveAfter);

@@ -52,8 +52,9 @@ inline bool PlayLevel(int level, uint64_t seed, const std::function<bool(World&)
   namespace fs = std::filesystem;
   // A folder of its own: the pacing and the boss-call checks play the same level and seed,
   // and ctest runs them at the same time.
-  std::string pattern = (fs::path(::testing::TempDir()) /
-                         ("fistway_level_" + std::to_string(level) + "_XXXXXX")).string();
+  std::string pattern =
+      (fs::path(::testing::TempDir()) / ("fistway_level_" + std::to_string(level) + "_XXXXXX"))
+          .string();
   if (!mkdtemp(pattern.data())) {
     ADD_FAILURE() << "cannot make a save folder from " << pattern;
     return false;
