@@ -10,6 +10,7 @@
 
 #include "app/Autopilot.h"
 #include "app/InputRecord.h"
+#include "app/SceneHash.h"
 #include "app/Signals.h"
 #include "engine/ads/AdService.h"
 #include "engine/anim/AnimationSystem.h"
@@ -33,34 +34,6 @@
 
 namespace fw::app {
 namespace {
-
-/// FNV-1a over the name and local pose of every active object, children in order: two runs
-/// with the same input hash the same only if every body, bone and panel ended where the other's
-/// did, to the bit, which the coarser fields of the report cannot show.
-class SceneHash {
- public:
-  void Add(const Transform& t) {
-    const GameObject& o = t.gameObject();
-    if (!o.activeInHierarchy()) return;
-    Bytes(o.name.data(), o.name.size());
-    Bytes(&t.localPosition(), sizeof(Vec3));
-    Bytes(&t.localRotation(), sizeof(Quat));
-    Bytes(&t.localScale(), sizeof(Vec3));
-    for (int i = 0; i < t.childCount(); ++i) Add(t.GetChild(i));
-  }
-  std::string Hex() const {
-    char text[17];
-    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(h_));
-    return text;
-  }
-
- private:
-  void Bytes(const void* data, size_t size) {
-    for (size_t i = 0; i < size; ++i)
-      h_ = (h_ ^ static_cast<const unsigned char*>(data)[i]) * 1099511628211ull;
-  }
-  uint64_t h_ = 14695981039346656037ull;
-};
 
 /// Reads the stored settings and keeps every change in memory only: a level played by number
 /// (`--level`) neither moves nor loses the player's own progress.
@@ -274,14 +247,18 @@ bool Session::Finish() {
   s["prefs"] = prefs;
   if (auto* audio = AudioSystem::Of(*world)) s["sounds"] = audio->played().Counts();
   game::FillState(s, *world);
+  // Each ended level's entry carries the scene's hash as it ended: the same on every build.
+  if (s.contains("run") && s["run"].contains("levels")) {
+    nlohmann::json& ended = s["run"]["levels"];
+    for (size_t i = 0; i < ended.size() && i < levelWatch.hashes().size(); ++i)
+      ended[i]["hash"] = levelWatch.hashes()[i];
+  }
   s["last"] = levelWatch.LastJson();
   if (render.drawn)
     s["render"] = {{"framesPerSecond", render.framesPerSecond},
                    {"drawCalls", render.drawCalls},
                    {"buildMicroseconds", render.buildMicroseconds}};
-  SceneHash hash;
-  for (GameObject* root : world->Roots()) hash.Add(root->transform());
-  s["sceneHash"] = hash.Hex();
+  s["sceneHash"] = SceneHashOf(*world);
   if (!WriteText(options.state, s.dump(2) + "\n")) ok = false;
   return ok;
 }

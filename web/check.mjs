@@ -675,7 +675,7 @@ try {
     const levels = expectWin ? 2 : 1;
     ({ page, log } = await open(`?debug=1&autoplay=win&levels=${levels}&seed=5&speed=${speed}&frames=${limit}`));
     const ended = await waitLine(log, /^fistway: run ended/, expectWin ? 300000 : 90000);
-    const levelLine = log.lines.find((t) => /^level \d+ \(index \d+\): (won|failed) after [\d.]+ s$/.test(t));
+    const levelLine = log.lines.find((t) => /^level \d+ \(index \d+\): (won|failed) after [\d.]+ s hash=[0-9a-f]{16}$/.test(t));
     const summary = log.lines.find((t) => /^autoplay: played \d+, won \d+, failed \d+$/.test(t));
     check('the autopilot run ends with its summary line', !!ended && !!summary, summary || 'no summary');
     const s4 = await state(page);
