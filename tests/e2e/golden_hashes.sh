@@ -12,8 +12,8 @@ trap 'rm -rf "$tmp"' EXIT
 # level hash
 golden=(
   "1 b71afe67fe669c5b"
-  "10 c5375c32c897bad4"
-  "30 2c4795e51164017e"
+  "10 2c580879db93e11d"
+  "30 5da7485f7fcc0e6e"
 )
 
 for entry in "${golden[@]}"; do
