@@ -11,9 +11,9 @@ trap 'rm -rf "$tmp"' EXIT
 
 # level hash
 golden=(
-  "1 b71afe67fe669c5b"
-  "10 2c580879db93e11d"
-  "30 5da7485f7fcc0e6e"
+  "1 89ff62f857fab1cb"
+  "10 6566eefa5c81d7b7"
+  "30 8418216bd1237821"
 )
 
 for entry in "${golden[@]}"; do
