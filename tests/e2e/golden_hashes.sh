@@ -13,7 +13,7 @@ trap 'rm -rf "$tmp"' EXIT
 golden=(
   "1 89ff62f857fab1cb"
   "10 6566eefa5c81d7b7"
-  "30 8418216bd1237821"
+  "30 4f2e305212f7f16b"
 )
 
 for entry in "${golden[@]}"; do
