@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/SceneHash.h"
 #include "engine/core/World.h"
 #include "engine/input/InputSystem.h"
 #include "engine/ui/Button.h"
@@ -178,8 +179,10 @@ void Autopilot::AfterFrame() {
     ++played_;
     (s.won ? won_ : failed_)++;
     endedAt_ = world_.time.unscaledTime;
-    std::printf("level %d (index %d): %s after %.1f s\n", s.level, s.index,
-                s.won ? "won" : "failed", world_.time.time - levelStart_);
+    // The scene's hash as the level ends: two builds that play the same run agree on it.
+    std::printf("level %d (index %d): %s after %.1f s hash=%s\n", s.level, s.index,
+                s.won ? "won" : "failed", world_.time.time - levelStart_,
+                SceneHashOf(world_).c_str());
     std::fflush(stdout);
   }
 }

@@ -11,6 +11,7 @@
 
 #include "app/Autopilot.h"
 #include "app/InputRecord.h"
+#include "app/SceneHash.h"
 #include "engine/ads/AdService.h"
 #include "engine/anim/AnimationSystem.h"
 #include "engine/attribution/Attribution.h"
@@ -31,34 +32,6 @@
 
 namespace fw::app {
 namespace {
-
-/// FNV-1a over the name and local pose of every active object, children in order: two runs
-/// with the same input hash the same only if every body, bone and panel ended where the other's
-/// did, to the bit, which the coarser fields of the report cannot show.
-class SceneHash {
- public:
-  void Add(const Transform& t) {
-    const GameObject& o = t.gameObject();
-    if (!o.activeInHierarchy()) return;
-    Bytes(o.name.data(), o.name.size());
-    Bytes(&t.localPosition(), sizeof(Vec3));
-    Bytes(&t.localRotation(), sizeof(Quat));
-    Bytes(&t.localScale(), sizeof(Vec3));
-    for (int i = 0; i < t.childCount(); ++i) Add(t.GetChild(i));
-  }
-  std::string Hex() const {
-    char text[17];
-    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(h_));
-    return text;
-  }
-
- private:
-  void Bytes(const void* data, size_t size) {
-    for (size_t i = 0; i < size; ++i)
-      h_ = (h_ ^ static_cast<const unsigned char*>(data)[i]) * 1099511628211ull;
-  }
-  uint64_t h_ = 14695981039346656037ull;
-};
 
 /// Reads the stored settings and keeps every change in memory only: a level played by number
 /// (`--level`) neither moves nor loses the player's own progress.
@@ -232,9 +205,7 @@ bool Session::Finish() {
     s["render"] = {{"framesPerSecond", render.framesPerSecond},
                    {"drawCalls", render.drawCalls},
                    {"buildMicroseconds", render.buildMicroseconds}};
-  SceneHash hash;
-  for (GameObject* root : world->Roots()) hash.Add(root->transform());
-  s["sceneHash"] = hash.Hex();
+  s["sceneHash"] = SceneHashOf(*world);
   if (!WriteText(options.state, s.dump(2) + "\n")) ok = false;
   return ok;
 }

@@ -68,12 +68,12 @@ void Break::Shatter(const Contact& contact) {
   look.mass = 0.1f;
   for (int i = 0; i < kShards; ++i) {
     look.params.variant = i % 4;
-    Vec3 at = b.center + Vec3(scatter.Range(-1.0f, 1.0f) * b.extents.x,
-                              scatter.Range(-1.0f, 1.0f) * b.extents.y,
-                              scatter.Range(-1.0f, 1.0f) * b.extents.z);
-    Vec3 v = carried + Vec3(scatter.Range(-1.5f, 1.5f), scatter.Range(0.0f, 2.0f),
-                            scatter.Range(-1.5f, 1.5f));
-    Quat turn = math::Euler(scatter.Range(0.0f, 360.0f), scatter.Range(0.0f, 360.0f), 0);
+    Vec3 at = b.center + scatter.In(Vec3(-1.0f), Vec3(1.0f)) * b.extents;
+    Vec3 v = carried + scatter.In({-1.5f, 0.0f, -1.5f}, {1.5f, 2.0f, 1.5f});
+    // One draw a statement, the turn about y first (as the desktop build drew them).
+    float yaw = scatter.Range(0.0f, 360.0f);
+    float pitch = scatter.Range(0.0f, 360.0f);
+    Quat turn = math::Euler(pitch, yaw, 0);
     kit->pieces().Take(look, at, turn, v, kShardsLife);
   }
 }

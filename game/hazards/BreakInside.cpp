@@ -34,11 +34,8 @@ void BreakInside::OnContactBegin(const Contact& contact) {
     look.size = {0.14f, 0.14f, 0.14f};
     for (int i = 0; i < kPieces; ++i) {
       look.params.variant = i % 3;
-      Vec3 at = b.center + Vec3(scatter.Range(-0.5f, 0.5f) * b.extents.x,
-                                scatter.Range(-0.5f, 0.5f) * b.extents.y,
-                                scatter.Range(-0.5f, 0.5f) * b.extents.z);
-      Vec3 v = carried + Vec3(scatter.Range(-2.0f, 2.0f), scatter.Range(1.0f, 3.0f),
-                              scatter.Range(-2.0f, 2.0f));
+      Vec3 at = b.center + scatter.In(Vec3(-0.5f), Vec3(0.5f)) * b.extents;
+      Vec3 v = carried + scatter.In({-2.0f, 1.0f, -2.0f}, {2.0f, 3.0f, 2.0f});
       kit->pieces().Take(look, at, math::Euler(0, scatter.Range(0.0f, 360.0f), 0), v,
                          kRemoveAfter);
     }

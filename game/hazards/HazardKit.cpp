@@ -48,6 +48,13 @@ float Scatter::Range(float lo, float hi) {
   return lo + (hi - lo) * float(state_ >> 8) / float(1u << 24);
 }
 
+Vec3 Scatter::In(const Vec3& lo, const Vec3& hi) {
+  float z = Range(lo.z, hi.z);
+  float y = Range(lo.y, hi.y);
+  float x = Range(lo.x, hi.x);
+  return {x, y, z};
+}
+
 void SetOff(World& world, std::string_view component) {
   // A fan running from the level data would count twice: once in the copy built silently at
   // start, once in the copy played.

@@ -35,6 +35,11 @@ class Scatter {
   explicit Scatter(const Vec3& where);
   /// A number from `lo` to `hi`.
   float Range(float lo, float hi);
+  /// A point in the box from `lo` to `hi`. Its three numbers are drawn one statement at a
+  /// time, z first (the order the desktop build always drew them in): the arguments of one
+  /// call are evaluated in an order each compiler picks for itself, which once put the browser's
+  /// shards a few centimetres from the desktop's.
+  Vec3 In(const Vec3& lo, const Vec3& hi);
 
  private:
   uint32_t state_;

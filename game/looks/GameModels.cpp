@@ -488,9 +488,12 @@ std::shared_ptr<Mesh> Piece(const ModelParams& p) {
   MeshBuilder b("debris.piece");
   Lcg r{uint32_t(p.variant) * 747796405u + 7u};
   b.Part(Pick(p.color, kWhite));
-  b.At(Pose({0, 0, 0}, Rot(r.Range(-20, 20), r.Range(0, 90), r.Range(-20, 20))));
-  b.Box({0, 0, 0},
-        p.size * Vec3(r.Range(0.6f, 1.0f), r.Range(0.4f, 0.8f), r.Range(0.6f, 1.0f)) * 0.3f, 0.02f);
+  // One draw a statement, last first: the order the desktop build always drew them in (one
+  // call's arguments are evaluated in whichever order the compiler picks).
+  float rz = r.Range(-20, 20), ry = r.Range(0, 90), rx = r.Range(-20, 20);
+  b.At(Pose({0, 0, 0}, Rot(rx, ry, rz)));
+  float sz = r.Range(0.6f, 1.0f), sy = r.Range(0.4f, 0.8f), sx = r.Range(0.6f, 1.0f);
+  b.Box({0, 0, 0}, p.size * Vec3(sx, sy, sz) * 0.3f, 0.02f);
   return b.Finish();
 }
 

@@ -61,5 +61,5 @@ PY
 # level_lines FILE: the autopilot's "level N (index I): won|failed after T s" lines of FILE as
 # "N I won|failed", one a line.
 level_lines() {
-  sed -nE 's/^level ([0-9]+) \(index ([0-9]+)\): (won|failed) after [0-9.]+ s$/\1 \2 \3/p' "$1"
+  sed -nE 's/^level ([0-9]+) \(index ([0-9]+)\): (won|failed) after [0-9.]+ s( hash=[0-9a-f]+)?$/\1 \2 \3/p' "$1"
 }
