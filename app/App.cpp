@@ -1,9 +1,11 @@
 // The program: command line, data checks, then a headless run or the desktop window.
 #include "app/App.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -13,6 +15,8 @@
 #include "app/Options.h"
 #include "app/Preview.h"
 #include "app/Run.h"
+#include "app/Signals.h"
+#include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/data/Assets.h"
 #include "engine/data/EngineTypes.h"
@@ -63,6 +67,15 @@ int Validate(const Options& o) {
       files.push_back(p);
     }
   }
+  // A FIFO or device named on the command line would be waited on, not checked.
+  std::erase_if(files, [&](const std::string& f) {
+    std::string why;
+    int fd = fw::files::OpenForReading(f, why);
+    if (fd >= 0) ::close(fd);
+    if (fd >= 0 || errno != EINVAL) return false;
+    problems.push_back(f + ": /: " + why.substr(f.size() + 2));
+    return true;
+  });
   for (auto& line : problems) std::cout << line << "\n";
   AddPlayChecks();
   // A file that is checked on its own reports its errors once, under its own name, not again
@@ -104,23 +117,23 @@ int WriteDataFormat(const std::string& file, const std::string& text) {
     std::cout << text;
     return std::cout ? 0 : 1;
   }
-  // Written beside the target and renamed over it: a failed write leaves the old file whole,
-  // and what is not a plain file (a device, a folder) is never written through.
-  std::error_code ec;
-  if (fs::exists(file, ec) && !fs::is_regular_file(file, ec)) {
-    std::cerr << "fistway: " << file << " is not a plain file; not written\n";
-    return 1;
+  return WriteText(file, text) ? 0 : 1;
+}
+
+/// The files the run is asked to write, checked before anything runs: a folder, FIFO or
+/// device in a report's place, a read-only report or a missing folder fail the run at once.
+bool OutputsWritable(const Options& o) {
+  const std::string* outputs[] = {&o.state, &o.record, &o.screenshot, &o.dataFormat,
+                                  &o.dataSchema};
+  for (const std::string* path : outputs) {
+    bool toOutput = (path == &o.dataFormat || path == &o.dataSchema) && *path == "-";
+    if (path->empty() || toOutput) continue;
+    if (std::string why = files::CheckTarget(*path); !why.empty()) {
+      std::cerr << "fistway: cannot write " << *path << ": " << why << "\n";
+      return false;
+    }
   }
-  std::string temp = file + ".tmp";
-  std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-  out << text;
-  out.close();
-  if (!out || (fs::rename(temp, file, ec), ec)) {
-    fs::remove(temp, ec);
-    std::cerr << "fistway: cannot write " << file << "\n";
-    return 1;
-  }
-  return 0;
+  return true;
 }
 
 }  // namespace
@@ -132,10 +145,13 @@ int Main(int argc, char** argv) {
   RegisterEngineTypes();
   game::RegisterTypes();
   if (!o.validate.empty()) return Validate(o);
+  if (!OutputsWritable(o)) return 1;
   if (!o.dataFormat.empty()) return WriteDataFormat(o.dataFormat, DataFormatText(o.dataDir));
   if (!o.dataSchema.empty()) return WriteDataFormat(o.dataSchema, DataSchemaText());
   try {
     if (!o.preview.empty()) return RunPreviewWindow(o);
+    // Runs end on a stop signal after their frame, with their save (the preview saves nothing).
+    CatchStopSignals();
     return o.headless ? RunHeadless(o) : RunDesktop(o);
   } catch (const std::exception& e) {
     std::cerr << "fistway: " << e.what() << "\n";

@@ -1,50 +1,139 @@
-// Input records as JSON lines: a header {"fistway-input": 1, "seed": S}, then
+// Input records as JSON lines: a header {"fistway-input": 1, "seed": S, "level": N,
+// "progress": {KEY: VALUE...}} (level and progress from records made since they were kept), then
 // {"frame": F, "event": {...}} per event, and {"end": F} with the last frame of a run that ended
 // normally.
 #include "app/InputRecord.h"
 
-#include <filesystem>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstring>
 #include <nlohmann/json.hpp>
+#include <set>
+#include <sstream>
 #include <unordered_set>
+
+#include "engine/core/Files.h"
 
 namespace fw::app {
 
-InputRecorder::InputRecorder(const std::string& path, unsigned long long seed) : out_(path) {
-  out_ << nlohmann::json{{"fistway-input", 1}, {"seed", seed}}.dump() << "\n" << std::flush;
+InputRecorder::InputRecorder(const std::string& path, const RecordStart& start)
+    : path_(files::ResolveTarget(path)) {
+  std::string why;
+  int fd = files::CreateTemporary(path_, tmp_, why);
+  if (fd < 0) {
+    error_ = why;
+    return;
+  }
+  ::close(fd);
+  out_.open(tmp_, std::ios::binary | std::ios::trunc);
+  nlohmann::json header{{"fistway-input", 1}, {"seed", start.seed}, {"level", start.level}};
+  nlohmann::json progress = nlohmann::json::object();
+  for (auto& [k, v] : start.progress) progress[k] = v;
+  header["progress"] = progress;
+  out_ << header.dump() << "\n" << std::flush;
+  if (!out_) error_ = "cannot write " + tmp_;
+}
+
+InputRecorder::~InputRecorder() {
+  if (!ended_ && !tmp_.empty()) {
+    out_.close();
+    ::unlink(tmp_.c_str());
+  }
 }
 
 void InputRecorder::Write(long long frame, const InputEvent& e) {
   out_ << nlohmann::json{{"frame", frame}, {"event", e.ToJson()}}.dump() << "\n" << std::flush;
 }
 
-void InputRecorder::End(long long frames) {
+bool InputRecorder::End(long long frames) {
+  if (ended_ || tmp_.empty()) return ok();
+  ended_ = true;
   out_ << nlohmann::json{{"end", frames}}.dump() << "\n" << std::flush;
+  out_.close();
+  if (!out_) {
+    error_ = "cannot write " + tmp_;
+    ::unlink(tmp_.c_str());
+    return false;
+  }
+  std::string why;
+  int fd = ::open(tmp_.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0 || !files::CommitTemporary(fd, tmp_, path_, why)) {
+    if (fd < 0) ::unlink(tmp_.c_str());
+    error_ = why.empty() ? "cannot write " + tmp_ : why;
+    return false;
+  }
+  return true;
+}
+
+std::string StartDifference(const RecordStart& recorded, const RecordStart& here) {
+  std::string out;
+  auto add = [&](const std::string& what) { out += (out.empty() ? "" : "; ") + what; };
+  if (recorded.level > 0 && recorded.level != here.level)
+    add("recorded on level " + std::to_string(recorded.level) + ", this run starts on level " +
+        std::to_string(here.level));
+  if (recorded.hasProgress) {
+    auto text = [](const std::map<std::string, int, std::less<>>& m, const std::string& k) {
+      auto it = m.find(k);
+      return it == m.end() ? std::string("none") : std::to_string(it->second);
+    };
+    std::set<std::string> keys;
+    for (auto& [k, v] : recorded.progress) keys.insert(k);
+    for (auto& [k, v] : here.progress) keys.insert(k);
+    for (auto& k : keys)
+      if (text(recorded.progress, k) != text(here.progress, k))
+        add("stored " + k + " was " + text(recorded.progress, k) + " when recorded, is " +
+            text(here.progress, k) + " here");
+  }
+  return out;
 }
 
 bool InputReplay::Load(const std::string& path, std::string& error) {
-  namespace fs = std::filesystem;
-  std::error_code ec;
-  if (fs::is_directory(path, ec)) {
-    error = path + ": a folder, not an input record";
+  std::string why;
+  // Opened without waiting, so a FIFO in the record's place is refused instead of hanging.
+  int fd = files::OpenForReading(path, why);
+  if (fd < 0) {
+    error = errno == EINVAL ? why : path + ": cannot read the file (" + std::strerror(errno) + ")";
     return false;
   }
-  auto size = fs::file_size(path, ec);
-  std::ifstream in(path, std::ios::binary);
-  if (ec || !in) {
-    error = path + ": cannot read the file" + (ec ? " (" + ec.message() + ")" : std::string());
-    return false;
-  }
-  if (size > kMaxFileBytes) {
+  struct stat st {};
+  if (::fstat(fd, &st) == 0 && size_t(st.st_size) > kMaxFileBytes) {
+    ::close(fd);
     error = path + ": larger than " + std::to_string(kMaxFileBytes >> 20) + " MiB";
     return false;
   }
+  std::string text;
+  int readFailed = 0;
+  for (char chunk[65536];;) {
+    ssize_t n = ::read(fd, chunk, sizeof chunk);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      if (n < 0) readFailed = errno;
+      break;
+    }
+    text.append(chunk, size_t(n));
+    if (text.size() > kMaxFileBytes) break;
+  }
+  ::close(fd);
+  if (text.size() > kMaxFileBytes) {
+    error = path + ": larger than " + std::to_string(kMaxFileBytes >> 20) + " MiB";
+    return false;
+  }
+  if (readFailed) {
+    error = path + ": cannot read the file (" + std::strerror(readFailed) + ")";
+    return false;
+  }
+  std::istringstream in(std::move(text));
   return Read(in, path, error);
 }
 
 bool InputReplay::Read(std::istream& in, const std::string& path, std::string& error) {
   events_.clear();
   end_.reset();
-  seed_ = 1;
+  start_ = {};
   std::string line;
   long long number = 0;
   bool header = false;
@@ -71,7 +160,23 @@ bool InputReplay::Read(std::istream& in, const std::string& path, std::string& e
         return fail("an input record of another version (this program reads version 1)");
       if (auto seed = j.find("seed"); seed != j.end()) {
         if (!seed->is_number_unsigned()) return fail("\"seed\" must be a whole number, 0 or more");
-        seed_ = seed->get<unsigned long long>();
+        start_.seed = seed->get<unsigned long long>();
+      }
+      if (auto level = j.find("level"); level != j.end()) {
+        if (!level->is_number_integer() || level->get<long long>() < 0 ||
+            level->get<long long>() > INT_MAX)
+          return fail("\"level\" must be a level number");
+        start_.level = level->get<int>();
+      }
+      if (auto progress = j.find("progress"); progress != j.end()) {
+        if (!progress->is_object()) return fail("\"progress\" must be an object of whole numbers");
+        for (auto& [k, v] : progress->items()) {
+          long long n = v.is_number_integer() ? v.get<long long>() : 0;
+          if (!v.is_number_integer() || n < INT_MIN || n > INT_MAX)
+            return fail("\"progress\" must be an object of whole numbers");
+          start_.progress[k] = v.get<int>();
+        }
+        start_.hasProgress = true;
       }
       header = true;
       continue;

@@ -13,19 +13,42 @@
 
 namespace fw::app {
 
-/// Writes every applied input event with its frame number; each line is flushed, so a run that
-/// is killed still leaves a usable record of what happened up to then.
+/// Where a run starts: the header of its record, which a replay must match to play the same.
+struct RecordStart {
+  unsigned long long seed = 1;
+  /// The level number the run starts on; 0 in a record made before records said.
+  int level = 0;
+  /// The stored progress keys as the run read them (absent keys are absent).
+  std::map<std::string, int, std::less<>> progress;
+  bool hasProgress = false;
+};
+
+/// Writes every applied input event with its frame number into a temporary file beside the
+/// record, each line flushed, so a run that is killed still leaves what happened up to then
+/// (in RECORD.XXXXXXXX.tmp); End renames it over the record, which until then is as it was.
 class InputRecorder {
  public:
-  InputRecorder(const std::string& path, unsigned long long seed);
-  bool ok() const { return bool(out_); }
+  InputRecorder(const std::string& path, const RecordStart& start);
+  /// Removes the temporary file of a record that was never ended.
+  ~InputRecorder();
+  bool ok() const { return bool(out_) && error_.empty(); }
+  /// Why the record could not be written, naming the file.
+  const std::string& error() const { return error_; }
   void Write(long long frame, const InputEvent& e);
-  /// Marks the frame the run ended on, so a replay stops there too.
-  void End(long long frames);
+  /// Marks the frame the run ended on, so a replay stops there too, and puts the record in
+  /// place; false (see error()) if it could not.
+  bool End(long long frames);
 
  private:
+  std::string path_, tmp_, error_;
   std::ofstream out_;
+  bool ended_ = false;
 };
+
+/// What differs between where a record started and where this run starts ("level 1 here, level
+/// 5 in the record"), or empty when both start alike. A record that does not say is not
+/// compared on that point.
+std::string StartDifference(const RecordStart& recorded, const RecordStart& here);
 
 /// Feeds recorded events back in before the frame they belong to.
 class InputReplay {
@@ -37,7 +60,8 @@ class InputReplay {
   bool Read(std::istream& in, const std::string& name, std::string& error);
   /// Pushes the events recorded for `frame` into `input`.
   void Feed(long long frame, InputState& input) const;
-  unsigned long long seed() const { return seed_; }
+  unsigned long long seed() const { return start_.seed; }
+  const RecordStart& start() const { return start_; }
   long long lastFrame() const { return events_.empty() ? 0 : events_.rbegin()->first; }
   /// The frame to stop after: where the recorded run ended, or, for a record cut short (the
   /// run was killed), a second past its last event so that event's effect is seen.
@@ -56,7 +80,7 @@ class InputReplay {
   static bool Frame(const nlohmann::json& j, long long& out);
   static std::string MaxFrameText();
   std::map<long long, std::vector<InputEvent>> events_;
-  unsigned long long seed_ = 1;
+  RecordStart start_;
   std::optional<long long> end_;
 };
 

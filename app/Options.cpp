@@ -63,7 +63,8 @@ bool ReadWhole(const std::string& text, unsigned long long min, unsigned long lo
 }  // namespace
 
 std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
-  CLI::App cli{"fistway: punch your way through the building"};
+  // Named here, so the usage line says "fistway" wherever the program was started from.
+  CLI::App cli{"fistway: punch your way through the building", "fistway"};
   std::optional<std::string> frames, seed, levels, saveDir, dataDir;
   cli.add_flag("--headless", o.headless, "no window, GL or audio device; fixed 1/60 s frames");
   cli.add_option("--frames", frames, "stop after N frames (0 or more)");
@@ -90,6 +91,8 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
       ->expected(1, -1);
   cli.add_option("--record", o.record, "record the input of the run");
   cli.add_option("--replay", o.replay, "replay recorded input");
+  cli.add_flag("--replay-anyway", o.replayAnyway,
+               "replay even on another level or other stored progress than the record's");
   cli.add_option("--state", o.state, "write the run's final state as JSON at exit");
   cli.add_option("--log-level", o.logLevel, "debug log level: info or warning")
       ->check(CLI::IsMember({"info", "warning"}));

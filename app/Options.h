@@ -26,6 +26,7 @@ struct Options {
   std::string dataSchema;  // write the data files' JSON Schema here ("-": standard output)
   std::string record;
   std::string replay;
+  bool replayAnyway = false;  // replay on another level or other progress than recorded
   std::string state;
   std::string logLevel = "info";
   std::string scene;  // a template to open instead of the game's start scene

@@ -5,17 +5,18 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <nlohmann/json.hpp>
 
 #include "app/Autopilot.h"
 #include "app/InputRecord.h"
 #include "app/SceneHash.h"
+#include "app/Signals.h"
 #include "engine/ads/AdService.h"
 #include "engine/anim/AnimationSystem.h"
 #include "engine/attribution/Attribution.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/Random.h"
@@ -28,6 +29,7 @@
 #include "engine/ui/Font.h"
 #include "engine/ui/UiSystem.h"
 #include "game/GameSetup.h"
+#include "game/levels/LevelManagement.h"
 #include "game/ui/GameSettings.h"
 
 namespace fw::app {
@@ -51,16 +53,24 @@ class ReadOnlyBacking final : public PrefsBacking {
 };
 }  // namespace
 
+Prefs::Keys ProgressKeys() {
+  return {game::LevelManagement::PREFS_KEY_ALL_LEVELS, game::LevelManagement::PREFS_KEY_LEVEL_ID};
+}
+
+Prefs& OpenStore(World& world, std::unique_ptr<PrefsBacking> backing) {
+  return Prefs::Open(world, std::move(backing), ProgressKeys());
+}
+
 std::unique_ptr<PrefsBacking> StoreFor(const Options& o, std::unique_ptr<PrefsBacking> stored) {
   if (o.level && !o.saveDirGiven) return std::make_unique<ReadOnlyBacking>(std::move(stored));
   return stored;
 }
 
 Session::Session(const Options& o, std::unique_ptr<AudioDevice> audio) : options(o) {
-  Random::Seed(o.seed);
   std::unique_ptr<PrefsBacking> backing = StoreFor(o, FilePrefsBacking(o.saveDir));
   world = std::make_unique<World>();
-  Prefs::Open(*world, std::move(backing));
+  Random::Of(*world).Seed(o.seed);
+  OpenStore(*world, std::move(backing));
   // Input first, so the interface sees this frame's pointers; sound last, after animation.
   world->AddSystem<InputSystem>(*world);
   world->AddSystem<UiSystem>(*world);
@@ -70,7 +80,7 @@ Session::Session(const Options& o, std::unique_ptr<AudioDevice> audio) : options
   world->AddSystem<AudioSystem>(*world, std::move(audio));
   assets = std::make_unique<Assets>(*world, o.dataDir);
   Font::AddSearchDir(o.dataDir + "/fonts");
-  attribution::Attribution::SetRecordFolder(o.saveDir);
+  attribution::Attribution::SetRecordFolder(*world, o.saveDir);
   world->LendService(assets.get());
   if (o.autoplay)
     autopilot = std::make_unique<Autopilot>(
@@ -85,6 +95,19 @@ Session::~Session() {
 
 bool Session::Open() {
   InputState& input = InputSystem::Of(*world)->state();
+  // Where this run starts, as a record tells it and a replay must find it again.
+  // The level reached is the level; the other progress keys are read as the game reads them
+  // (default 0), and a level played by number brings the count it implies.
+  using game::LevelManagement;
+  RecordStart here;
+  here.seed = options.seed;
+  Prefs& store = Prefs::Of(*world);
+  here.level = options.level ? *options.level
+                             : std::max(1, store.GetInt(LevelManagement::PREFS_KEY_ALL_LEVELS));
+  for (auto& key : store.highest())
+    if (key != LevelManagement::PREFS_KEY_ALL_LEVELS) here.progress[key] = store.GetInt(key);
+  if (options.level) here.progress[LevelManagement::PREFS_KEY_LEVEL_ID] = *options.level - 1;
+  here.hasProgress = true;
   if (!options.replay.empty()) {
     replay = std::make_unique<InputReplay>();
     std::string error;
@@ -95,11 +118,20 @@ bool Session::Open() {
     if (replay->seed() != options.seed)
       std::cerr << "fistway: warning: " << options.replay << " was recorded with --seed "
                 << replay->seed() << "; this run uses " << options.seed << "\n";
+    // The same input on another level or other progress plays another game, silently.
+    if (std::string differs = StartDifference(replay->start(), here); !differs.empty()) {
+      if (!options.replayAnyway) {
+        std::cerr << "fistway: " << options.replay << ": " << differs
+                  << " (--replay-anyway plays it all the same)\n";
+        return false;
+      }
+      std::cerr << "fistway: warning: " << options.replay << ": " << differs << "\n";
+    }
   }
   if (!options.record.empty()) {
-    recorder = std::make_unique<InputRecorder>(options.record, options.seed);
+    recorder = std::make_unique<InputRecorder>(options.record, here);
     if (!recorder->ok()) {
-      std::cerr << "fistway: cannot write " << options.record << "\n";
+      std::cerr << "fistway: " << recorder->error() << "\n";
       return false;
     }
     input.SetRecorder([this](long long frame, const InputEvent& e) { recorder->Write(frame, e); });
@@ -108,8 +140,18 @@ bool Session::Open() {
   std::vector<DataError> errors;
   GameObject* scene = assets->LoadTemplate(name, &errors);
   if (!scene) {
-    std::cerr << "fistway: cannot open the scene '" << name << "' from " << options.dataDir << "\n";
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::path dir = fs::absolute(options.dataDir, ec);
+    if (ec) dir = options.dataDir;
+    std::cerr << "fistway: cannot open the scene '" << name << "' from " << dir.string() << "\n";
     for (auto& e : errors) std::cerr << "  " << e.ToString() << "\n";
+    // A folder that is not an asset folder at all: most likely the program was moved away from
+    // its assets, so say where they are looked for and how to name them.
+    if (!fs::is_directory(dir / "scenes", ec))
+      std::cerr << "fistway: " << dir.string() << " is not the game's asset folder (it has no scenes/); "
+                << "without --data-dir the program looks for share/fistway/assets or assets/ in the "
+                << "folders above itself, then ./assets: name the folder with --data-dir DIR (or FISTWAY_ASSETS)\n";
     return false;
   }
   // A level shows nothing on its own: its camera belongs to the app scene that plays it.
@@ -150,6 +192,8 @@ bool Session::Frame(float seconds) {
   if (autopilot) autopilot->AfterFrame();
   levelWatch.AfterFrame(*world);
   if (world->quitRequested()) return false;
+  // A stop signal ends the run here, after its frame, as the run's own end would.
+  if (StopSignal()) return false;
   if (options.frames && frames >= *options.frames) return false;
   if (autopilot && autopilot->done()) return false;
   // Without a frame limit, a level the autopilot cannot end (an enemy that can never reach
@@ -163,31 +207,32 @@ bool Session::Frame(float seconds) {
 }
 
 bool Session::Finish() {
-  if (recorder) recorder->End(frames);
-  if (autopilot) autopilot->PrintSummary();
   bool ok = true;
+  if (recorder && !recorder->End(frames)) {
+    std::cerr << "fistway: " << recorder->error() << "\n";
+    ok = false;
+  }
+  if (autopilot) autopilot->PrintSummary();
   // The autopilot was asked to end some levels: a run stopped before they ended did not do
-  // what was asked, and says where it was stuck.
+  // what was asked, and says where it was stuck. A stop signal asked for the stop: its exit
+  // status says so, and the run has not failed.
   if (autopilot && options.levels && levelWatch.ended() < *options.levels) {
     std::string where = LevelWatch::Waiting(*world, levelWatch.levelStart());
     bool gaveUp = !options.frames && world->time.time - levelWatch.levelStart() > kLevelGiveUp;
     std::cerr << "fistway: the run stopped after " << frames << " frames"
+              << (StopSignal() ? " (by a stop signal)" : "")
               << (gaveUp ? " (a level went on for " + std::to_string(int(kLevelGiveUp)) +
                                " s without ending)"
                          : std::string())
               << " with "
               << levelWatch.ended() << " of " << *options.levels << " level(s) ended (--levels)"
               << (where.empty() ? std::string() : ": " + where) << "\n";
-    ok = false;
+    if (!StopSignal()) ok = false;
   }
   // Every write of the run is done before the program exits, and a failed one fails the run.
   Prefs& store = Prefs::Of(*world);
   if (!store.Flush()) {
     std::cerr << "fistway: progress not saved: " << store.error() << "\n";
-    ok = false;
-  }
-  if (recorder && !recorder->ok()) {
-    std::cerr << "fistway: cannot write " << options.record << "\n";
     ok = false;
   }
   if (options.state.empty()) return ok;
@@ -211,17 +256,11 @@ bool Session::Finish() {
 }
 
 bool WriteText(const std::string& path, const std::string& text) {
-  std::ofstream out(path, std::ios::binary);
-  if (out) out << text;
-  if (out) out.flush();
-  if (out) out.close();
-  if (!out) {
-    std::cerr << "fistway: cannot write " << path << " (" << std::strerror(errno) << ")\n";
-    // No half a report left to be read as the whole one.
-    std::remove(path.c_str());
-    return false;
-  }
-  return true;
+  std::string why;
+  if (files::ReplaceFile(path, text, why)) return true;
+  // The target is as it was: an earlier report stays whole, and nothing else is touched.
+  std::cerr << "fistway: " << why << "\n";
+  return false;
 }
 
 int RunHeadless(const Options& o) {
@@ -230,7 +269,7 @@ int RunHeadless(const Options& o) {
   // Without a frame limit a headless run ends when the game quits (or the autopilot stops).
   while (session.Frame(1.0f / 60)) {
   }
-  return session.Finish() ? 0 : 1;
+  return session.Finish() ? StatusAfterRun() : 1;
 }
 
 #ifndef FISTWAY_DESKTOP

@@ -6,6 +6,7 @@
 
 #include "app/LevelWatch.h"
 #include "app/Options.h"
+#include "engine/core/Prefs.h"
 
 namespace fw {
 class World;
@@ -63,8 +64,15 @@ struct Session {
   } render;
 };
 
-/// Writes `text` to `path`; false after a message naming the file.
+/// Replaces `path` by `text` (a temporary file beside it, renamed into place); false after a
+/// message naming the file, which is then exactly as it was.
 bool WriteText(const std::string& path, const std::string& text);
+
+/// The stored keys that are the player's progress: a save by a copy of the game that is behind
+/// never takes them back (the level reached and the levels completed).
+Prefs::Keys ProgressKeys();
+/// Gives `world` the store on `backing`, with the progress keys kept highest.
+Prefs& OpenStore(World& world, std::unique_ptr<PrefsBacking> backing);
 
 /// The stored settings a run keeps: `stored` itself, or, for a level played by number
 /// (`--level` without `--save-dir`), a view of it that reads but never writes.

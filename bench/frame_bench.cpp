@@ -1,8 +1,10 @@
 // Frame benchmark: what one whole frame of the game costs headless (input, game logic, physics,
-// animation, interface; no rendering), in the level with the most enemies, at four moments:
+// animation, interface; no rendering), in the level with the most enemies, at five moments:
 // walking between fights, the fight with the most enemies on the player, the super punch
-// from the press through its slow motion to a second after normal time returns, and the walk
-// after the last fight (the level's knocked-out bodies lying about).
+// from the press through its slow motion to a second after normal time returns, the level's
+// last super punch after that one (the same span; its blow looks for the bodies in sight among
+// every collider of the bodies the first one left lying about), and the walk after the last
+// fight (the level's knocked-out bodies lying about).
 //
 // The run is the program's own headless session with the autopilot playing. A scouting play
 // of the level finds the frames of each moment; a run is deterministic, so every measuring
@@ -17,8 +19,14 @@
 // The crowd cases build scenes of their own: a floor and N common enemies from the game's
 // template, standing (bones held) and then knocked out and at rest, and print
 // `crowd enemies=N held_us=... resting_us=...`: the frame's cost per enemy above the empty
-// floor's frame.
+// floor's frame. The landing case knocks out a crowd of them at once with the super punch's
+// blow and times the frames of their flight, landing and coming to rest: `crowd case=landing
+// landing=N ...` (N the bodies that came down on the floor in its window).
+//
+// Every frame is timed twice: on the wall clock and on the thread's CPU clock (`cpu_*`), which
+// other work on a shared machine does not land in.
 #include <benchmark/benchmark.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -39,6 +47,7 @@
 #include "engine/data/Assets.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsSystem.h"
+#include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
 #include "app/Options.h"
 #include "app/Run.h"
@@ -61,7 +70,31 @@ constexpr long long kGiveUp = 20000;  // frames: a level the autopilot cannot en
 constexpr long long kWindow = 60;     // frames timed per play and case (the super punch: more)
 constexpr int kPlays = 5;             // measuring plays per case
 constexpr unsigned long long kSeed = 1;
-constexpr const char* kCases[] = {"free_run", "fight", "super_punch", "last_walk"};
+constexpr const char* kCases[] = {"free_run", "fight", "super_punch", "later_super_punch",
+                                  "last_walk"};
+
+/// Microseconds of CPU time this thread has used.
+double ThreadCpuUs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) * 1e6 + double(t.tv_nsec) * 1e-3;
+}
+
+/// One timed stretch: wall and thread CPU microseconds.
+struct Sample {
+  double wall = 0, cpu = 0;
+};
+
+/// Times `f` on both clocks.
+template <class F>
+Sample Timed(F&& f) {
+  double c0 = ThreadCpuUs();
+  auto t0 = std::chrono::steady_clock::now();
+  f();
+  auto t1 = std::chrono::steady_clock::now();
+  double c1 = ThreadCpuUs();
+  return {std::chrono::duration<double, std::micro>(t1 - t0).count(), c1 - c0};
+}
 
 /// A headless session that plays level `index` of the list at once (as `--level`), in a save
 /// folder of its own.
@@ -102,14 +135,12 @@ class Play {
     return s.present && s.index == target_ && !s.won;
   }
   /// One frame as the program runs it; returns the microseconds of the world's frame alone.
-  double Step() {
+  Sample Step() {
     session_->autopilot->BeforeFrame();
-    auto t0 = std::chrono::steady_clock::now();
-    session_->world->Frame(kStep);
-    auto t1 = std::chrono::steady_clock::now();
+    Sample s = Timed([&] { session_->world->Frame(kStep); });
     session_->autopilot->AfterFrame();
     ++frame_;
-    return std::chrono::duration<double, std::micro>(t1 - t0).count();
+    return s;
   }
   /// One frame, then the frame to draw built again and timed alone (microseconds).
   double StepAndBuild() {
@@ -188,6 +219,9 @@ Moments Scout() {
   play.ReachTarget();
   std::map<const void*, long long> diedAt;
   long long bestFight = -1, freeStart = -1, lastWalk = -1, superStart = -1, superEnd = -1;
+  long long laterStart = -1, laterEnd = -1;
+  int laterBusy = 0;
+  bool punching = false;
   int bestBusy = -1, superBusy = 0, walking = 0;
   while (play.OnTarget() && play.frame() < kGiveUp) {
     long long f = play.frame();
@@ -211,6 +245,11 @@ Moments Scout() {
     fw::game::SuperPunch* meter = Meter(play.world());
     if (superStart < 0 && meter && meter->punch) superStart = f, superBusy = engaged + flying;
     if (superStart >= 0 && superEnd < 0 && meter && !meter->punch) superEnd = f;
+    bool punchNow = meter && meter->punch;
+    if (punchNow && !punching && superEnd >= 0)
+      laterStart = f, laterEnd = -1, laterBusy = engaged + flying;
+    if (!punchNow && punching && laterStart >= 0 && laterEnd < 0) laterEnd = f;
+    punching = punchNow;
     play.Step();
   }
   if (freeStart >= 0) m.start["free_run"] = freeStart, m.busy["free_run"] = 0;
@@ -225,6 +264,12 @@ Moments Scout() {
     m.start["super_punch"] = from, m.busy["super_punch"] = superBusy;
     m.length["super_punch"] = to - from;
   }
+  if (laterStart >= 0) {
+    long long from = std::max(0LL, laterStart - 5);
+    long long to = (laterEnd >= 0 ? laterEnd : laterStart) + kWindow;
+    m.start["later_super_punch"] = from, m.busy["later_super_punch"] = laterBusy;
+    m.length["later_super_punch"] = to - from;
+  }
   for (auto& [name, at] : m.start)
     if (!m.length.count(name)) m.length[name] = kWindow;
   return m;
@@ -238,6 +283,8 @@ Moments& Found() {
 struct Figures {
   double median = 0, p95 = 0, p99 = 0, worst = 0;
   size_t frames = 0;
+  // The same frames on the thread's CPU clock.
+  double cpuMedian = 0, cpuP99 = 0, cpuWorst = 0;
   // The dynamic bodies at the window's first frame: all, awake, frozen at rest.
   size_t bodies = 0, awake = 0, frozen = 0;
 };
@@ -257,6 +304,15 @@ Figures Summarise(std::vector<double> samples) {
   f.worst = samples.back();
   return f;
 }
+/// The figures of a set of frames on both clocks.
+Figures Summarise(const std::vector<Sample>& samples) {
+  std::vector<double> wall, cpu;
+  for (const Sample& s : samples) wall.push_back(s.wall), cpu.push_back(s.cpu);
+  Figures f = Summarise(std::move(wall));
+  Figures c = Summarise(std::move(cpu));
+  f.cpuMedian = c.median, f.cpuP99 = c.p99, f.cpuWorst = c.worst;
+  return f;
+}
 std::map<std::string, Figures>& Results() {
   static std::map<std::string, Figures> r;
   return r;
@@ -269,7 +325,7 @@ void BM_Frame(benchmark::State& state, std::string name) {
     state.SkipWithError(("the autopilot's play never reached the moment '" + name + "'").c_str());
     return;
   }
-  std::vector<double> samples;
+  std::vector<Sample> samples;
   std::unique_ptr<Play> play;
   long long end = 0;
   size_t bodies = 0, awake = 0, frozen = 0;
@@ -285,12 +341,12 @@ void BM_Frame(benchmark::State& state, std::string name) {
         bodies = physics->dynamicBodies(), awake = physics->awakeBodies(),
         frozen = physics->frozenBodies();
     }
-    double us = play->Step();
+    Sample us = play->Step();
     samples.push_back(us);
-    state.SetIterationTime(us * 1e-6);
+    state.SetIterationTime(us.wall * 1e-6);
   }
   Figures& f = Results()[name];
-  f = Summarise(std::move(samples));
+  f = Summarise(samples);
   f.bodies = bodies, f.awake = awake, f.frozen = frozen;
   state.counters["median_us"] = f.median;
   state.counters["p95_us"] = f.p95;
@@ -378,7 +434,68 @@ struct Crowd {
   void Run(int frames) {
     for (int i = 0; i < frames; ++i) world.Frame(kStep);
   }
+  /// A camera where the player would stand, looking at the crowd.
+  void AddCamera() {
+    auto& cam = world.CreateObject("Camera");
+    cam.SetTag("MainCamera");
+    cam.transform().SetPosition({0, 1.6f, 0});
+    cam.AddComponent<fw::Camera>();
+  }
 };
+
+/// The landing crowd: this many common enemies knocked out in one blow.
+constexpr int kLanding = 25;
+/// Frames timed from the blow: the flight, the landing and the two seconds after it.
+constexpr int kLandingFrames = 240;
+/// The super punch's blow as the game's tuning has it (impulse and reach).
+constexpr float kBlowForce = 60, kBlowRadius = 100;
+
+Figures& LandingResult() {
+  static Figures f;
+  return f;
+}
+int& Landed() {
+  static int n = 0;
+  return n;
+}
+
+void BM_Landing(benchmark::State& state) {
+  std::vector<Sample> samples;
+  std::unique_ptr<Crowd> crowd;
+  int frame = kLandingFrames;
+  int landed = 0;
+  for (auto _ : state) {
+    if (frame >= kLandingFrames) {
+      if (crowd) {
+        landed = 0;
+        for (auto* e : crowd->enemies) landed += e && e->floor;
+      }
+      crowd = std::make_unique<Crowd>(kLanding);
+      crowd->AddCamera();
+      crowd->Run(60);
+      // The blow: every body knocked out at once and thrown up and away from the player.
+      for (auto* e : crowd->enemies) {
+        if (!e) continue;
+        e->KnockOutForGood();
+        if (e->rb)
+          e->rb->AddExplosionForce(kBlowForce, {0, 0, 0}, kBlowRadius, 1, fw::ForceMode::Impulse);
+      }
+      frame = 0;
+    }
+    Sample s = Timed([&] { crowd->world.Frame(kStep); });
+    ++frame;
+    samples.push_back(s);
+    state.SetIterationTime(s.wall * 1e-6);
+  }
+  if (crowd) {
+    landed = 0;
+    for (auto* e : crowd->enemies) landed += e && e->floor;
+  }
+  LandingResult() = Summarise(samples);
+  Landed() = landed;
+  state.counters["median_us"] = LandingResult().median;
+  state.counters["landing"] = landed;
+}
 
 struct CrowdFigures {
   double heldFrame = 0, restingFrame = 0, held = 0, resting = 0;
@@ -443,6 +560,10 @@ int main(int argc, char** argv) {
       ->UseManualTime()
       ->Iterations(std::max<long long>(1, found.length["fight"]) * kPlays)
       ->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark("crowd/landing", BM_Landing)
+      ->UseManualTime()
+      ->Iterations(kLandingFrames * kPlays)
+      ->Unit(benchmark::kMicrosecond);
   for (int n : {10, 25, 50, 100})
     benchmark::RegisterBenchmark("crowd", BM_Crowd)
         ->Arg(n)
@@ -458,9 +579,12 @@ int main(int argc, char** argv) {
     const Figures& f = Results()[name];
     std::printf(
         "frame case=%s median_us=%.1f p95_us=%.1f p99_us=%.1f worst_us=%.1f level_index=%d "
-        "enemies=%d x_free_run=%.2f x_goal=%.2f seed=%llu busy=%d frames=%zu from_frame=%lld bodies=%zu awake=%zu frozen=%zu\n",
+        "enemies=%d x_free_run=%.2f x_goal=%.2f cpu_median_us=%.1f cpu_p99_us=%.1f "
+        "cpu_worst_us=%.1f seed=%llu busy=%d frames=%zu from_frame=%lld bodies=%zu awake=%zu "
+        "frozen=%zu\n",
         name, f.median, f.p95, f.p99, f.worst, m.index, m.enemies, walk > 0 ? f.median / walk : 0,
-        f.median / 500, kSeed, m.busy[name], f.frames, m.start[name], f.bodies, f.awake, f.frozen);
+        f.median / 500, f.cpuMedian, f.cpuP99, f.cpuWorst, kSeed, m.busy[name], f.frames,
+        m.start[name], f.bodies, f.awake, f.frozen);
   }
   if (const BuildFigures& b = BuildResult(); b.times.frames > 0)
     std::printf(
@@ -468,6 +592,13 @@ int main(int argc, char** argv) {
         "level_index=%d enemies=%d x_goal=%.2f draws=%zu frames=%zu\n",
         b.times.median, b.times.p95, b.times.p99, b.times.worst, m.index, m.enemies,
         b.times.median / 150, b.draws, b.times.frames);
+  if (const Figures& f = LandingResult(); f.frames > 0)
+    std::printf(
+        "crowd case=landing landing=%d enemies=%d median_us=%.1f p95_us=%.1f p99_us=%.1f "
+        "worst_us=%.1f cpu_median_us=%.1f cpu_p99_us=%.1f cpu_worst_us=%.1f x_goal=%.2f "
+        "frames=%zu\n",
+        Landed(), kLanding, f.median, f.p95, f.p99, f.worst, f.cpuMedian, f.cpuP99, f.cpuWorst,
+        f.median / 1000, f.frames);
   for (auto& [n, f] : CrowdResults())
     std::printf(
         "crowd enemies=%d held_us=%.1f resting_us=%.1f held_frame_us=%.1f resting_frame_us=%.1f "

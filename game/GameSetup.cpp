@@ -2,6 +2,7 @@
 #include "game/GameSetup.h"
 
 #include <algorithm>
+#include <cmath>
 #include <nlohmann/json.hpp>
 
 #include "engine/anim/AnimationSystem.h"
@@ -24,31 +25,15 @@
 #include "game/Tags.h"
 #include "game/demo/DemoFists.h"
 #include "game/demo/TriggerLog.h"
-#include "game/bosses/BossModels.h"
+#include "game/bosses/BossTypes.h"
 #include "game/bosses/Chicken.h"
-#include "game/bosses/ChickenBoss.h"
-#include "game/bosses/UsuallyBoss.h"
 #include "game/enemies/CupByEnemy.h"
 #include "game/enemies/CupEnemy.h"
-#include "game/enemies/DoubleEnemy.h"
 #include "game/enemies/EnemyBody.h"
-#include "game/enemies/EnemyLooks.h"
-#include "game/enemies/UsuallyEnemy.h"
-#include "game/hazards/Break.h"
-#include "game/hazards/BreakInside.h"
-#include "game/hazards/BreakPlayer.h"
-#include "game/hazards/ButtonVent.h"
-#include "game/hazards/Door.h"
-#include "game/hazards/Electro.h"
-#include "game/hazards/Elevator.h"
+#include "game/enemies/EnemyTypes.h"
 #include "game/hazards/ElevatorNumber.h"
-#include "game/hazards/ExplosionPhysicsForce.h"
-#include "game/hazards/FireExtinguisher.h"
 #include "game/hazards/HazardLines.h"
-#include "game/hazards/HazardModels.h"
-#include "game/hazards/ParticleSystemMultiplier.h"
-#include "game/hazards/Vent.h"
-#include "game/hazards/WallObjects.h"
+#include "game/hazards/HazardTypes.h"
 #include "game/levels/LevelChecks.h"
 #include "game/levels/LevelManagement.h"
 #include "game/levels/ShowLevelMsgText.h"
@@ -65,7 +50,13 @@
 #include "game/player/PlayerRig.h"
 #include "game/player/SuperPunchCharge.h"
 #include "game/player/MeterChime.h"
+#include "game/ui/AimCue.h"
 #include "game/ui/DamageVignette.h"
+#include "game/levels/LevelLog.h"
+#include "game/ui/GroupDots.h"
+#include "game/ui/LevelReport.h"
+#include "game/ui/HitDirection.h"
+#include "game/ui/HudItem.h"
 #include "game/ui/MusicPlayer.h"
 #include "game/player/PlayerLogic.h"
 #include "game/player/SuperPunch.h"
@@ -196,43 +187,26 @@ void RegisterTypes() {
   r.Add<BodyClearance>();
   r.Add<MeterChime>();
   r.Add<DamageVignette>();
+  r.Add<AimCue>();
+  r.Add<HitDirection>();
+  r.Add<HudItem>();
+  r.Add<GroupDots>();
+  r.Add<LevelLog>();
+  r.Add<LevelReport>();
   r.Add<MusicPlayer>();
   r.Add<ObjectGroup>();
   r.Add<SuperPunch>();
-  // Enemies and their off-screen markers.
-  r.Add<UsuallyEnemy>();
-  r.Add<DoubleEnemy>();
-  r.Add<CupEnemy>();
-  r.Add<CupByEnemy>();
-  // The bosses and the chickens.
-  r.Add<UsuallyBoss>();
-  r.Add<ChickenBoss>();
-  r.Add<Chicken>();
+  // Each folder of kinds registers its own: enemies, bosses and chickens, hazards and props.
+  RegisterEnemyTypes(r);
+  RegisterBossTypes(r);
+  RegisterHazardTypes(r);
+  r.Add<EnemiesWaypoint>();
   AddGameModels();
   AddParticleLooks();
-  AddBossModels();
   AddLevelChecks();
-  // Hazards and props.
-  r.Add<Door>();
-  r.Add<EnemiesWaypoint>();
-  AddEnemyLooks();
   r.Add<LevelManagement>();
   r.Add<ShowLevelMsgText>();
   r.Add<DestructionManager>();
-  // Fans, traps, breakables, extinguishers and elevators, with their own models.
-  hazards::AddModels();
-  r.Add<Vent>();
-  r.Add<ButtonVent>();
-  r.Add<Electro>();
-  r.Add<Break>();
-  r.Add<BreakInside>();
-  r.Add<BreakPlayer>();
-  r.Add<WallObjects>();
-  r.Add<FireExtinguisher>();
-  r.Add<ExplosionPhysicsForce>();
-  r.Add<ParticleSystemMultiplier>();
-  r.Add<Elevator>();
-  r.Add<ElevatorNumber>();
   // Interface flow.
   r.Add<UIManager>();
   r.Add<Panel>();
@@ -304,6 +278,14 @@ void FillState(nlohmann::json& state, World& world) {
   if (SuperPunch* meter = FindMeter(world)) state["superPunchCharge"] = meter->Charge();
   nlohmann::json run;
   RunTotals::Of(world).Fill(run);
+  // Every level ended in this run, in order: a failed level played again is listed again.
+  run["levels"] = nlohmann::json::array();
+  if (const LevelResults* results = LevelResults::Find(world))
+    for (const LevelRun& l : results->ended())
+      run["levels"].push_back({{"level", l.level},
+                               {"result", l.won ? "won" : "failed"},
+                               {"time", std::round(l.time * 100) / 100},
+                               {"hits", l.hits}});
   state["run"] = run;
 }
 
@@ -379,7 +361,7 @@ AimHint AutopilotAim(World& world) {
     Collider* box = enemy->gameObject().GetComponent<Collider>();
     Vec3 at = box ? box->bounds().center : enemy->transform().position() + Vec3(0, 1, 0);
     float dist = glm::length(at - eye);
-    bool thrower = enemy->gameObject().CompareTag(tag::CupEnemy);  // the fists cannot hit it
+    bool thrower = !enemy->Punchable();  // the fists cannot hit it: the cup thrower
     float& best = thrower ? bestThrower : bestFist;
     if (!thrower) fists.push_back({dist, at});
     if (dist >= best) continue;

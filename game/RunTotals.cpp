@@ -1,4 +1,5 @@
 // Totals over the whole run of the program.
+#include "engine/core/World.h"
 #include "game/RunTotals.h"
 
 #include <nlohmann/json.hpp>

@@ -8,7 +8,11 @@
 #include <string>
 #include <string_view>
 
-#include "engine/core/World.h"
+#include "engine/core/System.h"
+
+namespace fw {
+class World;
+}  // namespace fw
 
 namespace fw::game {
 

@@ -55,7 +55,26 @@ fetch_bullet() {
   rm -rf "$tmp"
 }
 
+# The build's own tools from npm (workbox-build writes the service worker), at the versions the
+# lock file names; installed again only when the lock file changes.
+npm_tools() {
+  local stamp=$src/web/node_modules/.fistway-lock
+  if [ -f "$stamp" ] && cmp -s "$stamp" "$src/web/package-lock.json"; then
+    return 0
+  fi
+  command -v npm >/dev/null || { say "npm is missing (./dev web installs it)"; return 1; }
+  say "installing the page's npm tools (npm ci)"
+  local log=$out/npm-ci.log
+  if ! (cd "$src/web" && npm ci --no-audit --no-fund) >"$log" 2>&1; then
+    say "npm ci failed; the end of $log:"
+    tail -n 20 "$log" >&2
+    return 1
+  fi
+  cp "$src/web/package-lock.json" "$stamp"
+}
+
 fetch_bullet
+npm_tools
 say "configuring and building in $out"
 emcmake cmake -S "$src/web" -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DFISTWAY_ROOT="$src" -DBULLET_SOURCE="$out/bullet-src" \

@@ -3,12 +3,22 @@
 //
 //   node web/check.mjs DIST [--expect-win] [--shot FILE] [--bench [--runs N]]
 //
+// Also: hidden and shown again, the page pauses and comes back to the pause panel; the page is
+// installable and a second visit starts offline; and one Lighthouse run (npm's lighthouse on the
+// same Chromium, mobile, unthrottled) must score 1 in accessibility and best practices with the
+// menu's largest paint under 2.5 s.
+//
 // Prints one line per check and "N passed, N failed"; exit 1 on any failure. With --bench it
 // only loads the page, each time with an empty cache, and prints the bytes it moved and the
 // first frame's time (medians of N loads, 3 unless told), unthrottled and on a slow phone link,
 // with the spread of the unthrottled loads and the median time of each step of the start.
 import { chromium } from 'playwright-core';
 import { get } from 'node:http';
+import { execFile } from 'node:child_process';
+import { cp, mkdtemp, readdir, rm, unlink } from 'node:fs/promises';
+import { writeWorker } from './worker.mjs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
 import { readFile, writeFile } from 'node:fs/promises';
 import { normalize } from 'node:path';
 import { brotliDecompressSync, gunzipSync, inflateSync } from 'node:zlib';
@@ -74,11 +84,11 @@ function looks(png) {
 // ---- the page ----
 const server = await serve(normalize(dist));
 const base = `http://127.0.0.1:${server.address().port}/`;
+// WebGL2 comes from SwiftShader on a machine with no GPU.
+const browserArgs = ['--no-sandbox', '--disable-gpu', '--enable-unsafe-swiftshader', '--use-angle=swiftshader',
+                     '--disable-dev-shm-usage', '--autoplay-policy=user-gesture-required'];
 const browser = await chromium.launch({
-  executablePath: process.env.FISTWAY_CHROMIUM || '/usr/bin/chromium',
-  // WebGL2 comes from SwiftShader on a machine with no GPU.
-  args: ['--no-sandbox', '--disable-gpu', '--enable-unsafe-swiftshader', '--use-angle=swiftshader',
-         '--disable-dev-shm-usage', '--autoplay-policy=user-gesture-required'],
+  executablePath: process.env.FISTWAY_CHROMIUM || '/usr/bin/chromium', args: browserArgs,
 });
 const phone = (deviceScaleFactor = 2) => browser.newContext({
   viewport: { width: 390, height: 844 }, deviceScaleFactor, isMobile: true, hasTouch: true,
@@ -141,6 +151,39 @@ async function drag(page, from, to, steps = 12) {
   }
   await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
   await cdp.detach();
+}
+
+/// The page hidden (another tab, the phone locked) or shown again, as the browser tells it.
+const setHidden = (page, hidden) => page.evaluate((h) => {
+  Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
+  Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (h ? 'hidden' : 'visible') });
+  document.dispatchEvent(new Event('visibilitychange'));
+}, hidden);
+/// The states of the page's Web Audio contexts ("running", "suspended").
+const audioStates = (page) => page.evaluate(() => {
+  const out = [];
+  if (typeof AL !== 'undefined' && AL.contexts)
+    for (const id in AL.contexts) if (AL.contexts[id] && AL.contexts[id].audioCtx) out.push(AL.contexts[id].audioCtx.state);
+  return out.join(',');
+});
+
+/// One Lighthouse run on `url`: mobile, no throttling beyond this machine's own speed.
+async function lighthouse(url) {
+  const out = await mkdtemp(join(tmpdir(), 'fistway-lighthouse-'));
+  try {
+    const bin = new URL('./node_modules/lighthouse/cli/index.js', import.meta.url).pathname;
+    const flags = ['--headless=new', '--no-sandbox', '--disable-gpu', '--enable-unsafe-swiftshader',
+                   '--use-angle=swiftshader', '--disable-dev-shm-usage'];
+    await new Promise((ok, bad) => execFile(process.execPath, [bin, url,
+      `--chrome-path=${process.env.FISTWAY_CHROMIUM || '/usr/bin/chromium'}`, `--chrome-flags=${flags.join(' ')}`,
+      '--only-categories=performance,accessibility,best-practices', '--form-factor=mobile',
+      // The game draws every frame, so the CPU never goes quiet: the run waits 15 s at most.
+      '--throttling-method=provided', '--max-wait-for-load=15000', '--output=json', `--output-path=${join(out, 'report.json')}`, '--quiet'],
+      { timeout: 180000 }, (e, stdout, stderr) => (e ? bad(new Error(`lighthouse: ${e.message} ${stderr}`)) : ok())));
+    return JSON.parse(await readFile(join(out, 'report.json'), 'utf8'));
+  } finally {
+    await rm(out, { recursive: true, force: true });
+  }
 }
 
 const angle = (a, b) => Math.acos(Math.max(-1, Math.min(1, a[0] * b[0] + a[1] * b[1] + a[2] * b[2]))) * 180 / Math.PI;
@@ -227,6 +270,28 @@ try {
           `${l.colours} colours, the commonest ${(100 * l.topShare).toFixed(0)}%`);
     check('no console errors', log.errors.length === 0, log.errors.slice(0, 3).join(' | '));
 
+    // 3b. Hidden during play: at once the world pauses, the sound stops and the pause panel
+    //     opens (a hidden page gets no frames to do it in); shown again, the game waits on that
+    //     panel and nothing has moved.
+    check('the browser offers the game its vibration and no wish for less motion',
+          s2.canVibrate === true && s2.reduceMotion === false, `canVibrate ${s2.canVibrate}, reduceMotion ${s2.reduceMotion}`);
+    const soundBefore = await audioStates(page);
+    await setHidden(page, true);
+    const hiddenState = await state(page);
+    const soundHidden = await audioStates(page);
+    await frames(page, 20);
+    await setHidden(page, false);
+    await frames(page, 30);
+    const back = await state(page);
+    check('hidden, the page pauses at once and suspends its sound',
+          hiddenState.paused === true && hiddenState.pausePanel === true && soundBefore.includes('running') &&
+          !soundHidden.includes('running'),
+          `paused ${hiddenState.paused}, pause panel ${hiddenState.pausePanel}, sound ${soundBefore} -> ${soundHidden}`);
+    check('shown again, the pause panel waits and nothing moved',
+          back.pausePanel === true && back.paused === true && back.gameTime === hiddenState.gameTime &&
+          (await audioStates(page)).includes('running'),
+          `pause panel ${back.pausePanel}, game time ${hiddenState.gameTime} -> ${back.gameTime}`);
+
     // 4. Progress lives in local storage: one more level reached survives a reload.
     const stored = await page.evaluate(() => localStorage.getItem('fistway.prefs'));
     let prefs = null;
@@ -258,11 +323,33 @@ try {
       const png = new Uint8Array(await icon.arrayBuffer());
       const size = new DataView(png.buffer).getUint32(16);
       return { orientation: m.orientation, theme: m.theme_color, icons: m.icons.length, size,
-               type: icon.headers.get('Content-Type') };
+               type: icon.headers.get('Content-Type'), id: m.id, categories: m.categories,
+               maskable: m.icons.filter((i) => i.purpose === 'maskable').map((i) => i.src),
+               screenshots: m.screenshots, viewport: document.querySelector('meta[name="viewport"]').content };
     });
     check('the manifest asks for portrait and names drawn icons',
           manifest.orientation === 'portrait' && !!manifest.theme && manifest.icons >= 2 &&
           manifest.size === 512 && manifest.type === 'image/png', JSON.stringify(manifest));
+    check('the manifest has its id, categories and a screenshot of its stated size',
+          !!manifest.id && (manifest.categories || []).includes('games') && (manifest.screenshots || []).length > 0 &&
+          await (async () => {
+            for (const s of manifest.screenshots) {
+              const png = decodePng(await readFile(`${dist}/${s.src}`));
+              if (s.sizes !== `${png.width}x${png.height}`) return false;
+            }
+            return true;
+          })(), JSON.stringify({ id: manifest.id, categories: manifest.categories, screenshots: manifest.screenshots }));
+    // A launcher's mask may cut anywhere outside the middle circle: a maskable icon is opaque
+    // to its edges and keeps the mark (the orange disc) inside the circle.
+    const maskable = manifest.maskable.length ? decodePng(await readFile(`${dist}/${manifest.maskable[0]}`)) : null;
+    const pixel = (png, x, y) => Array.from(png.px.subarray((y * png.width + x) * png.bpp, (y * png.width + x + 1) * png.bpp));
+    // (rsvg-convert writes a picture with no transparent pixel without an alpha channel.)
+    const opaque = maskable && [[0, 0], [maskable.width - 1, 0], [0, maskable.height - 1],
+      [maskable.width - 1, maskable.height - 1], [maskable.width >> 1, 0]].every(([x, y]) => maskable.bpp === 3 || pixel(maskable, x, y)[3] === 255);
+    const edgeOfMark = maskable && pixel(maskable, Math.round(maskable.width * 0.12), maskable.height >> 1);
+    check('the maskable icon is opaque to its corners with the mark inside the safe circle',
+          !!opaque && !!edgeOfMark && edgeOfMark[0] < 100, maskable ? `edge of the mark ${edgeOfMark}` : 'no maskable icon');
+    check('the viewport lets a person zoom', !/user-scalable|maximum-scale/.test(manifest.viewport), manifest.viewport);
     const label = await page.evaluate(() => document.getElementById('canvas').getAttribute('aria-label'));
     check('the canvas is labelled for screen readers', !!label && label.length > 10, label || 'none');
     const fetchRaw = (path, encoding) => new Promise((ok, bad) => {
@@ -292,6 +379,153 @@ try {
           !log.lines.some((l) => /run ended|^autoplay:/.test(l)) && sLink.start === false && sLink.frames > 40,
           `start=${sLink.start}, ${sLink.frames} frames`);
     await page.close();
+
+    // 5e. A new build on the server: the open game goes on with the build it started with (its
+    //     page and its files, all from the old worker, never a mix), and the next visit after
+    //     every page of it is closed gets the new one. On a copy of the build, changed in place.
+    {
+      const folder = await mkdtemp(join(tmpdir(), 'fistway-update-'));
+      const copy = join(folder, 'dist');
+      const builds = await serve(copy);
+      let updater = null;
+      try {
+        await cp(dist, copy, { recursive: true });
+        // The copy is served uncompressed, so the files changed below are what is sent.
+        for (const f of await readdir(copy)) if (/\.(br|gz)$/.test(f)) await unlink(join(copy, f));
+        const at = `http://127.0.0.1:${builds.address().port}/`;
+        // A browser of its own: started with --disable-gpu, this Chromium never looks for the
+        // new worker in this run (seen with Chromium 156), while one started without it does.
+        updater = await chromium.launch({ executablePath: process.env.FISTWAY_CHROMIUM || '/usr/bin/chromium',
+                                          args: browserArgs.filter((a) => a !== '--disable-gpu') });
+        const ctx = await updater.newContext({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 2,
+                                               isMobile: true, hasTouch: true });
+        const visit = async (page) => {
+          const lines = [];
+          page.on('console', (m) => lines.push(m.text()));
+          await page.goto(at);
+          for (let i = 0; i < 600 && !lines.some((l) => /^first frame after/.test(l)); i++) await new Promise((r) => setTimeout(r, 50));
+          // Which build the page is, and which its game file is, as the page's own fetch gets it.
+          return page.evaluate(async () => ({
+            page: document.documentElement.dataset.build || 'first',
+            script: /\/\/ build two\n$/.test(await (await fetch('fistway.js')).text()) ? 'two' : 'first',
+            started: true }));
+        };
+        let page = await ctx.newPage();
+        const first = await visit(page);
+        await page.evaluate(() => navigator.serviceWorker.ready);
+        // The second build, a few seconds later (the browser does not look for a newer worker
+        // again within a second or two of installing one): another page and another game file.
+        await new Promise((r) => setTimeout(r, 4000));
+        const html = await readFile(join(copy, 'index.html'), 'utf8');
+        await writeFile(join(copy, 'index.html'), html.replace('<html lang="en">', '<html lang="en" data-build="two">'));
+        await writeFile(join(copy, 'fistway.js'), (await readFile(join(copy, 'fistway.js'), 'utf8')) + '\n// build two\n');
+        await writeWorker(copy);
+        const reloaded = await visit(page);
+        // The new worker has fetched its set and waits for the old build's pages to close.
+        const waiting = await page.evaluate(async () => {
+          const r = await navigator.serviceWorker.getRegistration();
+          for (let i = 0; i < 300 && !(r && r.waiting); i++) await new Promise((ok) => setTimeout(ok, 100));
+          return r && r.waiting ? true : `controlled ${!!navigator.serviceWorker.controller}, installing ${!!(r && r.installing)}, active ${!!(r && r.active)}`;
+        });
+        await page.close();
+        page = await ctx.newPage();
+        const next = await visit(page);
+        check('a reload during an update keeps the build the page started with, page and files alike',
+              first.page === 'first' && reloaded.page === 'first' && reloaded.script === 'first' && waiting === true,
+              `first ${JSON.stringify(first)}, reloaded ${JSON.stringify(reloaded)}, new worker waiting ${waiting}`);
+        check('once its pages are closed, the next visit is the new build, page and files alike',
+              next.page === 'two' && next.script === 'two', JSON.stringify(next));
+        await ctx.close();
+      } finally {
+        if (updater) await updater.close();
+        builds.close();
+        await rm(folder, { recursive: true, force: true });
+      }
+    }
+
+    // 5b. Installable, and a second visit without the network: the service worker registered at
+    //     the first visit answers for every file.
+    {
+      const ctx = await phone();
+      const p = await open('', ctx);
+      await waitLine(p.log, /^first frame after/, 30000);
+      const worker = await p.page.evaluate(() => Promise.race([
+        navigator.serviceWorker.ready.then((r) => !!r.active),
+        new Promise((ok) => setTimeout(() => ok(false), 30000))]));
+      check('the service worker is active after the first visit', worker);
+      await ctx.setOffline(true);
+      p.log.lines.length = 0;
+      p.log.errors.length = 0;
+      await p.page.reload();
+      const offline = await waitLine(p.log, /^first frame after/, 30000);
+      check('a second visit starts without the network', !!offline, offline || p.log.errors.slice(0, 3).join(' | '));
+      await ctx.close();
+    }
+
+    // Installing is offered only outside a private window: a browser profile of its own, in a
+    // folder removed afterwards.
+    {
+      const profile = await mkdtemp(join(tmpdir(), 'fistway-profile-'));
+      try {
+        const ctx = await chromium.launchPersistentContext(profile, {
+          executablePath: process.env.FISTWAY_CHROMIUM || '/usr/bin/chromium', args: browserArgs,
+          viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
+        const page = ctx.pages()[0] || await ctx.newPage();
+        const lines = [];
+        page.on('console', (m) => lines.push(m.text()));
+        await page.goto(base);
+        for (let i = 0; i < 600 && !lines.some((l) => /^first frame after/.test(l)); i++) await new Promise((r) => setTimeout(r, 50));
+        await page.evaluate(() => navigator.serviceWorker.ready);
+        const cdp = await ctx.newCDPSession(page);
+        const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
+        check('the page is installable', installabilityErrors.length === 0, JSON.stringify(installabilityErrors));
+        await ctx.close();
+      } finally {
+        await rm(profile, { recursive: true, force: true });
+      }
+    }
+
+    // 5c. Held sideways on a phone, the page asks to be turned upright; the system's wish for
+    //     less motion turns reduce motion on; a browser without vibration gets no switch for it.
+    {
+      const ctx = await browser.newContext({ viewport: { width: 844, height: 390 }, deviceScaleFactor: 2,
+                                             isMobile: true, hasTouch: true, reducedMotion: 'reduce' });
+      await ctx.addInitScript(() => { delete Navigator.prototype.vibrate; });
+      const p = await open('', ctx);
+      await waitLine(p.log, /^first frame after/, 30000);
+      await frames(p.page, 5);
+      const rotate = await p.page.evaluate(() => getComputedStyle(document.getElementById('rotate')).display);
+      const sideways = await state(p.page);
+      check('held sideways, the page asks to be turned upright', rotate !== 'none', `rotate hint ${rotate}`);
+      check('reduce motion follows the system and no vibration switch without vibration',
+            sideways.reduceMotion === true && sideways.canVibrate === false,
+            `reduceMotion ${sideways.reduceMotion}, canVibrate ${sideways.canVibrate}`);
+      if (shotFile) await p.page.screenshot({ path: shotFile.replace(/\.png$/, '-sideways.png') });
+      await ctx.close();
+      const upright = await open();
+      await waitLine(upright.log, /^first frame after/, 30000);
+      check('upright, no rotate hint', await upright.page.evaluate(
+        () => getComputedStyle(document.getElementById('rotate')).display) === 'none');
+      await upright.page.close();
+    }
+
+    // 5d. Lighthouse, as a person checking the page would run it.
+    {
+      const report = await lighthouse(base);
+      const score = (k) => report.categories[k] && report.categories[k].score;
+      const lcp = report.audits['largest-contentful-paint'].numericValue;
+      const unmeasured = Object.values(report.audits).filter((a) => a.errorMessage).map((a) => `${a.id} (${a.errorMessage.slice(0, 80)})`);
+      const below = Object.values(report.audits).filter((a) => a.score !== null && a.score < 1 &&
+        ['binary'].includes(a.scoreDisplayMode)).map((a) => a.id);
+      console.log(`lighthouse: performance ${score('performance')}, accessibility ${score('accessibility')}, ` +
+                  `best practices ${score('best-practices')}, largest paint ${Math.round(lcp)} ms` +
+                  (below.length ? `; failing audits: ${below.join(', ')}` : '') +
+                  (unmeasured.length ? `; not measured: ${unmeasured.join(', ')}` : ''));
+      check('Lighthouse: accessibility 1', score('accessibility') === 1, `${score('accessibility')}`);
+      check('Lighthouse: best practices 1', score('best-practices') === 1, `${score('best-practices')}`);
+      check('Lighthouse: the largest paint comes within 2.5 s', lcp > 0 && lcp < 2500,
+            `${lcp === undefined ? 'none' : Math.round(lcp) + ' ms'}`);
+    }
 
     // 6. The same finger travel in CSS pixels turns the same angle on screens of density 1, 2
     //    and 3 (on the start menu, where only the player turns the view).
@@ -355,7 +589,86 @@ try {
       await ctx.close();
     }
 
-    // 8. The autopilot from the URL: it plays through the same touches and reports each level.
+    // 8. Stored settings between tabs and past their limits. Another tab's write reaches this
+    //    one as a storage event: a tab behind that stores a lower level is answered with the
+    //    level this tab stored, a reset (one more ProgressResets) is taken as it is. A store too
+    //    large to read or to copy aside is cleared keeping its progress, saved compact again on
+    //    the same visit, and the player is told so on screen, once.
+    {
+      const ctx = await phone();
+      const a = await open('', ctx);
+      await waitLine(a.log, /^first frame after/, 30000);
+      // The other tab: a page of the same origin that writes the store as a tab of the game would.
+      const other = await ctx.newPage();
+      await other.goto(base + 'manifest.webmanifest');
+      const write = (text) => other.evaluate((t) => localStorage.setItem('fistway.prefs', t), text);
+      const stored = () => a.page.evaluate(() => JSON.parse(localStorage.getItem('fistway.prefs')));
+      const settle = async () => { await frames(a.page, 5); await new Promise((r) => setTimeout(r, 200)); };
+      await write('{"ALL_LEVELS":4,"CurrentLevelCount":3}');
+      await settle();
+      await write('{"ALL_LEVELS":2,"CurrentLevelCount":1,"SettingsSound":0}');
+      await settle();
+      const back = await stored();
+      check('a tab behind cannot store a lower level: the tab that saw level 4 stores it back',
+            back.ALL_LEVELS === 4 && back.CurrentLevelCount === 3 && back.SettingsSound === 0, JSON.stringify(back));
+      await write('{"ALL_LEVELS":1,"ProgressResets":1}');
+      await settle();
+      const reset = await stored();
+      check('a reset in another tab is kept', reset.ALL_LEVELS === 1 && reset.ProgressResets === 1 &&
+            reset.CurrentLevelCount === undefined, JSON.stringify(reset));
+      check('no console errors between tabs', a.log.errors.length === 0, a.log.errors.slice(0, 3).join(' | '));
+      await other.close();
+
+      // As large a store as the browser keeps: it can be neither read (over 1 MiB) nor copied.
+      const size = await a.page.evaluate(() => {
+        const head = '{"ALL_LEVELS": 6, "CurrentLevelCount": 5, "junk": "';
+        let lo = 0, hi = 12e6;
+        while (hi - lo > 4096) {
+          const mid = Math.floor((lo + hi) / 2);
+          try { localStorage.setItem('fistway.prefs', head + 'x'.repeat(mid) + '"}'); lo = mid; } catch (e) { hi = mid; }
+        }
+        localStorage.setItem('fistway.prefs', head + 'x'.repeat(lo) + '"}');
+        return localStorage.getItem('fistway.prefs').length;
+      });
+      a.log.lines.length = 0;
+      await a.page.reload();
+      await waitLine(a.log, /^first frame after/, 30000);
+      await frames(a.page, 5);
+      const big = await state(a.page);
+      const after = await a.page.evaluate(() => localStorage.getItem('fistway.prefs'));
+      const notice = await a.page.evaluate(() => {
+        const n = document.getElementById('notice');
+        return { text: n.textContent, shown: getComputedStyle(n).display !== 'none' };
+      });
+      if (shotFile) await a.page.screenshot({ path: shotFile.replace(/\.png$/, '-notice.png') });
+      check(`a store of ${(size / 1048576).toFixed(1)} M characters keeps its level`, big.level === 6 && big.index === 5,
+            `level ${big.level}, index ${big.index}`);
+      check('and is saved again, compact, on the same visit', after === '{"ALL_LEVELS":6,"CurrentLevelCount":5}\n',
+            JSON.stringify(after && after.slice(0, 80)));
+      check('the player is told on screen', notice.shown && /saved game/.test(notice.text), JSON.stringify(notice));
+      a.log.lines.length = 0;
+      await a.page.reload();
+      await waitLine(a.log, /^first frame after/, 30000);
+      await frames(a.page, 5);
+      const again = await a.page.evaluate(() => document.getElementById('notice').textContent);
+      check('once: the next visit says nothing', again === '' && (await state(a.page)).level === 6, JSON.stringify(again));
+
+      // A torn store that can be copied aside is set aside, as on the desktop, and said so.
+      await a.page.evaluate(() => localStorage.setItem('fistway.prefs', '{"ALL_LEVELS": 4,'));
+      a.log.lines.length = 0;
+      await a.page.reload();
+      await waitLine(a.log, /^first frame after/, 30000);
+      await frames(a.page, 5);
+      const torn = await a.page.evaluate(() => ({
+        aside: localStorage.getItem('fistway.prefs.corrupt'), now: localStorage.getItem('fistway.prefs'),
+        notice: document.getElementById('notice').textContent }));
+      check('a torn store is kept aside, play starts afresh and the player is told',
+            torn.aside === '{"ALL_LEVELS": 4,' && torn.now === '{"ALL_LEVELS":1}\n' &&
+            /put aside/.test(torn.notice) && (await state(a.page)).level === 1, JSON.stringify(torn));
+      await ctx.close();
+    }
+
+    // 9. The autopilot from the URL: it plays through the same touches and reports each level.
     //    Where the game's autopilot wins natively, it must win here too.
     await context.close();
     context = await phone();
@@ -377,11 +690,18 @@ try {
       check('the autopilot wins a level', !!levelLine && /won/.test(levelLine), levelLine || 'no level line');
       // The won level is stored: the next visit starts at the level after it.
       const wonLevel = levelLine ? +/^level (\d+)/.exec(levelLine)[1] : 0;
+      // Another tab, opened before these wins and never told of them, stores its level 1.
+      const behind = await context.newPage();
+      await behind.goto(base + 'manifest.webmanifest');
+      await behind.evaluate(() => localStorage.setItem('fistway.prefs', '{"ALL_LEVELS":1,"LastLevelIndex":0}'));
+      await behind.close();
+      await frames(page, 5);
       await page.goto(base);
       await waitLine(log, /^first frame after/, 30000);
       await frames(page, 5);
       const s5 = await state(page);
-      check('a won level is kept for the next visit', s5.level > wonLevel && s5.level === s4.level,
+      check('a won level is kept for the next visit, even past a tab behind that stored level 1',
+            s5.level > wonLevel && s5.level === s4.level,
             `level ${s5.level} after winning level ${wonLevel}, ${s4.level} when the run ended`);
     }
     else console.log(`note: the autopilot's level line: ${levelLine || `none in ${limit} frames (the desktop autopilot wins none either)`}`);

@@ -65,6 +65,7 @@ export function serve(root, { port = 0, hook = null, log = null } = {}) {
       if (req.headers['if-modified-since'] &&
           new Date(req.headers['if-modified-since']) >= new Date(headers['Last-Modified'])) {
         res.writeHead(304, { 'Cache-Control': headers['Cache-Control'], 'Vary': headers['Vary'] }).end();
+        if (log) log(`${req.method} ${path} unchanged`);
         return;
       }
       res.writeHead(200, headers);

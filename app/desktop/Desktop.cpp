@@ -1,6 +1,7 @@
 // The desktop front end: an SDL2 window with the GL renderer, OpenAL sound and the mouse or a
 // touch screen as the finger. Minimising the window pauses the game.
 #include <SDL.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -10,6 +11,8 @@
 #include <iostream>
 
 #include "app/Run.h"
+#include "app/Signals.h"
+#include "engine/core/Files.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/openal/OpenAlDevice.h"
 #include "engine/core/Log.h"
@@ -69,10 +72,31 @@ bool DisplayAvailable(std::string& driver) {
   return driver != "offscreen" && driver != "dummy" && driver != "evdev";
 }
 
+/// The last frame as a PNG, through a temporary file beside `path`: a screenshot that cannot be
+/// written leaves an earlier one whole.
+bool SaveScreenshot(DesktopWindow& window, const std::string& path) {
+  std::string target = files::ResolveTarget(path), tmp, why;
+  int fd = files::CreateTemporary(target, tmp, why);
+  if (fd >= 0) {
+    bool drawn = window.SaveScreenshot(tmp);
+    if (drawn && files::CommitTemporary(fd, tmp, target, why)) return true;
+    if (!drawn) {
+      ::close(fd);
+      ::unlink(tmp.c_str());
+      why = "cannot write " + tmp;
+    }
+  }
+  std::cerr << "fistway: " << why << "\n";
+  return false;
+}
+
 }  // namespace
 
 int RunDesktop(const Options& o) {
   SdlInput::SetHints();
+  // The stop signals are the run's own (app/Signals.h): SDL would turn two of them into a quit
+  // and leave SIGHUP to end the program on the spot.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (std::string driver; !DisplayAvailable(driver)) {
     std::cerr << "fistway: no display is available (video driver: " << driver
               << "); use --headless to run without a window\n";
@@ -98,6 +122,8 @@ int RunDesktop(const Options& o) {
   if (!session.Open()) return session.openFailure;
   // Escape on the start menu (nothing open to close, no play to pause) ends the program.
   game::GameSettings::Of(world).onUnusedBack = [&world] { world.Quit(); };
+  // A computer has nothing to vibrate: the settings show no vibration switch.
+  game::GameSettings::Of(world).canVibrate = false;
 
   if (o.screenshotEvery > 0) {
     std::error_code ec;
@@ -172,11 +198,8 @@ int RunDesktop(const Options& o) {
     }
   }
   bool ok = true;
-  if (!o.screenshot.empty() && !window->SaveScreenshot(o.screenshot)) {
-    std::cerr << "fistway: cannot write " << o.screenshot << "\n";
-    ok = false;
-  }
-  return session.Finish() && ok ? 0 : 1;
+  if (!o.screenshot.empty() && !SaveScreenshot(*window, o.screenshot)) ok = false;
+  return session.Finish() && ok ? StatusAfterRun() : 1;
 }
 
 }  // namespace fw::app

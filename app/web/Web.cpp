@@ -26,8 +26,12 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/UiSystem.h"
 #include "game/GameSetup.h"
+#include "game/levels/LevelManagement.h"
 #include "game/player/CameraController.h"
+#include "game/player/SuperPunch.h"
 #include "game/ui/GameSettings.h"
+#include "game/ui/PanelSettings.h"
+#include "game/ui/UIManager.h"
 
 namespace fw::app {
 namespace {
@@ -43,9 +47,17 @@ struct WebRun {
   double lastMs = 0;
   bool firstFrameShown = false;
   bool hidden = false;
+  /// A person has touched the page: from then on its audio may run.
+  bool gestured = false;
   /// Game frames per animation frame for recorded and autopiloted runs (the page's ?speed=N),
   /// so a check can play a level quicker than a person sees it; only the last one is drawn.
   int speed = 1;
+  /// The page asked for every game frame's simulation time (window.fistwayMeasure, set by
+  /// web/bench.sh before the page loads): a "fistway:sim" measure per game frame, and a
+  /// "fistway:super-punch" mark at the first super punch. Off for a person's play, whose
+  /// timeline would grow by sixty entries a second.
+  bool measure = false;
+  bool punchMarked = false;
 };
 
 std::unique_ptr<WebRun>& Current() {
@@ -68,12 +80,50 @@ void ResumeAudio() {
   // clang-format on
 }
 
+/// Holds every Web Audio context still: a hidden page gets no frames, so the game's own pause
+/// would reach the sound only when it is shown again.
+void SuspendAudio() {
+  // clang-format off
+  EM_ASM({
+    if (typeof AL !== 'undefined' && AL.contexts) {
+      for (var id in AL.contexts) {
+        var c = AL.contexts[id];
+        if (c && c.audioCtx && c.audioCtx.state === 'running') c.audioCtx.suspend();
+      }
+    }
+  });
+  // clang-format on
+}
+
 /// Tells the page the game cannot go on: it replaces the canvas with `text` and a reload.
 void ShowFailure(const std::string& text) {
   // clang-format off
   EM_ASM({
     if (Module.onFailure) Module.onFailure(UTF8ToString($0));
   }, text.c_str());
+  // clang-format on
+}
+
+/// A line for the player over the game, for a few seconds (the page shows it).
+void ShowNotice(const std::string& text) {
+  // clang-format off
+  EM_ASM({
+    if (Module.onNotice) Module.onNotice(UTF8ToString($0));
+  }, text.c_str());
+  // clang-format on
+}
+
+/// Another tab of the game writes the same local storage: the browser tells this one with a
+/// storage event, and the store merges as the desktop's copies do.
+void ListenToOtherTabs() {
+  // clang-format off
+  EM_ASM({
+    var key = UTF8ToString($0);
+    window.addEventListener('storage', function (e) {
+      if (e.storageArea !== window.localStorage || (e.key !== null && e.key !== key)) return;
+      Module._fistway_storage_changed();
+    });
+  }, kLocalStoragePrefsKey);
   // clang-format on
 }
 
@@ -108,6 +158,53 @@ void PrintState(const std::string& path) {
   std::cout << "state " << oneLine << std::endl;
 }
 
+/// The page hidden (another tab, the phone locked) or shown again. Hidden, everything stops at
+/// once: the world pauses, the sound is suspended and, during play, the pause panel opens, so
+/// the player comes back to a paused game and resumes it when ready.
+void OnHidden(WebRun& run, bool hidden) {
+  run.hidden = hidden;
+  if (!run.session) return;
+  if (!hidden) {
+    if (run.gestured) ResumeAudio();
+    return;
+  }
+  run.session->background = true;
+  World& world = *run.session->world;
+  try {
+    if (game::UIManager* ui = game::UIManager::Of(world)) ui->OpenPause();
+    world.Pause(true);
+  } catch (const std::exception& e) {
+    Log::Warning(std::string("pausing the hidden page: ") + e.what());
+  }
+  SuspendAudio();
+}
+
+/// The simulation of one game frame, from `start` to `end` (ms of performance.now()), as a
+/// performance measure.
+void MeasureSim(double start, double end) {
+  // clang-format off
+  EM_ASM({
+    if (performance.measure) performance.measure('fistway:sim', { start: $0, end: $1 });
+  }, start, end);
+  // clang-format on
+}
+
+/// One game frame: everything but drawing it (the frame to draw is built inside, its GL calls
+/// come after). Timed for the page that asked.
+bool SimulateFrame(WebRun& run, float dt) {
+  if (!run.measure) return run.session->Frame(dt);
+  double start = emscripten_get_now();
+  bool going = run.session->Frame(dt);
+  MeasureSim(start, emscripten_get_now());
+  if (!run.punchMarked)
+    if (game::SuperPunch* meter = game::SuperPunch::Of(*run.session->world);
+        meter && meter->punch) {
+      run.punchMarked = true;
+      Mark("super-punch");
+    }
+  return going;
+}
+
 void EndRun(WebRun& run) {
   emscripten_cancel_main_loop();
   run.session->Finish();
@@ -135,7 +232,7 @@ void Frame(void*) {
     bool fixedStep = o.autoplay || !o.replay.empty() || !o.record.empty();
     bool going = true;
     for (int i = 0; i < (fixedStep ? run.speed : 1) && going; ++i)
-      going = run.session->Frame(fixedStep ? 1.0f / 60 : dt);
+      going = SimulateFrame(run, fixedStep ? 1.0f / 60 : dt);
     run.canvas->Present(run.render->frame());
     if (!run.firstFrameShown) {
       run.firstFrameShown = true;
@@ -174,13 +271,17 @@ int RunDesktop(const Options& o) {
   World& world = *run->session->world;
   // The levels are read as they are first played: the page ships the asset folder the tests check.
   run->session->assets->SetDeferTemplates(true);
-  Prefs::Open(world, StoreFor(run->options, LocalStoragePrefsBacking()));
+  Prefs& store = OpenStore(world, StoreFor(run->options, LocalStoragePrefsBacking()));
+  ListenToOtherTabs();
   run->render = &world.AddSystem<RenderSystem>(world);
   if (auto* ui = world.GetSystem<UiSystem>())
     ui->renderer = [render = run->render](const DrawList& list) { render->SetInterface(list); };
   run->input = std::make_unique<WebInput>(InputSystem::Of(world)->state(), *run->canvas);
-  run->input->onFirstGesture = ResumeAudio;
-  run->input->onHidden = [r = run.get()](bool hidden) { r->hidden = hidden; };
+  run->input->onFirstGesture = [r = run.get()] {
+    r->gestured = true;
+    ResumeAudio();
+  };
+  run->input->onHidden = [r = run.get()](bool hidden) { OnHidden(*r, hidden); };
   world.screenSize = run->canvas->pixelSize();
   world.pixelsPerPoint = float(run->canvas->pixelRatio());
   if (!run->session->Open()) {
@@ -188,9 +289,29 @@ int RunDesktop(const Options& o) {
     return run->session->openFailure;
   }
   Mark("opened");
-  game::GameSettings::Of(world).vibrator = Vibrate;
+  if (!store.readProblem().empty()) {
+    // Said once, on screen, where the log is seen by nobody: the store it found was not kept.
+    std::string level =
+        std::to_string(std::max(1, store.GetInt(game::LevelManagement::PREFS_KEY_ALL_LEVELS)));
+    bool cleared = store.readProblem().find("; cleared,") != std::string::npos;
+    std::string text = cleared ? "Your saved game was too large to keep and has been cleared, all "
+                                 "but your level: you play on from level "
+                               : "Your saved game could not be read, so it was put aside: you "
+                                 "start again from level ";
+    ShowNotice(text + level + ".");
+  }
+  game::GameSettings& settings = game::GameSettings::Of(world);
+  settings.vibrator = Vibrate;
+  // The page tells what the browser offers: a vibration motor, and the system's wish for less
+  // motion (the default of reduce motion until the player sets it).
+  settings.canVibrate = EM_ASM_INT({ return Module.canVibrate ? (Module.canVibrate() ? 1 : 0) : 0; }) != 0;
+  settings.SetSystemReducedMotion(
+      EM_ASM_INT({ return Module.reducedMotion ? (Module.reducedMotion() ? 1 : 0) : 0; }) != 0);
   run->lastMs = emscripten_get_now();
   run->speed = std::clamp(EM_ASM_INT({ return Module.fistwaySpeed | 0; }), 1, 120);
+  // clang-format off
+  run->measure = EM_ASM_INT({ return (typeof window !== 'undefined' && window.fistwayMeasure) ? 1 : 0; }) != 0;
+  // clang-format on
   // 0 frames per second: the browser's animation frames. Not simulating an endless loop lets
   // main return normally; the run lives on in Current().
   emscripten_set_main_loop_arg(Frame, nullptr, 0, 0);
@@ -198,6 +319,12 @@ int RunDesktop(const Options& o) {
 }
 
 }  // namespace fw::app
+
+/// Another tab wrote the stored settings.
+extern "C" EMSCRIPTEN_KEEPALIVE void fistway_storage_changed() {
+  auto& run = fw::app::Current();
+  if (run && run->session) fw::Prefs::Of(*run->session->world).Reconcile();
+}
 
 /// The run as the page's checks see it: the --state report's fields, the stored keys and where
 /// the camera looks. JSON text, valid until the next call.
@@ -224,6 +351,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* fistway_web_state() {
       break;
     }
     s["screen"] = {world.screenSize.x, world.screenSize.y};
+    s["paused"] = world.paused();
+    fw::game::UIManager* ui = fw::game::UIManager::Of(world);
+    s["pausePanel"] = ui && ui->panelSettings && ui->panelSettings->isOpen();
+    const fw::game::GameSettings& settings = fw::game::GameSettings::Of(world);
+    s["reduceMotion"] = settings.current().reduceMotion;
+    s["canVibrate"] = settings.canVibrate;
   }
   text = s.dump();
   return text.c_str();

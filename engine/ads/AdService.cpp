@@ -5,6 +5,7 @@
 
 #include "engine/ads/BannerView.h"
 #include "engine/ads/InterstitialAd.h"
+#include "engine/core/World.h"
 
 namespace fw::ads {
 

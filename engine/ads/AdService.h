@@ -12,7 +12,11 @@
 #include <vector>
 
 #include "engine/ads/AdTypes.h"
-#include "engine/core/World.h"
+#include "engine/core/System.h"
+
+namespace fw {
+class World;
+}  // namespace fw
 
 namespace fw::ads {
 

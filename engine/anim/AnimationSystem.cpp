@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "engine/core/TypeInfo.h"
+#include "engine/core/World.h"
 
 namespace fw {
 

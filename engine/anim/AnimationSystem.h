@@ -9,9 +9,11 @@
 #include <vector>
 
 #include "engine/anim/AnimatedComponent.h"
-#include "engine/core/World.h"
+#include "engine/core/System.h"
 
 namespace fw {
+
+class World;
 
 class AnimationSystem final : public System {
  public:

@@ -1,26 +1,27 @@
 // The attribution layer's instances, key masking and the append-only record of connects.
 #include "engine/attribution/Attribution.h"
 
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
 
+#include "engine/core/Files.h"
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
 
 namespace fw::attribution {
-namespace {
 
-struct State {
-  // Instances by key: the map owns them, so the references handed out stay valid.
+/// A world's attribution: its instances by key (the map owns them, so the references handed
+/// out stay valid) and its record folder.
+struct AttributionState {
   std::map<std::string, std::unique_ptr<Attribution>, std::less<>> instances;
   std::string folder;
 };
-State& Shared() {
-  static State s;
-  return s;
-}
+
+namespace {
 
 std::string UtcNow() {
   auto now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
@@ -33,26 +34,29 @@ std::string UtcNow() {
 
 }  // namespace
 
-Attribution& Attribution::SharedInstance(std::string_view apiKey) {
-  auto& map = Shared().instances;
+Attribution& Attribution::SharedInstance(World& world, std::string_view apiKey) {
+  AttributionState& state = world.Service<AttributionState>();
+  auto& map = state.instances;
   auto it = map.find(apiKey);
   if (it == map.end())
-    it = map.emplace(std::string(apiKey), std::unique_ptr<Attribution>(new Attribution(apiKey)))
+    it = map.emplace(std::string(apiKey),
+                     std::unique_ptr<Attribution>(new Attribution(state, apiKey)))
              .first;
   return *it->second;
 }
 
-Attribution::Attribution(std::string_view apiKey) : masked_(MaskKey(apiKey)) {
+Attribution::Attribution(const AttributionState& state, std::string_view apiKey)
+    : state_(state), masked_(MaskKey(apiKey)) {
   if (!IsWellFormedKey(apiKey))
     Log::Warning("attribution key " + masked_ +
                  " is not 32 capital letters or digits; check the services settings");
 }
 
-void Attribution::SetRecordFolder(std::string folder) {
-  Shared().folder = std::move(folder);
+void Attribution::SetRecordFolder(World& world, std::string folder) {
+  world.Service<AttributionState>().folder = std::move(folder);
 }
-const std::string& Attribution::RecordFolder() {
-  return Shared().folder;
+const std::string& Attribution::RecordFolder(World& world) {
+  return world.Service<AttributionState>().folder;
 }
 
 std::string Attribution::MaskKey(std::string_view key) {
@@ -78,17 +82,23 @@ void Attribution::Connect() {
 }
 
 bool Attribution::Record(const std::string& line) const {
-  const std::string& folder = Shared().folder;
+  const std::string& folder = state_.folder;
   if (folder.empty()) return true;
   namespace fs = std::filesystem;
   std::error_code ec;
   fs::create_directories(folder, ec);
   fs::path file = fs::path(folder) / kRecordFile;
   // Append only: earlier lines are never rewritten, so a crash can at worst cut the last line.
-  std::ofstream out(file, std::ios::app | std::ios::binary);
-  out << line << '\n';
-  out.flush();
-  if (!out) {
+  // A FIFO or device in the log's place is refused, never waited on or written to.
+  std::string why;
+  int fd = files::OpenForAppending(file.string(), why);
+  if (fd < 0) {
+    Log::Warning("attribution: " + why);
+    return false;
+  }
+  bool ok = files::WriteAll(fd, line + '\n');
+  if (::close(fd) != 0) ok = false;
+  if (!ok) {
     Log::Warning("attribution: cannot append to " + file.string());
     return false;
   }

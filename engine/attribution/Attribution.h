@@ -1,6 +1,7 @@
 // Our install-attribution layer: a shared instance per account key whose connect reports an
 // app start or a return to the foreground. Each connect is recorded as one line appended to
-// attribution.log in the save folder.
+// attribution.log in the save folder. The instances and the record folder are the world's:
+// two worlds alive at once keep their own.
 //
 // The key is an account secret: it is never written or logged in the clear, only masked.
 #pragma once
@@ -10,17 +11,23 @@
 #include <string>
 #include <string_view>
 
+namespace fw {
+class World;
+}
+
 namespace fw::attribution {
+
+struct AttributionState;
 
 class Attribution {
  public:
-  /// The instance for `apiKey`, made on first use and kept for the life of the program.
-  static Attribution& SharedInstance(std::string_view apiKey);
+  /// The instance of `world` for `apiKey`, made on first use and kept as long as the world.
+  static Attribution& SharedInstance(World& world, std::string_view apiKey);
 
-  /// Where connects are recorded: attribution.log inside `folder` (made if missing). The app
-  /// passes its save folder at start; empty (the default) records to no file.
-  static void SetRecordFolder(std::string folder);
-  static const std::string& RecordFolder();
+  /// Where `world`'s connects are recorded: attribution.log inside `folder` (made if missing).
+  /// The app passes its save folder at start; empty (the default) records to no file.
+  static void SetRecordFolder(World& world, std::string folder);
+  static const std::string& RecordFolder(World& world);
   /// The record file's name inside the folder; fixed, never taken from input.
   static constexpr const char* kRecordFile = "attribution.log";
 
@@ -41,9 +48,11 @@ class Attribution {
   Attribution& operator=(const Attribution&) = delete;
 
  private:
-  explicit Attribution(std::string_view apiKey);
+  friend struct AttributionState;
+  Attribution(const AttributionState& state, std::string_view apiKey);
   bool Record(const std::string& line) const;
 
+  const AttributionState& state_;
   std::string masked_;
   int connects_ = 0;
 };

@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/TypeInfo.h"
+#include "engine/core/World.h"
 
 namespace fw {
 
@@ -40,6 +41,10 @@ void PlayedSounds::Add(PlayedSound entry) {
   if (entries_.size() >= kMaxEntries)
     entries_.erase(entries_.begin(), entries_.begin() + kMaxEntries / 4);
   entries_.push_back(std::move(entry));
+}
+
+AudioSystem* AudioSystem::Of(const World& world) {
+  return world.GetSystem<AudioSystem>();
 }
 
 AudioSystem::AudioSystem(World& world, std::unique_ptr<AudioDevice> device, ClipLibrary* clips)

@@ -13,9 +13,11 @@
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/SoundRecipe.h"
 #include "engine/core/Ref.h"
-#include "engine/core/World.h"
+#include "engine/core/System.h"
 
 namespace fw {
+
+class World;
 
 class AudioSource;
 class AudioListener;
@@ -67,7 +69,7 @@ class AudioSystem final : public System {
   ~AudioSystem() override;
 
   /// The audio system of `world`, or null.
-  static AudioSystem* Of(const World& world) { return world.GetSystem<AudioSystem>(); }
+  static AudioSystem* Of(const World& world);
 
   AudioDevice& device() const { return *device_; }
   ClipLibrary& clips() const { return *clips_; }

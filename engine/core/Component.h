@@ -122,10 +122,8 @@ class Component {
   bool destroyed_ = false;
   bool failed_ = false;
   long long order_ = 0;  // creation order: the order handlers run in
-  // Where the world keeps this component: in its list of all, and in each per-handler list.
-  size_t slot_ = size_t(-1);
-  size_t handlerSlot_[3] = {size_t(-1), size_t(-1), size_t(-1)};
-  size_t typeSlot_ = size_t(-1);  // in the world's list of its type
+  // Its row in the world's table of where it keeps each component (World.cpp), while listed.
+  size_t entry_ = size_t(-1);
 
   template <class U>
   friend class Ref;

@@ -249,8 +249,15 @@ void GameObject::SetTag(std::string t) {
   if (t == tag_) return;
   std::string old = std::move(tag_);
   tag_ = std::move(t);
+  rolesRead_ = false;
   world_->TagChanged(*this, old);
 }
+
+void GameObject::SetName(std::string n) {
+  name = std::move(n);
+  rolesRead_ = false;
+}
+
 
 void GameObject::SetActive(bool value) {
   if (activeSelf_ == value) return;

@@ -5,6 +5,7 @@
 // root that is never active, so nothing in a template ever runs.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -122,6 +123,21 @@ class GameObject {
   const std::string& tag() const { return tag_; }
   void SetTag(std::string tag);
   bool CompareTag(std::string_view t) const { return tag_ == t; }
+  /// Renames the object; its roles are read again.
+  void SetName(std::string n);
+
+  /// What the object's name and tag say it is to the game (a wall, a floor, debris...), as the
+  /// flags `read` works out from them. Read once, the first time anyone asks, and again after
+  /// SetTag or SetName (assigning `name` directly is not noticed); a program asks with one
+  /// reader only.
+  using RoleReader = uint32_t (*)(const GameObject&);
+  uint32_t Roles(RoleReader read) const {
+    if (!rolesRead_) {
+      roles_ = read(*this);
+      rolesRead_ = true;
+    }
+    return roles_;
+  }
 
   Transform& transform() const { return *transform_; }
   World& world() const { return *world_; }
@@ -227,6 +243,8 @@ class GameObject {
   bool destroying_ = false;
   bool everActive_ = false;
   long long order_ = 0;
+  mutable uint32_t roles_ = 0;
+  mutable bool rolesRead_ = false;
 };
 
 template <class T>

@@ -3,8 +3,12 @@
 // Every object and component owns an anchor; a Ref shares it. Destroying the target clears the
 // anchor, so every Ref to it reads null from then on, never dangling. Copying a Ref costs one
 // reference-count increment; reading it costs two loads.
+//
+// `->` and `*` on an empty Ref are a fault of the caller: debug and sanitizer builds stop there
+// with an assertion (release builds check nothing). Test with `if (ref)` or use get().
 #pragma once
 
+#include <cassert>
 #include <cstddef>
 #include <memory>
 #include <type_traits>
@@ -40,8 +44,16 @@ class Ref {
       return static_cast<T*>(static_cast<Component*>(anchor_->target));
     }
   }
-  T* operator->() const { return get(); }
-  T& operator*() const { return *get(); }
+  T* operator->() const {
+    T* target = get();
+    assert(target && "-> on an empty Ref: its target was never set or is gone");
+    return target;
+  }
+  T& operator*() const {
+    T* target = get();
+    assert(target && "* on an empty Ref: its target was never set or is gone");
+    return *target;
+  }
   explicit operator bool() const { return get() != nullptr; }
   bool operator==(const Ref& o) const { return get() == o.get(); }
   bool operator==(std::nullptr_t) const { return get() == nullptr; }

@@ -6,10 +6,38 @@
 #include <unordered_map>
 
 #include "engine/core/Log.h"
+#include "engine/core/System.h"
 #include "engine/core/TypeInfo.h"
 
 namespace fw {
-World::World() {
+struct World::Places {
+  static constexpr size_t kNone = size_t(-1);
+  size_t all = kNone;
+  size_t handler[3] = {kNone, kNone, kNone};
+  size_t type = kNone;
+};
+
+struct World::ComponentTable {
+  std::vector<Places> rows;
+  std::vector<size_t> unused;  // rows of components no longer listed, to hand out again
+};
+
+World::Places& World::PlacesOf(Component& c) {
+  ComponentTable& t = *table_;
+  if (c.entry_ == Places::kNone) {
+    if (!t.unused.empty()) {
+      c.entry_ = t.unused.back();
+      t.unused.pop_back();
+      t.rows[c.entry_] = Places{};
+    } else {
+      c.entry_ = t.rows.size();
+      t.rows.emplace_back();
+    }
+  }
+  return t.rows[c.entry_];
+}
+
+World::World() : table_(std::make_unique<ComponentTable>()) {
   sceneRoot_ = std::make_unique<GameObject>(*this, "<scene>");
   sceneRoot_->activeInHierarchy_ = true;
   templateRoot_ = std::make_unique<GameObject>(*this, "<templates>");
@@ -65,14 +93,15 @@ bool HasHandler(const TypeInfo& t, int kind) {
 // template itself, moved into the scene) joins, so no scan and no handler list ever sees them.
 void World::Register(Component& c) {
   if (c.object_->isTemplate_ || c.destroyed_) return;
-  if (c.slot_ < all_.size() && all_[c.slot_] == &c) return;  // listed already
+  Places& at = PlacesOf(c);
+  if (at.all < all_.size() && all_[at.all] == &c) return;  // listed already
   c.order_ = nextOrder_++;
-  c.slot_ = all_.size();
+  at.all = all_.size();
   all_.push_back(&c);
   if (c.type_->hasContact || c.type_->hasTrigger) ++listenerChanges_;
   for (int k = 0; k < 3; ++k)
     if (HasHandler(*c.type_, k)) {
-      c.handlerSlot_[k] = handlerLists_[k].size();
+      at.handler[k] = handlerLists_[k].size();
       handlerLists_[k].push_back(&c);
     }
   TypeBucket*& bucket = bucketOf_[c.type_];
@@ -86,7 +115,7 @@ void World::Register(Component& c) {
     bucket->unjudged.clear();
     for (TypeQuery* q : waiting) Judge(*q, *bucket, c);
   }
-  c.typeSlot_ = bucket->items.size();
+  at.type = bucket->items.size();
   bucket->items.push_back(&c);
 }
 
@@ -123,33 +152,33 @@ void World::Judge(TypeQuery& q, TypeBucket& b, const Component& sample) const {
 
 void World::CompactBucket(TypeBucket& b) {
   b.items.erase(std::remove(b.items.begin(), b.items.end(), nullptr), b.items.end());
-  for (size_t i = 0; i < b.items.size(); ++i) b.items[i]->typeSlot_ = i;
+  for (size_t i = 0; i < b.items.size(); ++i) PlacesOf(*b.items[i]).type = i;
   b.nulls = 0;
 }
 
 void World::Unregister(Component& c) {
   // The lists are compacted at the end of a frame; until then a null marks the hole.
-  if (c.slot_ < all_.size() && all_[c.slot_] == &c) {
-    all_[c.slot_] = nullptr;
+  std::replace(startQueue_.begin(), startQueue_.end(), &c, static_cast<Component*>(nullptr));
+  if (c.entry_ == Places::kNone) return;
+  Places& at = PlacesOf(c);
+  if (at.all < all_.size() && all_[at.all] == &c) {
+    all_[at.all] = nullptr;
     ++nullCount_;
     if (c.type_->hasContact || c.type_->hasTrigger) ++listenerChanges_;
   }
-  c.slot_ = size_t(-1);
   for (int k = 0; k < 3; ++k) {
     auto& list = handlerLists_[k];
-    if (c.handlerSlot_[k] < list.size() && list[c.handlerSlot_[k]] == &c)
-      list[c.handlerSlot_[k]] = nullptr;
-    c.handlerSlot_[k] = size_t(-1);
+    if (at.handler[k] < list.size() && list[at.handler[k]] == &c) list[at.handler[k]] = nullptr;
   }
   if (auto it = bucketOf_.find(c.type_); it != bucketOf_.end()) {
     TypeBucket& b = *it->second;
-    if (c.typeSlot_ < b.items.size() && b.items[c.typeSlot_] == &c) {
-      b.items[c.typeSlot_] = nullptr;
+    if (at.type < b.items.size() && b.items[at.type] == &c) {
+      b.items[at.type] = nullptr;
       ++b.nulls;
     }
   }
-  c.typeSlot_ = size_t(-1);
-  std::replace(startQueue_.begin(), startQueue_.end(), &c, static_cast<Component*>(nullptr));
+  table_->unused.push_back(c.entry_);
+  c.entry_ = Places::kNone;
 }
 
 void World::TagChanged(GameObject& o, const std::string& oldTag) {
@@ -437,11 +466,11 @@ void World::EndOfFrame() {
 
 void World::Compact() {
   all_.erase(std::remove(all_.begin(), all_.end(), nullptr), all_.end());
-  for (size_t i = 0; i < all_.size(); ++i) all_[i]->slot_ = i;
+  for (size_t i = 0; i < all_.size(); ++i) PlacesOf(*all_[i]).all = i;
   for (int k = 0; k < 3; ++k) {
     auto& list = handlerLists_[k];
     list.erase(std::remove(list.begin(), list.end(), nullptr), list.end());
-    for (size_t i = 0; i < list.size(); ++i) list[i]->handlerSlot_[k] = i;
+    for (size_t i = 0; i < list.size(); ++i) PlacesOf(*list[i]).handler[k] = i;
   }
   nullCount_ = 0;
 }
@@ -665,9 +694,12 @@ void World::Frame(float realSeconds) {
   float dt = realSeconds * scale;
 
   // Physics steps: as many as scaled time allows, never one while time stands still.
-  accumulator_ += dt;
   AdjustStepToScale(scale);
   float step = std::max(time.fixedDeltaTime, Time::kMinPhysicsStep);
+  // A step that shrank since the last frame (slow motion setting in) would turn the time left
+  // over from the longer steps into a burst of short ones in this frame: at most one is owed.
+  if (step < std::max(stepSeen_, Time::kMinPhysicsStep) && accumulator_ > step) accumulator_ = step;
+  accumulator_ += dt;
   int steps = 0;
   while (dt > 0 && accumulator_ + 1e-7 >= step && steps < time.maxPhysicsSteps) {
     accumulator_ -= step;

@@ -58,20 +58,8 @@ struct Time {
   static constexpr float kMinPhysicsStep = 0.001f;
 };
 
-/// A subsystem that runs in its phase of every frame.
-class System {
- public:
-  virtual ~System() = default;
-  virtual void Input() {}
-  /// One step of the physics world, after every OnPhysicsStep; delivers contacts.
-  virtual void PhysicsStep(float) {}
-  virtual void Animate(float) {}
-  virtual void Render() {}
-  /// An object is about to be destroyed (its components still exist).
-  virtual void ObjectDestroying(GameObject&) {}
-  /// Every object of the scene is about to be destroyed (a new level, a reset).
-  virtual void Reset() {}
-};
+/// A subsystem that runs in its phase of every frame (engine/core/System.h).
+class System;
 
 class World {
  public:
@@ -183,7 +171,8 @@ class World {
   // ---- The frame ----
   /// Runs one frame of `realSeconds` (headless runs use 1/60).
   void Frame(float realSeconds);
-  /// Plugs a subsystem into the frame phases. The world owns it.
+  /// Plugs a subsystem into the frame phases. The world owns it. (S's own header brings in
+  /// engine/core/System.h.)
   template <class S, class... Args>
   S& AddSystem(Args&&... args) {
     auto s = std::make_unique<S>(std::forward<Args>(args)...);
@@ -290,6 +279,9 @@ class World {
 
   void Register(Component& c);
   void Unregister(Component& c);
+  struct Places;
+  /// The row of `c` in the table, made if it has none.
+  Places& PlacesOf(Component& c);
   void TagChanged(GameObject& o, const std::string& oldTag);
   void ObjectAdded(GameObject& o);
   void ObjectRemoved(GameObject& o);
@@ -314,6 +306,10 @@ class World {
 
   // Declared first, so they go last: components and systems may use them as they leave.
   std::vector<ServiceSlot> services_;
+  // Where each scene component is kept: its place in the list of all, in each per-handler list
+  // and in its type's bucket. Only World.cpp knows the rows, so changing them rebuilds one file.
+  struct ComponentTable;
+  std::unique_ptr<ComponentTable> table_;
   std::unique_ptr<GameObject> sceneRoot_;
   std::unique_ptr<GameObject> templateRoot_;
   std::vector<std::unique_ptr<System>> systems_;

@@ -2,6 +2,7 @@
 #include "engine/destruction/DestructionManager.h"
 
 #include "engine/core/Fields.h"
+#include "engine/core/World.h"
 #include "engine/physics/Rigidbody.h"
 
 namespace fw {
@@ -20,6 +21,10 @@ void DestructionManager::OnCreate() {
 
 void DestructionManager::OnFrame() {
   if (pieces_) pieces_->Expire(world().time.time);
+}
+
+GameObject* DestructionManager::Find(const World& world) {
+  return world.Find(kObjectName);
 }
 
 DestructionManager* DestructionManager::Of(const World& world) {

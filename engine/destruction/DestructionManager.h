@@ -13,10 +13,11 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/FieldsFwd.h"
-#include "engine/core/World.h"
 #include "engine/destruction/FragmentPool.h"
 
 namespace fw {
+
+class World;
 
 class Rigidbody;
 
@@ -41,7 +42,7 @@ class DestructionManager final : public Component {
   void OnFrame() override;
 
   /// The active manager object of `world`, or null.
-  static GameObject* Find(const World& world) { return world.Find(kObjectName); }
+  static GameObject* Find(const World& world);
   /// The manager component of `world`, or null.
   static DestructionManager* Of(const World& world);
 

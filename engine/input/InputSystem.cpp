@@ -1,7 +1,17 @@
 // The game's way to the current input.
 #include "engine/input/InputSystem.h"
 
+#include "engine/core/World.h"
+
 namespace fw {
+
+InputSystem* InputSystem::Of(const World& world) {
+  return world.GetSystem<InputSystem>();
+}
+
+void InputSystem::Input() {
+  state_.BeginFrame(world_.time.frameCount);
+}
 
 const InputState& GameInput(const World& world) {
   static const InputState none;  // never written: shared read-only by every world

@@ -3,21 +3,23 @@
 // when the interface hands them out.
 #pragma once
 
-#include "engine/core/World.h"
+#include "engine/core/System.h"
 #include "engine/input/Input.h"
 
 namespace fw {
+
+class World;
 
 class InputSystem final : public System {
  public:
   explicit InputSystem(World& world) : world_(world) {}
   /// The input system of `world`, or null.
-  static InputSystem* Of(const World& world) { return world.GetSystem<InputSystem>(); }
+  static InputSystem* Of(const World& world);
 
   InputState& state() { return state_; }
   const InputState& state() const { return state_; }
 
-  void Input() override { state_.BeginFrame(world_.time.frameCount); }
+  void Input() override;
 
  private:
   World& world_;

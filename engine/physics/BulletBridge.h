@@ -33,6 +33,12 @@ struct PairFilter final : btOverlapFilterCallback {
   bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
 };
 
+/// The dispatcher's near callback: a pair whose exact bounds do not overlap (the broadphase
+/// keeps pairs until their padded bounds part) skips the narrow phase, and the points it kept
+/// go, as the narrow phase would drop them at that distance.
+void ExactBoundsNearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                             const btDispatcherInfo& info);
+
 /// Points Bullet's compound child-pair hooks (process-wide function pointers without user
 /// data) at the filter that asks the system of the two colliders themselves.
 void InstallChildPairFilter();

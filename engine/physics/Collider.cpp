@@ -51,16 +51,19 @@ void Collider::SetTrigger(bool value) {
 }
 
 void Collider::SetCenter(const Vec3& c) {
+  if (!Finite("SetCenter", {c.x, c.y, c.z})) return;
   center_ = c;
   ShapeChanged();
 }
 
 void Collider::SetFriction(float f) {
+  if (!Finite("SetFriction", {f})) return;
   friction_ = f;
   ShapeChanged();
 }
 
 void Collider::SetBounciness(float b) {
+  if (!Finite("SetBounciness", {b})) return;
   bounciness_ = b;
   ShapeChanged();
 }
@@ -101,6 +104,7 @@ Bounds Collider::bounds() const {
 // ---------------------------------------------------------------- shapes
 
 void BoxCollider::SetSize(const Vec3& s) {
+  if (!Finite("SetSize", {s.x, s.y, s.z})) return;
   size_ = s;
   ShapeChanged();
 }
@@ -115,6 +119,7 @@ std::unique_ptr<btCollisionShape> BoxCollider::MakeShape(const Vec3& scale, bool
 }
 
 void SphereCollider::SetRadius(float r) {
+  if (!Finite("SetRadius", {r})) return;
   radius_ = r;
   ShapeChanged();
 }
@@ -125,11 +130,13 @@ std::unique_ptr<btCollisionShape> SphereCollider::MakeShape(const Vec3& scale, b
 }
 
 void CapsuleCollider::SetRadius(float r) {
+  if (!Finite("SetRadius", {r})) return;
   radius_ = r;
   ShapeChanged();
 }
 
 void CapsuleCollider::SetHeight(float h) {
+  if (!Finite("SetHeight", {h})) return;
   height_ = h;
   ShapeChanged();
 }

@@ -7,10 +7,12 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/physics/FiniteCheck.h"
 
 class btCollisionShape;
 class btCollisionObject;
@@ -98,6 +100,11 @@ class Collider : public Component {
                                                       bool onDynamicBody) const = 0;
   /// A size changed: rebuild the shape now.
   void ShapeChanged();
+  /// The setters refuse numbers that are not finite (engine/physics/FiniteCheck.h).
+  bool Finite(const char* call, std::initializer_list<float> values) {
+    return physics_detail::CheckFinite(*this, call, values, warnedNotFinite_);
+  }
+  bool warnedNotFinite_ = false;
   /// Declares the fields every collider shares (isTrigger, center, friction, bounciness).
   template <class D>
   static void DescribeCommon(TypeBuilder<D>& t);
@@ -125,6 +132,7 @@ class Collider : public Component {
   bool registered_ = false;
   bool pending_ = false;  // waiting to be attached
   bool attached_ = false;
+  bool rejudge_ = false;  // its object's pairs are judged again before the next step
 };
 
 /// Registers Rigidbody, the colliders and RagdollJoint for the data loader.

@@ -1,10 +1,30 @@
 // The physics queries of one world.
 #include "engine/physics/Physics.h"
 
+#include <cmath>
+
+#include "engine/core/Component.h"
+#include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/physics/FiniteCheck.h"
 #include "engine/physics/PhysicsSystem.h"
 
 namespace fw {
+
+bool physics_detail::CheckFinite(const Component& who, const char* call,
+                                 std::initializer_list<float> values, bool& warned) {
+  for (float v : values)
+    if (!std::isfinite(v)) {
+      if (!warned) {
+        warned = true;
+        Log::Warning(who.DebugName() + ": " + call +
+                     " was given a number that is not finite; the call is ignored and the last "
+                     "good values kept (said once for each body or collider)");
+      }
+      return false;
+    }
+  return true;
+}
 
 bool Physics::Raycast(World& world, const Vec3& origin, const Vec3& direction, RaycastHit& hit,
                       float maxDistance, uint32_t layerMask) {

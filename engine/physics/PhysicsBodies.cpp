@@ -70,6 +70,7 @@ void PhysicsSystem::Remove(Rigidbody& b, Removal how) {
     for (auto* c : parts) EndPairsOf(*c, how);
   }
   RemoveFromWorld(b);
+  ForgetRejudge(b);
   b.body_.reset();
   b.motion_.reset();
   if (b.pending_) EraseOne(pendingBodies_, &b);
@@ -139,6 +140,7 @@ void PhysicsSystem::Remove(Collider& c, Removal how) {
   }
   if (c.pending_) EraseOne(pendingColliders_, &c);
   c.pending_ = false;
+  ForgetRejudge(c);
   if (!ignored_.empty()) {
     for (auto it = ignored_.begin(); it != ignored_.end();) {
       uint64_t k = *it;
@@ -352,7 +354,10 @@ void PhysicsSystem::DetachCollider(Collider& c) {
 void PhysicsSystem::Reattach(Collider& c) {
   if (!c.registered_) return;
   Flush();
+  // Its body is built again once, by the flush below, not also as the part leaves it.
+  flushing_ = true;
   DetachCollider(c);
+  flushing_ = false;
   if (!c.pending_) {
     c.pending_ = true;
     pendingColliders_.push_back(&c);
@@ -441,6 +446,7 @@ void PhysicsSystem::RebuildBody(Rigidbody& b) {
   }
   bt_->world.addRigidBody(&rb, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
   b.inWorld_ = true;
+  ForgetRejudge(b);  // entering the world judged its pairs
   ++bodyChanges_;
   b.seenVersion_ = b.transform().version();
 }
@@ -503,7 +509,8 @@ void PhysicsSystem::ApplyMotion(Rigidbody& b) {
 }
 
 void PhysicsSystem::RefreshBody(Rigidbody& b) {
-  // Leaving and re-entering the world makes the broadphase ask the pairing rule again.
+  // Its motion changes at once; leaving and re-entering the broadphase (before the next step)
+  // makes it ask the pairing rule again.
   if (!b.body_ || !b.inWorld_) return;
   // A triangle mesh turns into its hull when the body turns dynamic (and back): new shapes.
   for (auto* c : b.colliders_)
@@ -513,7 +520,6 @@ void PhysicsSystem::RefreshBody(Rigidbody& b) {
         if (t->object_) RefreshCollider(*t);
       return;
     }
-  bt_->world.removeRigidBody(b.body_.get());
   ApplyMotion(b);
   btTransform w =
       ObjectPose(b.transform()) * btTransform(btQuaternion::getIdentity(), ToBt(b.comOffset_));
@@ -523,10 +529,10 @@ void PhysicsSystem::RefreshBody(Rigidbody& b) {
     b.motion_->setWorldTransform(w);
     b.seenVersion_ = b.transform().version();
   }
-  bt_->world.addRigidBody(b.body_.get(), btBroadphaseProxy::DefaultFilter,
-                          btBroadphaseProxy::AllFilter);
+  // Its pairs and its riding triggers' are judged afresh before the next step.
+  RejudgeLater(b);
   for (auto* c : b.colliders_)
-    if (c->object_) RefreshCollider(*c);
+    if (c->object_) RejudgeLater(*c);
 }
 
 void PhysicsSystem::RefreshCollider(Collider& c) {
@@ -569,9 +575,9 @@ bool PhysicsSystem::BuildJoint(RagdollJoint& j) {
   a->joints_.push_back(&j);
   if (b) b->joints_.push_back(&j);
   UpdateJoint(j);
-  // Pairs between bones the joint brings near each other go.
-  Rejudge(*a->body_);
-  if (b) Rejudge(*b->body_);
+  // Pairs between bones the joint brings near each other go (before the next step).
+  RejudgeLater(*a);
+  if (b) RejudgeLater(*b);
   return true;
 }
 

@@ -9,6 +9,7 @@
 #include <limits>
 
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/BulletBridge.h"
 #include "engine/physics/BulletMath.h"
@@ -61,6 +62,10 @@ bool PhysicsSystem::ShouldPair(const ProxyInfo& a, const ProxyInfo& b) const {
   }
   if (a.motion != Motion::Dynamic && b.motion != Motion::Dynamic) return false;
   if (a.body && b.body && Jointed(*a.body, *b.body)) return false;
+  // The bones of one knocked-out body lying as one pass through each other: they only meet
+  // while it tumbles, and each such pair costs the narrow phase and the solver every step.
+  if (a.body && b.body && a.body->restGroup_ >= 0 && a.body->restGroup_ == b.body->restGroup_)
+    return false;
   if (!ignored_.empty() && a.collider && b.collider && Ignored(*a.collider, *b.collider))
     return false;
   return true;
@@ -93,13 +98,13 @@ void PhysicsSystem::IgnoreCollision(Collider& a, Collider& b, bool ignore) {
   bool changed = ignore ? ignored_.insert(key).second : ignored_.erase(key) > 0;
   if (!changed) return;
   Flush();
-  // Their objects re-enter the world so the pair is judged afresh.
+  // Their objects re-enter the broadphase before the next step, so the pair is judged afresh.
   for (Collider* c : {&a, &b}) {
     if (c->system_ != this || !c->attached_) continue;
     if (c->object_)
-      RefreshCollider(*c);
+      RejudgeLater(*c);
     else if (c->body_)
-      RefreshBody(*c->body_);
+      RejudgeLater(*c->body_);
   }
 }
 
@@ -156,6 +161,47 @@ void PhysicsSystem::Rejudge(btCollisionObject& o) {
     bt_->world.removeCollisionObject(&o);
     bt_->world.addCollisionObject(&o, group, mask);
   }
+}
+
+void PhysicsSystem::RejudgeLater(Rigidbody& b) {
+  if (b.rejudge_) return;
+  b.rejudge_ = true;
+  rejudgeBodies_.push_back(&b);
+}
+
+void PhysicsSystem::RejudgeLater(Collider& c) {
+  if (c.rejudge_) return;
+  c.rejudge_ = true;
+  rejudgeColliders_.push_back(&c);
+}
+
+void PhysicsSystem::ForgetRejudge(Rigidbody& b) {
+  if (!b.rejudge_) return;
+  b.rejudge_ = false;
+  std::replace(rejudgeBodies_.begin(), rejudgeBodies_.end(), &b, static_cast<Rigidbody*>(nullptr));
+}
+
+void PhysicsSystem::ForgetRejudge(Collider& c) {
+  if (!c.rejudge_) return;
+  c.rejudge_ = false;
+  std::replace(rejudgeColliders_.begin(), rejudgeColliders_.end(), &c,
+               static_cast<Collider*>(nullptr));
+}
+
+void PhysicsSystem::RejudgeNow() {
+  // In the order the changes came, so a run stays reproducible.
+  for (Rigidbody* b : rejudgeBodies_)
+    if (b) {
+      b->rejudge_ = false;
+      if (b->inWorld_ && b->body_) Rejudge(*b->body_);
+    }
+  rejudgeBodies_.clear();
+  for (Collider* c : rejudgeColliders_)
+    if (c) {
+      c->rejudge_ = false;
+      if (c->object_) Rejudge(*c->object_);
+    }
+  rejudgeColliders_.clear();
 }
 
 void PhysicsSystem::ScanPairs() {
@@ -309,19 +355,21 @@ void PhysicsSystem::DeliverTouch(const Touch& t, int kind, const Gone& gone,
         Component* c = hearers_[k];
         if (!alive || gone()) break;
         if (!Hears(*c, t.trigger) || c->destroyed() || !c->isActiveAndEnabled()) continue;
-        const char* what = t.trigger ? kTriggerNames[kind] : kContactNames[kind];
+        int heard = HeardAs(*c, t, kind);
+        if (heard < 0) continue;
+        const char* what = t.trigger ? kTriggerNames[heard] : kContactNames[heard];
         world_.Guard(what, c, [&] {
           if (t.trigger) {
-            if (kind == Event::Begin)
+            if (heard == Event::Begin)
               c->OnTriggerEnter(*other);
-            else if (kind == Event::Stay)
+            else if (heard == Event::Stay)
               c->OnTriggerStay(*other);
             else
               c->OnTriggerExit(*other);
           } else {
-            if (kind == Event::Begin)
+            if (heard == Event::Begin)
               c->OnContactBegin(contact);
-            else if (kind == Event::Stay)
+            else if (heard == Event::Stay)
               c->OnContactStay(contact);
             else
               c->OnContactEnd(contact);
@@ -331,6 +379,31 @@ void PhysicsSystem::DeliverTouch(const Touch& t, int kind, const Gone& gone,
       hearers_.resize(from);
     }
   }
+}
+
+int PhysicsSystem::HeardAs(Component& c, const Touch& t, int kind) {
+  // Like OnPhysicsStep, contacts wait for the component's start: a handler never meets a
+  // component its OnStart has not set up. A component made since the last start phase misses
+  // the begin of a pair; it hears that begin at the first step of the pair after its start, in
+  // place of a stay, and never an end of a pair it did not hear begin.
+  auto missed = std::find_if(missedBegins_.begin(), missedBegins_.end(), [&](const Missed& m) {
+    return m.a == t.a && m.b == t.b && m.who.get() == &c;
+  });
+  if (!c.started()) {
+    if (kind == Event::Begin && missed == missedBegins_.end())
+      missedBegins_.push_back({t.a, t.b, Ref<Component>(&c)});
+    else if (kind == Event::End && missed != missedBegins_.end())
+      missedBegins_.erase(missed);
+    return -1;
+  }
+  if (missed == missedBegins_.end()) return kind;
+  missedBegins_.erase(missed);
+  return kind == Event::Stay ? int(Event::Begin) : -1;
+}
+
+void PhysicsSystem::ForgetMissedBegins(const Collider& c) {
+  std::erase_if(missedBegins_,
+                [&](const Missed& m) { return m.a == &c || m.b == &c || !m.who; });
 }
 
 void PhysicsSystem::EndPairsOf(Collider& c, Removal how) {
@@ -354,6 +427,7 @@ void PhysicsSystem::EndPairsOf(Collider& c, Removal how) {
     auto gone = [] { return false; };
     DeliverTouch(copy, Event::End, gone, skip);
   }
+  ForgetMissedBegins(c);
 }
 
 size_t PhysicsSystem::touchingPairs() const {

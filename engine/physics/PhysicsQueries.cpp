@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/physics/BoxCollider.h"
@@ -98,6 +99,53 @@ struct LayerRay final : btCollisionWorld::RayResultCallback {
   }
 };
 
+/// Bullet's closest-hit ray test, but for the walk of the broadphase's trees: Bullet enters
+/// every box the ray crosses up to its end, and tests each object in them; this walk, in the
+/// same order, skips a box that the ray enters only beyond the closest hit found so far (with a
+/// centimetre and a little more to spare for rounding), as nothing in it can be met sooner.
+/// Every object it does test is tested as Bullet's own walk tests it, so the hit is the same.
+void ClosestRay(const btDbvtBroadphase& broadphase, const btVector3& from, const btVector3& to,
+                btCollisionWorld::RayResultCallback& cb) {
+  btTransform fromPose = btTransform::getIdentity(), toPose = btTransform::getIdentity();
+  fromPose.setOrigin(from);
+  toPose.setOrigin(to);
+  btVector3 dir = to - from;
+  dir.normalize();
+  btVector3 inverse;
+  unsigned int signs[3];
+  for (int i = 0; i < 3; ++i) {
+    inverse[i] = dir[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[i];
+    signs[i] = inverse[i] < 0;
+  }
+  const btScalar length = dir.dot(to - from);
+  btScalar reach = length;  // the ray's length, then just past the closest hit
+  std::vector<const btDbvtNode*> stack;
+  for (const btDbvt& tree : broadphase.m_sets) {
+    if (!tree.m_root) continue;
+    stack.assign(1, tree.m_root);
+    while (!stack.empty()) {
+      const btDbvtNode* node = stack.back();
+      stack.pop_back();
+      btVector3 bounds[2] = {node->volume.Mins(), node->volume.Maxs()};
+      btScalar enter = 1;
+      if (!btRayAabb2(from, inverse, signs, bounds, enter, 0, reach)) continue;
+      if (node->isinternal()) {
+        stack.push_back(node->childs[0]);
+        stack.push_back(node->childs[1]);
+        continue;
+      }
+      if (cb.m_closestHitFraction == btScalar(0)) continue;
+      auto* proxy = static_cast<btBroadphaseProxy*>(node->data);
+      auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+      if (!cb.needsCollision(object->getBroadphaseHandle())) continue;
+      btCollisionWorld::rayTestSingle(fromPose, toPose, object, object->getCollisionShape(),
+                                      object->getWorldTransform(), cb);
+      reach =
+          std::min(length, cb.m_closestHitFraction * length * btScalar(1.0001) + btScalar(0.01));
+    }
+  }
+}
+
 struct BoxQuery final : btBroadphaseAabbCallback {
   std::vector<const btCollisionObject*> found;
   bool process(const btBroadphaseProxy* proxy) override {
@@ -111,13 +159,14 @@ struct BoxQuery final : btBroadphaseAabbCallback {
 bool PhysicsSystem::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit,
                             float maxDistance, uint32_t layerMask) {
   float len = glm::length(direction);
-  if (!(len > 1e-8f) || !(maxDistance > 0)) return false;
+  if (!(len > 1e-8f) || !(maxDistance > 0) || !std::isfinite(len)) return false;
+  if (!std::isfinite(origin.x) || !std::isfinite(origin.y) || !std::isfinite(origin.z)) return false;
   Flush();
   float reach = std::min(maxDistance, kMaxRayLength);
   Vec3 dir = direction / len;
   btVector3 from = ToBt(origin), to = ToBt(origin + dir * reach);
   LayerRay cb(layerMask, queriesHitTriggers);
-  bt_->world.rayTest(from, to, cb);
+  ClosestRay(bt_->broadphase, from, to, cb);
   if (!cb.best) return false;
   hit = RaycastHit{};
   hit.collider = cb.best;
@@ -133,7 +182,8 @@ bool PhysicsSystem::Raycast(const Vec3& origin, const Vec3& direction, RaycastHi
 std::vector<Collider*> PhysicsSystem::OverlapSphere(const Vec3& center, float radius,
                                                     uint32_t layerMask) {
   std::vector<Collider*> out;
-  if (!(radius >= 0)) return out;
+  if (!(radius >= 0) || !std::isfinite(radius)) return out;
+  if (!std::isfinite(center.x) || !std::isfinite(center.y) || !std::isfinite(center.z)) return out;
   Flush();
   btVector3 c = ToBt(center), r(radius, radius, radius);
   BoxQuery q;

@@ -46,8 +46,21 @@ void PhysicsSystem::RestTogether(const std::vector<Rigidbody*>& bodies) {
     restGroups_[size_t(g)].bodies.push_back(b);
   }
   RestGroup& r = restGroups_[size_t(g)];
-  r.slowFor = 0;
+  r.slowFor = r.settledFor = 0;
+  r.landedFor = -1;
   r.frozen = false;
+  // Its bodies no longer pair with each other: pairs found before they joined go now.
+  btOverlappingPairCache* pairs = bt_->world.getPairCache();
+  for (size_t i = 0; i < r.bodies.size(); ++i) {
+    Rigidbody* a = r.bodies[i];
+    if (!a->inWorld_ || !a->body_->getBroadphaseHandle()) continue;
+    for (size_t k = i + 1; k < r.bodies.size(); ++k) {
+      Rigidbody* b = r.bodies[k];
+      if (!b->inWorld_ || !b->body_->getBroadphaseHandle()) continue;
+      pairs->removeOverlappingPair(a->body_->getBroadphaseHandle(), b->body_->getBroadphaseHandle(),
+                                   &bt_->dispatcher);
+    }
+  }
 }
 
 void PhysicsSystem::LeaveRestGroup(Rigidbody& b) {
@@ -65,24 +78,29 @@ bool PhysicsSystem::frozen(const Rigidbody& b) const {
 void PhysicsSystem::Settle(float step) {
   // Run after the poses are written: a body freezes where its last step left it.
   const float speed2 = kRestSpeed * kRestSpeed, spin2 = kRestSpin * kRestSpin;
+  const float settle2 = kSettleSpeed * kSettleSpeed, settleSpin2 = kSettleSpin * kSettleSpin;
   for (RestGroup& r : restGroups_) {
     if (r.frozen || r.bodies.empty()) continue;
-    bool slow = r.heldUpAt < steps_ - 1;
+    if (r.landedFor >= 0) r.landedFor += step;
+    bool free = r.heldUpAt < steps_ - 1;
+    bool slow = free, settled = free;
     for (Rigidbody* b : r.bodies) {
-      if (!slow) break;
+      if (!settled) break;
       if (!b->inWorld_ || b->isKinematic_) {
-        slow = false;  // held or out of the world: not a body lying anywhere
+        slow = settled = false;  // held or out of the world: not a body lying anywhere
         break;
       }
       const btRigidBody& rb = *b->body_;
       if (!rb.isActive()) continue;  // asleep or fallen out: at rest already
-      if (rb.getLinearVelocity().length2() > speed2 || rb.getAngularVelocity().length2() > spin2) {
-        slow = false;
-        break;
-      }
+      float v2 = rb.getLinearVelocity().length2();
+      if (v2 > speed2 || rb.getAngularVelocity().length2() > spin2) slow = false;
+      if (v2 > settle2 || rb.getAngularVelocity().length2() > settleSpin2) settled = false;
+      if (b->drivenAt_ >= steps_ - 1) settled = false;  // code keeps it going
     }
     r.slowFor = slow ? r.slowFor + step : 0;
-    if (r.slowFor >= kRestDelay) Freeze(r);
+    r.settledFor = settled ? r.settledFor + step : 0;
+    if (r.slowFor >= kRestDelay || (r.landedFor >= kLandedRest && r.settledFor >= kSettleDelay))
+      Freeze(r);
   }
 }
 
@@ -110,7 +128,7 @@ void PhysicsSystem::Freeze(RestGroup& r) {
 void PhysicsSystem::ThawGroup(int g) {
   if (g < 0 || size_t(g) >= restGroups_.size()) return;
   RestGroup& r = restGroups_[size_t(g)];
-  r.slowFor = 0;
+  r.slowFor = r.settledFor = 0;
   if (!r.frozen) return;
   r.frozen = false;
   r.thawedAt = steps_;
@@ -169,7 +187,13 @@ void PhysicsSystem::ThawSpreading() {
 void PhysicsSystem::RestContact(const btPersistentManifold& m) {
   Rigidbody* b0 = BodyOf(m.getBody0());
   Rigidbody* b1 = BodyOf(m.getBody1());
-  if (!b0 || !b1) return;
+  if (!b0 || !b1) {
+    // Lying on static scenery (a floor, a wall): the group has landed.
+    Rigidbody* b = b0 ? b0 : b1;
+    if (b && b->restGroup_ >= 0 && !b->frozen_)
+      if (RestGroup& r = restGroups_[size_t(b->restGroup_)]; r.landedFor < 0) r.landedFor = 0;
+    return;
+  }
   // A group touching a free dynamic body (one of no rest group: a standing enemy, a crate) is
   // not lying at rest: frozen on it, it would hold that body down and could press it through
   // the floor.

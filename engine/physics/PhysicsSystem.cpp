@@ -9,10 +9,12 @@
 #include <limits>
 
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/BulletBridge.h"
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/FiniteCheck.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/PhysicsPairs.h"
 #include "engine/physics/RagdollJoint.h"
@@ -61,6 +63,7 @@ void PhysicsSystem::BuildBullet() {
   bt_ = std::make_unique<Bullet>();
   bt_->filter.system = this;
   bt_->world.getPairCache()->setOverlapFilterCallback(&bt_->filter);
+  bt_->dispatcher.setNearCallback(&ExactBoundsNearCallback);
   bt_->world.setGravity(ToBt(gravity_));
   bt_->world.getSolverInfo().m_numIterations = solverIterations_;
   // Only awake objects have their bounds recomputed each step; code that moves a sleeping or
@@ -122,6 +125,12 @@ void PhysicsSystem::Reset() {
   pendingColliders_.clear();
   pendingJoints_.clear();
   dirtyShapes_.clear();
+  for (auto* b : rejudgeBodies_)
+    if (b) b->rejudge_ = false;
+  for (auto* c : rejudgeColliders_)
+    if (c) c->rejudge_ = false;
+  rejudgeBodies_.clear();
+  rejudgeColliders_.clear();
   touching_.clear();
   scanned_.clear();
   for (auto& e : events_) e.dead = true;
@@ -141,12 +150,22 @@ void PhysicsSystem::PhysicsStep(float step) {
   Flush();
   if (world_.listenerChanges() != seenListeners_) RefreshListeners();
   SyncIn();
+  if (!rejudgeBodies_.empty() || !rejudgeColliders_.empty()) RejudgeNow();
   bt_->world.stepSimulation(step, 0, step);
   ++steps_;
   SyncOut();
   if (!restGroups_.empty()) Settle(step);
   ScanPairs();
   Deliver();
+}
+
+bool PhysicsSystem::FinitePose(const Component& who, const btTransform& pose, bool& warned) {
+  const btVector3& o = pose.getOrigin();
+  btQuaternion q = pose.getRotation();
+  return physics_detail::CheckFinite(who, "a move of its object",
+                                     {float(o.x()), float(o.y()), float(o.z()), float(q.x()),
+                                      float(q.y()), float(q.z()), float(q.w())},
+                                     warned);
 }
 
 void PhysicsSystem::SyncIn() {
@@ -159,6 +178,8 @@ void PhysicsSystem::SyncIn() {
     if (v != b->seenVersion_) {
       b->seenVersion_ = v;
       btTransform pose = ObjectPose(*b->tf_);
+      // A move to a place that is not a number leaves the body where it last was.
+      if (!FinitePose(*b, pose, b->warnedNotFinite_)) continue;
       // Kept for the triggers riding on its object, which moved with it.
       b->syncedPosition_ = ToVec3(pose.getOrigin());
       b->syncedRotation_ = ToQuat(pose.getRotation());
@@ -218,11 +239,14 @@ void PhysicsSystem::SyncIn() {
       moveOut.push_back(c);
       continue;
     }
-    if (onBodyObject && c->body_->syncedAt_ == steps_ && c->body_->seenVersion_ == v)
+    if (onBodyObject && c->body_->syncedAt_ == steps_ && c->body_->seenVersion_ == v) {
       c->object_->setWorldTransform(
           ColliderPose(*c, ToBt(c->body_->syncedPosition_, c->body_->syncedRotation_)));
-    else
-      c->object_->setWorldTransform(ColliderPose(*c));
+    } else {
+      btTransform pose = ColliderPose(*c);
+      if (!FinitePose(*c, pose, c->warnedNotFinite_)) continue;
+      c->object_->setWorldTransform(pose);
+    }
     // Awake objects have their bounds recomputed by the step itself.
     if (!c->object_->isActive()) bt_->world.updateSingleAabb(c->object_.get());
     // What lay frozen on a static collider moved by code falls or rides again.

@@ -15,15 +15,18 @@
 #include <unordered_set>
 #include <vector>
 
-#include "engine/core/World.h"
+#include "engine/core/System.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 
 class btDiscreteDynamicsWorld;
+class btTransform;
 class btCollisionObject;
 class btPersistentManifold;
 
 namespace fw {
+
+class World;
 
 class Rigidbody;
 class RagdollJoint;
@@ -90,10 +93,19 @@ class PhysicsSystem final : public System {
   void RestTogether(const std::vector<Rigidbody*>& bodies);
   bool frozen(const Rigidbody& b) const;
   size_t frozenBodies() const { return frozenBodies_; }
-  static constexpr float kRestSpeed = 0.3f;  // m/s
-  static constexpr float kRestSpin = 0.8f;   // rad/s
+  static constexpr float kRestSpeed = 0.3f;   // m/s
+  static constexpr float kRestSpin = 0.8f;    // rad/s
   static constexpr float kRestDelay = 0.75f;  // s
-  static constexpr float kWakeSpeed = 1.0f;  // m/s
+  /// A group that has lain on static scenery (a floor) for kLandedRest freezes sooner: once
+  /// every body has moved slower than kSettleSpeed and turned slower than kSettleSpin for
+  /// kSettleDelay (bones settling in a pile rock for seconds at a few rad/s), unless code keeps
+  /// setting one moving. A body in the air is never that slow for that long, so nothing freezes
+  /// in flight; a limb still sliding down a pile turns faster and is not frozen propped up.
+  static constexpr float kLandedRest = 0.75f;       // s
+  static constexpr float kSettleSpeed = 0.8f;       // m/s
+  static constexpr float kSettleDelay = 0.2f;       // s
+  static constexpr float kSettleSpin = 5.0f;        // rad/s
+  static constexpr float kWakeSpeed = 1.0f;         // m/s
   static constexpr float kWakeAcceleration = 5.0f;  // m/s^2
   /// The underlying Bullet world, for benchmarks and debugging views.
   btDiscreteDynamicsWorld& bulletWorld();
@@ -105,7 +117,9 @@ class PhysicsSystem final : public System {
   struct Bullet;
   struct RestGroup {
     std::vector<Rigidbody*> bodies;
-    float slowFor = 0;  // seconds every body has been slow
+    float slowFor = 0;     // seconds every body has been slow
+    float settledFor = 0;  // seconds every body has been slower than kSettleSpeed and kSettleSpin
+    float landedFor = -1;  // seconds since one of them first touched static scenery; -1 not yet
     bool frozen = false;
     long long thawedAt = -1;  // the step it last thawed in
     long long heldUpAt = -1;  // the last step one of them touched a free body (not at rest)
@@ -142,6 +156,15 @@ class PhysicsSystem final : public System {
   void JudgeListeners(Rigidbody& b);
   void RefreshListeners();
   void Rejudge(btCollisionObject& o);
+  /// Pair changes (ignore pairs, bodies turning dynamic or kinematic, new joints) are judged
+  /// once per object just before the next step: each judging takes the object out of the
+  /// broadphase and back, and a knock-out changes a body's pairs a dozen times in one frame.
+  /// Only the step reads the pairs; queries test bounds and shapes.
+  void RejudgeLater(Rigidbody& b);
+  void RejudgeLater(Collider& c);
+  void RejudgeNow();
+  void ForgetRejudge(Rigidbody& b);
+  void ForgetRejudge(Collider& c);
 
   // Stepping.
   void SyncIn();
@@ -189,6 +212,8 @@ class PhysicsSystem final : public System {
   std::vector<Collider*> pendingColliders_;
   std::vector<RagdollJoint*> pendingJoints_;
   std::vector<Rigidbody*> dirtyShapes_;
+  std::vector<Rigidbody*> rejudgeBodies_;  // judged again before the next step
+  std::vector<Collider*> rejudgeColliders_;
   bool rebuildAll_ = false;
   long long bodyChanges_ = 0;  // counts bodies entering the world and joints arriving
   long long jointsTriedAt_ = -1;
@@ -201,6 +226,18 @@ class PhysicsSystem final : public System {
   std::vector<Touch> next_;
   std::vector<Event> later_;
   std::vector<Collider*> moveOut_;
+  // The pairs whose begin a component missed because it had not started yet (usually none).
+  struct Missed {
+    const Collider* a;
+    const Collider* b;
+    Ref<Component> who;
+  };
+  std::vector<Missed> missedBegins_;
+  /// The event `c` hears of pair `t` when `kind` is delivered, or -1 for none.
+  int HeardAs(Component& c, const Touch& t, int kind);
+  /// Whether a pose read from game code's transforms is all numbers (engine/physics/FiniteCheck.h).
+  static bool FinitePose(const Component& who, const btTransform& pose, bool& warned);
+  void ForgetMissedBegins(const Collider& c);
   std::vector<Component*> hearers_;
   long long seenListeners_ = -1;
   float lowestStatic_ = std::numeric_limits<float>::infinity();

@@ -50,16 +50,19 @@ bool Rigidbody::simulated() const {
 }
 
 void Rigidbody::SetMass(float m) {
+  if (!Finite("SetMass", {m})) return;
   mass_ = std::max(m, 1e-4f);
   if (Built()) system_->ApplyMotion(*this);
 }
 
 void Rigidbody::SetDrag(float d) {
+  if (!Finite("SetDrag", {d})) return;
   drag_ = d;
   if (Built()) system_->ApplyMotion(*this);
 }
 
 void Rigidbody::SetAngularDrag(float d) {
+  if (!Finite("SetAngularDrag", {d})) return;
   angularDrag_ = d;
   if (Built()) system_->ApplyMotion(*this);
 }
@@ -96,11 +99,13 @@ Vec3 Rigidbody::velocity() const {
 }
 
 void Rigidbody::SetVelocity(const Vec3& v) {
+  if (!Finite("SetVelocity", {v.x, v.y, v.z})) return;
   velocity_ = v;
   if (auto* rb = Live()) {
     // A body frozen at rest stays so when it is stopped again; a speed thaws it.
     if (frozen_ && glm::length(v) <= PhysicsSystem::kRestSpeed) return;
     if (frozen_) system_->Thaw(*this);
+    if (glm::length(v) > PhysicsSystem::kRestSpeed) drivenAt_ = system_->stepCount();
     rb->setLinearVelocity(ToBt(v) * rb->getLinearFactor());  // frozen axes stay still
     if (!isKinematic_) rb->activate(true);
   }
@@ -112,10 +117,12 @@ Vec3 Rigidbody::angularVelocity() const {
 }
 
 void Rigidbody::SetAngularVelocity(const Vec3& w) {
+  if (!Finite("SetAngularVelocity", {w.x, w.y, w.z})) return;
   angularVelocity_ = w;
   if (auto* rb = Live()) {
     if (frozen_ && glm::length(w) <= PhysicsSystem::kRestSpin) return;
     if (frozen_) system_->Thaw(*this);
+    if (glm::length(w) > PhysicsSystem::kRestSpin) drivenAt_ = system_->stepCount();
     rb->setAngularVelocity(ToBt(w) * rb->getAngularFactor());
     if (!isKinematic_) rb->activate(true);
   }
@@ -137,6 +144,7 @@ Vec3 Rigidbody::worldCenterOfMass() const {
 }
 
 void Rigidbody::AddForce(const Vec3& force, ForceMode mode) {
+  if (!Finite("AddForce", {force.x, force.y, force.z})) return;
   auto* rb = Live();
   if (!rb || isKinematic_) return;
   if (!TakesPush(glm::length(force), mode)) return;
@@ -159,6 +167,7 @@ void Rigidbody::AddForce(const Vec3& force, ForceMode mode) {
 }
 
 void Rigidbody::AddTorque(const Vec3& torque, ForceMode mode) {
+  if (!Finite("AddTorque", {torque.x, torque.y, torque.z})) return;
   auto* rb = Live();
   if (!rb || isKinematic_) return;
   if (!TakesPush(glm::length(torque), mode)) return;
@@ -182,6 +191,8 @@ void Rigidbody::AddTorque(const Vec3& torque, ForceMode mode) {
 }
 
 void Rigidbody::AddForceAtPosition(const Vec3& force, const Vec3& position, ForceMode mode) {
+  if (!Finite("AddForceAtPosition", {force.x, force.y, force.z, position.x, position.y, position.z}))
+    return;
   auto* rb = Live();
   if (!rb || isKinematic_) return;
   if (!TakesPush(glm::length(force), mode)) return;
@@ -206,6 +217,8 @@ void Rigidbody::AddForceAtPosition(const Vec3& force, const Vec3& position, Forc
 
 void Rigidbody::AddExplosionForce(float force, const Vec3& center, float radius,
                                   float upwardsModifier, ForceMode mode) {
+  if (!Finite("AddExplosionForce", {force, center.x, center.y, center.z, radius, upwardsModifier}))
+    return;
   auto* rb = Live();
   if (!rb || isKinematic_) return;
   Vec3 at = ToVec3(rb->getWorldTransform().getOrigin());

@@ -155,12 +155,19 @@ class Rigidbody final : public Component {
   bool inWorld_ = false;
   bool shapeDirty_ = false;
   bool everBuilt_ = false;
-  bool fallen_ = false;  // left the simulation far below the level
-  int restGroup_ = -1;   // the bodies it comes to rest with (PhysicsSystem::RestTogether)
-  bool frozen_ = false;  // at rest with its group, out of the solver
+  bool fallen_ = false;      // left the simulation far below the level
+  int restGroup_ = -1;       // the bodies it comes to rest with (PhysicsSystem::RestTogether)
+  bool frozen_ = false;      // at rest with its group, out of the solver
+  bool rejudge_ = false;     // its pairs are judged again before the next step
+  long long drivenAt_ = -1;  // the last step code set it moving (a speed or a turn)
   /// Whether a push of `size` (a force, impulse, acceleration or speed change as `mode` says)
   /// acts: always unless frozen; a frozen body thaws for a strong one and ignores a weak one.
   bool TakesPush(float size, ForceMode mode);
+  /// The entries refuse numbers that are not finite (engine/physics/FiniteCheck.h).
+  bool Finite(const char* call, std::initializer_list<float> values) {
+    return physics_detail::CheckFinite(*this, call, values, warnedNotFinite_);
+  }
+  bool warnedNotFinite_ = false;
   // Its object's pose as the last sync read it, and the step that read it.
   Vec3 syncedPosition_{0};
   Quat syncedRotation_{1, 0, 0, 0};

@@ -37,7 +37,16 @@ CameraView Camera::View() const {
 }
 
 std::array<Plane, 6> Camera::CalculateFrustumPlanes() const {
-  return fw::CalculateFrustumPlanes(View().ViewProjection());
+  CameraView v = View();
+  const CameraView& k = planesView_;
+  if (!planesKnown_ || v.position != k.position || v.rotation != k.rotation ||
+      v.fieldOfView != k.fieldOfView || v.nearClip != k.nearClip || v.farClip != k.farClip ||
+      v.screenSize != k.screenSize) {
+    planes_ = fw::CalculateFrustumPlanes(v.ViewProjection());
+    planesView_ = v;
+    planesKnown_ = true;
+  }
+  return planes_;
 }
 
 }  // namespace fw

@@ -37,12 +37,18 @@ class Camera final : public Component {
   Vec3 ScreenToWorldPoint(const Vec3& screenPoint) const {
     return View().ScreenToWorldPoint(screenPoint);
   }
-  /// Left, right, bottom, top, near, far; normals point inwards.
+  /// Left, right, bottom, top, near, far; normals point inwards. Worked out once for each
+  /// pose and lens: the many callers of one frame (every enemy's marker upkeep) share them.
   std::array<Plane, 6> CalculateFrustumPlanes() const;
   /// Pixel size of the screen the camera draws to.
   Vec2 pixelSize() const;
 
   static void Describe(TypeBuilder<Camera>& t);
+
+ private:
+  mutable CameraView planesView_;
+  mutable std::array<Plane, 6> planes_{};
+  mutable bool planesKnown_ = false;
 };
 
 /// True if the world box is at least partly inside the planes.

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "engine/core/World.h"
 #include "engine/path/PathDebug.h"
 #include "engine/path/PathFollower.h"
 #include "engine/render/BlobShadow.h"

@@ -7,10 +7,12 @@
 #include <string>
 
 #include "engine/core/Ref.h"
-#include "engine/core/World.h"
+#include "engine/core/System.h"
 #include "engine/render/RenderFrame.h"
 
 namespace fw {
+
+class World;
 
 class BlobShadow;
 

@@ -15,12 +15,16 @@
 #include <map>
 #include <vector>
 
-#include "engine/core/World.h"
+#include "engine/core/System.h"
+#include "engine/core/TypeInfo.h"
 #include "engine/ui/DrawList.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiTypes.h"
 
 namespace fw {
+
+class Registry;
+class World;
 
 class Graphic;
 class Canvas;

@@ -113,32 +113,11 @@ void Chicken::WalkBack() {
 }
 
 void Chicken::MarkerUpkeep() {
-  Camera* cam = Camera::Main(world());
-  CapsuleCollider* body = Body();
-  if (!cam || !body) return;
-  planes = cam->CalculateFrustumPlanes();
-  if (IsVisible(planes, body->bounds()) || death) {
-    MarkerRemoval();
-    return;
-  }
-  if (createMsg || !warning) return;
-  UIManager* ui = UIManager::Of(world());
-  EnemiesWaypoint* waypoint = EnemiesWaypoint::OnMainCamera(world());
-  if (!ui || !waypoint) return;
-  GameObject& copy = world().Instantiate(*warning, &ui->transform(), false);
-  warningObj = Ref<GameObject>(&copy);
-  createMsg = true;
-  if (Image* image = copy.GetComponentInChildren<Image>(true)) waypoint->Add(*image, *trans);
+  marker.Upkeep(world(), Body(), death, true, warning.get(), *trans);
 }
 
 void Chicken::MarkerRemoval() {
-  if (!warningObj) return;
-  GameObject& copy = *warningObj;
-  if (EnemiesWaypoint* waypoint = EnemiesWaypoint::OnMainCamera(world()))
-    waypoint->Remove(copy.GetComponentInChildren<Image>(true));
-  if (!copy.destroying()) world().Destroy(copy);
-  createMsg = false;
-  warningObj.reset();
+  marker.Remove(world());
 }
 
 // ---------------------------------------------------------------- named steps
@@ -187,7 +166,7 @@ void Chicken::OnContactBegin(const Contact& contact) {
   // One strike per leap: the body and the striking collider may touch the player in one step.
   if (player && gp && !gp->attackChicken && !death && !back) {
     // The strike: one point, then back to the leap's start.
-    gp->Damage(1);
+    gp->HitFrom(1, transform());
     RunTotals::Of(world()).PlayerHit(TypeName);
     back = true;
     if (boxCollider) boxCollider->SetTrigger(true);

@@ -15,6 +15,7 @@
 #include "engine/core/Math.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Material.h"
+#include "game/player/OffScreenMarker.h"
 
 namespace fw {
 class BoxCollider;
@@ -75,9 +76,7 @@ class Chicken final : public Component {
   Ref<GameObject> warning;
 
  private:
-  Ref<GameObject> warningObj;
-  bool createMsg = false;
-  std::array<Plane, 6> planes{};
+  OffScreenMarker marker;
   /// Where the last leap started.
   Vec3 lastPos{0};
   /// The knock-out went into the run totals.

@@ -41,9 +41,9 @@ void ChickenBoss::Wave() {
 
 void ChickenBoss::SpawnChicken() {
   if (!chicken || !chickenPointSpawn) return;
-  float x = float(Random::Range(0, 361));
-  float y = float(Random::Range(0, 361));
-  float z = float(Random::Range(0, 361));
+  float x = float(Random::Of(world()).Range(0, 361));
+  float y = float(Random::Of(world()).Range(0, 361));
+  float z = float(Random::Of(world()).Range(0, 361));
   GameObject& copy =
       world().Instantiate(*chicken, chickenPointSpawn->position(), math::Euler(x, y, z));
   // Its own chickens pass through its main box from the throw on. Left to the first touch, each
@@ -56,7 +56,7 @@ void ChickenBoss::SpawnChicken() {
     }
   // Solid only once clear of the boss's hands (the chicken sees to it).
   if (auto* body = copy.GetComponent<CapsuleCollider>()) body->SetTrigger(true);
-  float side = float(Random::Range(-1, 2));
+  float side = float(Random::Of(world()).Range(-1, 2));
   if (auto* body = copy.GetComponent<Rigidbody>())
     body->AddForce(powerDropForward * trans->forward() + powerDropUp * Vec3(0, 1, 0) +
                        side * trans->right(),

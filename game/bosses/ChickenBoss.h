@@ -31,6 +31,14 @@ class ChickenBoss final : public UsuallyBoss {
   /// pushed forward, up and a random step sideways, left in the boss's group.
   void SpawnChicken();
 
+  // Thrown farther by the punch, which also ends a chicken's strike; fans, blasts, wall
+  // objects and flying bodies leave it standing.
+  PunchAnswer Punched() const override { return {1.5f, false, true}; }
+  bool CaughtByFans() const override { return false; }
+  bool KilledByBlasts() const override { return false; }
+  bool DropsWallObjects() const override { return false; }
+  bool KnockedDownByBodies() const override { return false; }
+
  private:
   friend struct BossProbe;
   void CallingPhase() override;

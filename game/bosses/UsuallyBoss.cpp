@@ -21,17 +21,13 @@ namespace fw::game {
 namespace {
 constexpr Color kDeadGrey{0.5f, 0.5f, 0.5f, 1};
 
-bool Contains(const std::string& name, std::string_view part) {
-  return name.find(part) != std::string::npos;
-}
-
 void Ignore(Collider* a, Collider* b) {
   if (a && b && a != b) Physics::IgnoreCollision(*a, *b);
 }
 
 /// A flying body's part: a jointed bone, or the ragdoll's root.
 bool RagdollPart(const GameObject& o) {
-  return o.GetComponent<RagdollJoint>() || o.name == "pelvis";
+  return o.GetComponent<RagdollJoint>() || role::Has(o, role::Pelvis);
 }
 }  // namespace
 
@@ -43,78 +39,21 @@ void UsuallyBoss::Describe(TypeBuilder<UsuallyBoss>& t) {
 
 // ---------------------------------------------------------------- handlers
 
-void UsuallyBoss::OnStart() {
-  BossSetUp();
-}
-
-void UsuallyBoss::OnFrame() {
-  BossLook();
-  if ((death || vent) && !rag) BossRagdollSwitch();
-  MarkerUpkeep();
-  CountKnockOut();
-}
-
 void UsuallyBoss::OnPhysicsStep() {
   if (attack && !death) CallingPhase();
   if (go) Approach();
 }
 
-// ---------------------------------------------------------------- set-up and look
+// ---------------------------------------------------------------- look and knock-out
 
-void UsuallyBoss::BossSetUp() {
-  // The body's set-up without gathering the bones and without the hold: the boss's bones are
-  // its own list, kinematic as placed until the release.
-  if (targetPoint) targetPointPosition = targetPoint->position();
-  if (skin)
-    if (auto* mesh = skin->GetComponent<SkinnedMeshRenderer>())
-      oldColor = mesh->materials.at(size_t(idSkin)).color;
-  anim = Ref<ClipPlayer>(gameObject().GetComponent<ClipPlayer>());
-  rb = Ref<Rigidbody>(gameObject().GetComponent<Rigidbody>());
-  if (anim) anim->Play(animIdle);
-  trans = Ref<Transform>(&transform());
-  gp = Ref<GamePlay>(FindGamePlay());
-  if (hat && headTrans) {
-    GameObject& copy = world().Instantiate(*hat, headTrans.get(), false);
-    copy.transform().SetLocalPosition({0, 0, 0});
-    copy.transform().SetLocalEulerAngles({0, 0, 0});
-    copy.transform().SetLocalScale({1, 1, 1});
-    hatObj = Ref<GameObject>(&copy);
-    Ignore(copy.GetComponent<Collider>(), MainCollider());
-  }
-}
-
-void UsuallyBoss::BossLook() {
+void UsuallyBoss::KnockOutLook() {
   if (eyes) eyes->SetActive(!death);
   if (crossEyes) crossEyes->SetActive(death);
   SetSkinColor(death ? kDeadGrey : oldColor);
 }
 
-void UsuallyBoss::SetSkinColor(const Color& c) {
-  if (!skin) return;
-  if (auto* mesh = skin->GetComponent<SkinnedMeshRenderer>())
-    mesh->materials.at(size_t(idSkin)).color = c;
-}
-
-// ---------------------------------------------------------------- knock-out
-
-void UsuallyBoss::BossRagdollSwitch() {
-  // Every kind loses its marker as it goes down: a marker points at a fight still to win.
-  MarkerRemoval();
-  if (world().time.timeScale >= 1 && audioDamage) audioDamage->Play();
-  if (SuperPunch* s = SuperPunch::Shown(world())) s->currentDeath += 1.0f;
-  go = false;
-  CancelInvoke(&UsuallyBoss::Go);
-  if (anim) anim->Play(animIdle);
-  if (rb) rb->SetFreezeRotation(false);
-  rag = true;
+void UsuallyBoss::BeforeTumble() {
   if (BoxCollider* box = MainBox()) box->SetTrigger(true);
-  if (anim) anim->SetEnabled(false);
-  Invoke(&UsuallyBoss::OnRag, kRagDelay);
-  if (vent) {
-    float delay = gp && gp->settingsProject ? gp->settingsProject->TimeDeathVent() : 0;
-    Invoke(&UsuallyBoss::VentDeath, delay);
-  }
-  AfterRagdollSwitch();
 }
 
 void UsuallyBoss::OnRag() {
@@ -153,13 +92,8 @@ void UsuallyBoss::StopCollider() {
 
 float UsuallyBoss::LastMansDelay() const {
   if (enemies.empty() || !enemies.back()) return 0;
-  GameObject& last = *enemies.back();
-  for (std::string_view kind : {tag::UsuallyEnemy, tag::DoubleEnemy, tag::CupEnemy})
-    if (last.CompareTag(kind)) {
-      auto* man = dynamic_cast<WalkUpEnemy*>(EnemyBody::Of(last));
-      return man ? man->timeAttack : 0;
-    }
-  return 0;
+  EnemyBody* man = Of(*enemies.back());
+  return man ? man->DelayWhenCalled() : 0;
 }
 
 void UsuallyBoss::CallingPhase() {
@@ -182,22 +116,22 @@ void UsuallyBoss::ShowWave() {
 
 // ---------------------------------------------------------------- contacts
 
-void UsuallyBoss::OnContactBegin(const Contact& contact) {
-  if (!contact.gameObject || !contact.collider) return;
-  GameObject& other = *contact.gameObject;
-  if (other.CompareTag(tag::Door))
-    DoorContact(other, *contact.collider);
-  else
-    OtherContact(other);
-  if (Contains(other.name, "piece")) Ignore(MainBox(), other.GetComponent<MeshCollider>());
-  if (RagdollPart(other)) Ignore(contact.collider, MainCollider());
-  if ((Contains(other.name, "door") || Contains(other.name, "wall")) && death) {
+void UsuallyBoss::BodyKnockOn(GameObject& other, Collider& otherCollider) {
+  if (RagdollPart(other)) Ignore(&otherCollider, MainCollider());
+}
+
+void UsuallyBoss::WallStop(GameObject& other) {
+  if (role::Has(other, role::Wall | role::DoorPart) && death) {
     if (rb) rb->SetVelocity({0, 0, 0});
     if (BoxCollider* box = MainBox()) box->SetTrigger(true);
   }
 }
 
 void UsuallyBoss::DoorContact(GameObject& other, Collider&) {
+  if (!other.CompareTag(tag::Door)) {
+    OtherContact(other);
+    return;
+  }
   Collider* doorBox = other.GetComponent<BoxCollider>();
   if (IsDangerousDoor(other)) {
     death = true;
@@ -218,34 +152,27 @@ void UsuallyBoss::DoorContact(GameObject& other, Collider&) {
   if (rb) rb->SetVelocity({0, 0, 0});
 }
 
-void UsuallyBoss::OnContactStay(const Contact& contact) {
-  if (!contact.gameObject) return;
-  GameObject& other = *contact.gameObject;
-  if (RagdollPart(other)) {
+void UsuallyBoss::LoosePush(const Contact& contact) {
+  if (RagdollPart(*contact.gameObject)) {
     Ignore(contact.collider, MainCollider());
     if (hat)
       for (auto& bone : skeletonRd)
         if (bone) Ignore(contact.collider, bone->gameObject().GetComponent<Collider>());
   }
-  LoosePush(contact);
-  PassThrough(other);
+  EnemyBody::LoosePush(contact);
 }
 
 void UsuallyBoss::OnTriggerEnter(Collider& other) {
   // The main collider is a trigger only once the boss is down: a dead boss flying through.
   if (!death) return;
   GameObject& o = other.gameObject();
-  if (Contains(o.name, "Enemy")) {
+  if (role::Has(o, role::EnemyNamed)) {
     Ignore(MainCollider(), &other);
-    for (auto kind : tag::kEnemies)
-      if (o.CompareTag(kind)) {
-        if (EnemyBody* hit = Of(o)) {
-          hit->death = true;
-          if (hit->rb && rb) hit->rb->SetVelocity(rb->velocity());
-        }
-        break;
-      }
-  } else if (Contains(o.name, "wall") || Contains(o.name, "door")) {
+    if (EnemyBody* hit = Of(o)) {
+      hit->death = true;
+      if (hit->rb && rb) hit->rb->SetVelocity(rb->velocity());
+    }
+  } else if (role::Has(o, role::Wall | role::DoorPart)) {
     Invoke(&UsuallyBoss::StopCollider, kStopDelay);
   }
 }

@@ -3,10 +3,11 @@
 // men has set off it walks up itself and fights with the common enemy's punches. It goes limp
 // from its own list of bones, 0.1 s after the knock-out.
 //
-// It stands on the shared enemy body and the walk-up; what it does differently (its set-up
-// without the ragdoll hold, the look kept every frame, the ragdoll switch with a trigger main
-// collider, its contact answers, a dead boss knocking down the bodies it flies through) is
-// here. The chicken boss is this boss with thrown chickens in place of called men.
+// It stands on the shared enemy body and the walk-up and states its differences through the
+// body's steps: its set-up without the ragdoll hold, the look kept every frame, the ragdoll
+// switch with a trigger main collider and its own bones, its contact answers, a dead boss
+// knocking down the bodies it flies through. The chicken boss is this boss with thrown
+// chickens in place of called men.
 #pragma once
 
 #include <vector>
@@ -44,25 +45,31 @@ class UsuallyBoss : public WalkUpEnemy {
 
   static void Describe(TypeBuilder<UsuallyBoss>& t);
 
-  void OnStart() override;
-  void OnFrame() override;
   void OnPhysicsStep() override;
-  void OnContactBegin(const Contact& contact) override;
-  void OnContactStay(const Contact& contact) override;
   void OnTriggerEnter(Collider& other) override;
 
   /// The last listed man's delay before he walks: his `timeAttack`, or 0.
   float LastMansDelay() const;
 
+  // The bosses time their own ragdoll release, hold no limbs for a trap and knock nobody down
+  // with them; a boss called by another sets off at once.
+  PunchAnswer Punched() const override { return {1, false, false}; }
+  bool HeldByTraps() const override { return false; }
+  bool LimbsKnockOthers() const override { return false; }
+  float DelayWhenCalled() const override { return 0; }
+
  protected:
-  // ---- Frame steps ----
-  void BossSetUp();
+  // ---- The body's steps, as a boss takes them ----
+  /// The bones are the data's list, kinematic as placed until the release.
+  void GatherBones() override {}
   /// The knock-out look, kept every frame (a boss that is alive again looks alive).
-  void BossLook();
-  void BossRagdollSwitch();
+  void KnockOutLook() override;
+  /// Down, the main collider turns trigger: a dead boss flies through bodies.
+  void BeforeTumble() override;
+  float RagDelay() const override { return kRagDelay; }
+  void OnRag() override;
 
   // ---- Named delayed calls ----
-  void OnRag();
   void StopCollider();
   /// One wave of the arm; waves again `timeWave` later, for good.
   virtual void Wave();
@@ -70,8 +77,6 @@ class UsuallyBoss : public WalkUpEnemy {
   // ---- What the chicken boss does differently ----
   /// The physics step while engaged and alive: calls the men, then schedules the walk-up.
   virtual void CallingPhase();
-  /// The last step of the ragdoll switch.
-  virtual void AfterRagdollSwitch() {}
   /// Contact begin with a party that is not a door, before the shared answers.
   virtual void OtherContact(GameObject&) {}
 
@@ -80,6 +85,12 @@ class UsuallyBoss : public WalkUpEnemy {
   void ShrinkOnRelease() override {}
   void ShrinkOnRag() override {}
   void DoorContact(GameObject& other, Collider& otherCollider) override;
+  /// A flying body's part passes through the boss.
+  void BodyKnockOn(GameObject& other, Collider& otherCollider) override;
+  void LimbKnockOn(GameObject&) override {}
+  void WallStop(GameObject& other) override;
+  void LoosePush(const Contact& contact) override;
+  void FloorTracking(GameObject&) override {}
   /// Plays the wave clip from its start, and the call.
   void ShowWave();
 
@@ -88,7 +99,6 @@ class UsuallyBoss : public WalkUpEnemy {
 
  private:
   friend struct BossProbe;  // tests read the working state
-  void SetSkinColor(const Color& c);
 };
 
 template <class K>
@@ -103,7 +113,7 @@ void UsuallyBoss::DescribeBoss(TypeBuilder<K>& t) {
   field("skeletonRd", &UsuallyBoss::skeletonRd, "The ragdoll's bones: kinematic until OnRag lets them go");
   field("audioCall", &UsuallyBoss::audioCall, "The call that goes with every wave");
   using Op = void (K::*)();
-  // The boss's own OnRag replaces the body's.
+  // The body's OnRag, which the boss answers with its own release.
   t.Op("OnRag", static_cast<Op>(&UsuallyBoss::OnRag), "Lets the boss's ragdoll go")
       .Op("StopCollider", static_cast<Op>(&UsuallyBoss::StopCollider), "Stops the boss's body where it lies")
       .Op("Wave", static_cast<Op>(&UsuallyBoss::Wave), "One wave of the arm: its men come on; it waves again timeWave later");

@@ -68,7 +68,7 @@ void CupByEnemy::OnContactBegin(const Contact& contact) {
   if (!contact.gameObject || !contact.gameObject->CompareTag(tag::Player)) return;
   // A cup striking the player while his run is not held at a group does nothing and stays live.
   if (back || !gp || !gp->attack) return;
-  gp->Damage(1);
+  gp->HitFrom(1, transform());
   RunTotals::Of(world()).PlayerHit("Cup");
   if (gp->death && headEnemy)
     for (GameObject* o = &headEnemy->gameObject(); o; o = o->parent())

@@ -14,12 +14,6 @@
 
 namespace fw::game {
 
-namespace {
-bool Contains(const std::string& name, std::string_view part) {
-  return name.find(part) != std::string::npos;
-}
-}  // namespace
-
 void CupEnemy::Describe(TypeBuilder<CupEnemy>& t) {
   DescribeBody(t);
   t.Field("timeAttack", &CupEnemy::timeAttack, "Seconds from the engagement, and from the end of each throw, to the next wind-up (the wave boss reads it)")
@@ -78,8 +72,7 @@ void CupEnemy::OnContactStay(const Contact& contact) {
 }
 
 void CupEnemy::OnTriggerEnter(Collider& other) {
-  const std::string& name = other.gameObject().name;
-  if (death && (Contains(name, "wall") || Contains(name, "door")))
+  if (death && role::Has(other.gameObject(), role::Wall | role::DoorPart))
     Invoke(&CupEnemy::StopCollider, kWallStopDelay);
 }
 
@@ -149,6 +142,9 @@ void CupEnemy::ShrinkOnRelease() {
 
 void CupEnemy::ShrinkOnRag() {
   ShrinkOnRelease();
+  // Shrunk, the capsule shows nothing, but a capsule rolls across the floor for seconds and the
+  // body it belongs to rests only once all of it is still: it stops turning soon instead.
+  if (rb) rb->SetAngularDrag(kDownAngularDrag);
 }
 
 Collider* CupEnemy::MainCollider() const {
@@ -160,7 +156,7 @@ CapsuleCollider* CupEnemy::MainCapsule() const {
 }
 
 void CupEnemy::DebrisContact(GameObject& other) {
-  if (!Contains(other.name, "piece")) return;
+  if (!role::Has(other, role::Debris)) return;
   if (Collider* main = MainCollider())
     if (auto* mesh = other.GetComponent<MeshCollider>()) Physics::IgnoreCollision(*main, *mesh);
 }

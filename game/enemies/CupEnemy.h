@@ -23,6 +23,8 @@ class CupEnemy final : public EnemyBody {
   static constexpr float kWallStopDelay = 0.05f;
   /// Upward impulse given to a cup that knocks its thrower down.
   static constexpr float kReturnedCupPop = 3;
+  /// The angular drag of the main capsule once the body is down (0.3 as placed).
+  static constexpr float kDownAngularDrag = 0.9f;
 
   /// Seconds from the engagement, and from the end of each throw, to the next wind-up (the
   /// wave boss reads it).
@@ -62,6 +64,12 @@ class CupEnemy final : public EnemyBody {
   bool Cycling() const { return cycling; }
   /// The wind-up is showing: a cup is about to come.
   bool WindingUp() const { return !death && anim && anim->clip == animBeforeThrow; }
+
+  // Only the super punch or its own cup brings it down, and it has no limbs a trap can hold.
+  bool Punchable() const override { return false; }
+  bool CountsInGroups() const override { return false; }
+  bool HeldByTraps() const override { return false; }
+  bool LimbsKnockOthers() const override { return false; }
 
  protected:
   bool MovesOntoRagdollRoot() const override { return true; }

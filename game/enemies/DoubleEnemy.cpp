@@ -83,7 +83,7 @@ void DoubleEnemy::OnPhysicsStep() {
 
 void DoubleEnemy::Attack() {
   if (!gp) return;
-  gp->Damage(1);
+  gp->HitFrom(1, transform());
   RunTotals::Of(world()).PlayerHit(TypeName);
 }
 

@@ -39,6 +39,7 @@ class DoubleEnemy final : public WalkUpEnemy {
     death = true;
     deathFull = true;
   }
+  bool FinishedByPanes() const override { return true; }
   /// The blow: one point of damage (the killing blow does not turn the player's view).
   void Attack() override;
   void OnStart() override;

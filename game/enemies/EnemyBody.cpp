@@ -33,10 +33,6 @@ constexpr Color kDeadGrey{0.5f, 0.5f, 0.5f, 1};
 constexpr float kTumblePerSpeed = 0.4f;
 constexpr float kMaxTumble = 4.0f;
 
-bool Contains(const std::string& name, std::string_view part) {
-  return name.find(part) != std::string::npos;
-}
-
 void Ignore(Collider* a, Collider* b) {
   if (a && b && a != b) Physics::IgnoreCollision(*a, *b);
 }
@@ -52,9 +48,7 @@ bool EnemyBody::IsDangerousDoor(GameObject& door) {
 }
 
 EnemyBody* EnemyBody::Of(GameObject& object) {
-  for (auto kind : tag::kEnemies)
-    if (object.CompareTag(kind)) return object.GetComponent<EnemyBody>();
-  return nullptr;
+  return object.GetComponent<EnemyBody>();
 }
 
 EnemyBody* EnemyBody::Of(Transform& transform) {
@@ -140,10 +134,7 @@ void EnemyBody::BodySetUp() {
   }
   trans = Ref<Transform>(&transform());
   gp = Ref<GamePlay>(FindGamePlay());
-  GetRigidbodies.clear();
-  for (Rigidbody* b : gameObject().GetComponentsInChildren<Rigidbody>())
-    GetRigidbodies.emplace_back(b);
-  RigidbodyIsKinematicOn();
+  GatherBones();
   if (hat && headTrans) {
     GameObject& copy = world().Instantiate(*hat, headTrans.get(), false);
     copy.transform().SetLocalPosition({0, 0, 0});
@@ -152,6 +143,13 @@ void EnemyBody::BodySetUp() {
     hatObj = Ref<GameObject>(&copy);
     Ignore(copy.GetComponent<Collider>(), MainCollider());
   }
+}
+
+void EnemyBody::GatherBones() {
+  GetRigidbodies.clear();
+  for (Rigidbody* b : gameObject().GetComponentsInChildren<Rigidbody>())
+    GetRigidbodies.emplace_back(b);
+  RigidbodyIsKinematicOn();
 }
 
 void EnemyBody::RigidbodyIsKinematicOn() {
@@ -255,11 +253,12 @@ void EnemyBody::RagdollSwitch() {
   if (rb) rb->SetFreezeRotation(false);
   rag = true;
   if (anim) anim->SetEnabled(false);
-  Invoke(&EnemyBody::OnRag, 0);
+  Invoke(&EnemyBody::OnRag, RagDelay());
   if (SchedulesVentDeath()) {
     float delay = gp && gp->settingsProject ? gp->settingsProject->TimeDeathVent() : 0;
     Invoke(&EnemyBody::VentDeath, delay);
   }
+  AfterRagdollSwitch();
 }
 
 void EnemyBody::StopWalkUp() {
@@ -279,15 +278,17 @@ void EnemyBody::OnRag() {
       hatObj->transform().SetParent(&run->transform(), true);
   }
   ShrinkOnRag();
-  for (auto& body : GetRigidbodies)
-    if (body && &body->gameObject() != &gameObject()) ReleaseBone(*body);
-  // Knocked out, the body and its bones come to rest as one, whatever pile they land in.
+  // Knocked out, the body and its bones come to rest as one, whatever pile they land in, and
+  // its bones pass through each other. Joined before the bones are let go, so the pairs their
+  // release makes are judged as the group's.
   if (auto* physics = PhysicsSystem::Of(world())) {
     std::vector<Rigidbody*> bodies;
     for (auto& body : GetRigidbodies)
       if (body) bodies.push_back(body.get());
     physics->RestTogether(bodies);
   }
+  for (auto& body : GetRigidbodies)
+    if (body && &body->gameObject() != &gameObject()) ReleaseBone(*body);
   Invoke(&EnemyBody::RigidbodyIsKinematicOff, 0.1f);
   AfterRag();
 }
@@ -297,35 +298,13 @@ void EnemyBody::VentDeath() {
 }
 
 void EnemyBody::MarkerUpkeep() {
-  Camera* cam = Camera::Main(world());
-  Collider* main = MainCollider();
-  if (!cam || !main) return;
-  planes = cam->CalculateFrustumPlanes();
-  if (IsVisible(planes, main->bounds()) || otherOG) {
-    MarkerRemoval();
-    return;
-  }
-  if (!death && attack && !createMsg && warning) {
-    UIManager* ui = UIManager::Of(world());
-    EnemiesWaypoint* waypoint = EnemiesWaypoint::OnMainCamera(world());
-    if (ui && waypoint) {
-      GameObject& copy = world().Instantiate(*warning, &ui->transform(), false);
-      warningObj = Ref<GameObject>(&copy);
-      createMsg = true;
-      if (Image* image = copy.GetComponentInChildren<Image>(true)) waypoint->Add(*image, *trans);
-    }
-  }
-  if (electro && HandsBackElectro() && gp) gp->electro = false;
+  bool outOfView =
+      marker.Upkeep(world(), MainCollider(), otherOG, !death && attack, warning.get(), *trans);
+  if (outOfView && electro && HandsBackElectro() && gp) gp->electro = false;
 }
 
 void EnemyBody::MarkerRemoval() {
-  if (!warningObj) return;
-  GameObject& copy = *warningObj;
-  if (EnemiesWaypoint* waypoint = EnemiesWaypoint::OnMainCamera(world()))
-    waypoint->Remove(copy.GetComponentInChildren<Image>(true));
-  if (!copy.destroying()) world().Destroy(copy);
-  createMsg = false;
-  warningObj.reset();
+  marker.Remove(world());
 }
 
 // ---------------------------------------------------------------- contacts
@@ -347,43 +326,37 @@ void EnemyBody::DoorContact(GameObject& other, Collider& otherCollider) {
 }
 
 void EnemyBody::DebrisContact(GameObject& other) {
-  if (Contains(other.name, "piece")) Ignore(MainBox(), other.GetComponent<MeshCollider>());
+  if (role::Has(other, role::Debris)) Ignore(MainBox(), other.GetComponent<MeshCollider>());
 }
 
 void EnemyBody::BodyKnockOn(GameObject& other, Collider& otherCollider) {
-  if (!death || !Contains(other.name, "Enemy")) return;
+  if (!death || !role::Has(other, role::EnemyNamed)) return;
   Ignore(MainCollider(), &otherCollider);
   if (floor) return;
-  // The chicken boss is not knocked down by flying bodies.
-  if (other.CompareTag(tag::ChickenBoss)) return;
   EnemyBody* hit = Of(other);
-  if (!hit) return;
+  if (!hit || !hit->KnockedDownByBodies()) return;
   hit->death = true;
   if (hit->rb && rb) hit->rb->SetVelocity(rb->velocity());
-  if (other.CompareTag(tag::DoubleEnemy)) Ignore(&otherCollider, MainCollider());
 }
 
 void EnemyBody::LimbKnockOn(GameObject& other) {
   if (!other.GetComponent<RagdollJoint>()) return;
-  // The first common enemy above the limb, and likewise the first double enemy.
-  auto firstOfKind = [&other](std::string_view kind) -> EnemyBody* {
-    for (GameObject* o = &other; o; o = o->parent())
-      for (auto* body : o->GetComponents<EnemyBody>())
-        if (body->type().name == kind) return body;
-    return nullptr;
-  };
-  for (std::string_view kind : {tag::UsuallyEnemy, tag::DoubleEnemy}) {
-    EnemyBody* flying = firstOfKind(kind);
-    if (flying && flying->death && !flying->floor) {
-      death = true;
-      if (rb && flying->rb) rb->SetVelocity(flying->rb->velocity());
-      return;
-    }
+  // The body the limb belongs to, if its kind's limbs knock others down.
+  EnemyBody* flying = OwnerOf(other);
+  if (flying && flying->LimbsKnockOthers() && flying->death && !flying->floor) {
+    death = true;
+    if (rb && flying->rb) rb->SetVelocity(flying->rb->velocity());
   }
 }
 
+EnemyBody* EnemyBody::OwnerOf(GameObject& part) {
+  for (GameObject* o = &part; o; o = o->parent())
+    if (EnemyBody* body = Of(*o)) return body;
+  return nullptr;
+}
+
 void EnemyBody::WallStop(GameObject& other) {
-  if (!Contains(other.name, "door") && !Contains(other.name, "wall")) return;
+  if (!role::Has(other, role::Wall | role::DoorPart)) return;
   if (!StopsAtWalls() || !rb) return;
   rb->SetVelocity({0, 0, 0});
   trans->SetPosition(trans->position());
@@ -392,7 +365,7 @@ void EnemyBody::WallStop(GameObject& other) {
 void EnemyBody::LoosePush(const Contact& contact) {
   GameObject& other = *contact.gameObject;
   Rigidbody* body = contact.rigidbody;
-  if (!body || !(other.layer == kIgnoreRaycastLayer || !Contains(other.name, "Enemy"))) return;
+  if (!body || !(other.layer == kIgnoreRaycastLayer || !role::Has(other, role::EnemyNamed))) return;
   Vec3 from = transform().position() - Vec3(0, 0.3f, 0);
   body->AddForce(0.6f * (body->position() - from), ForceMode::Impulse);
   Ignore(contact.collider, MainCollider());
@@ -408,11 +381,11 @@ void EnemyBody::PassThrough(GameObject& other) {
 }
 
 void EnemyBody::FloorTracking(GameObject& other) {
-  if (death) floor = Contains(other.name, "Cube");
+  if (death) floor = role::Has(other, role::Floor);
 }
 
 void EnemyBody::LandingThud(const Contact& contact) {
-  if (!death || !audioThud || !rb || !Contains(contact.gameObject->name, "Cube")) return;
+  if (!death || !audioThud || !rb || !role::Has(*contact.gameObject, role::Floor)) return;
   // The contact is reported once the step has stopped the fall: the floor's push tells how
   // fast the body came down.
   float speed = contact.impulse / std::max(rb->mass(), 0.01f);

@@ -21,6 +21,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/Tags.h"
+#include "game/player/OffScreenMarker.h"
 
 namespace fw {
 class BoxCollider;
@@ -34,10 +35,12 @@ class EnemyBody : public Component {
  public:
   using ClipPtr = std::shared_ptr<const AnimationClip>;
 
-  /// The enemy body of `object` when its tag is one of the enemy tags, else null. Tag first,
-  /// then the component, as every caller in the game does it.
+  /// The enemy body on `object` (an enemy's main object), else null.
   static EnemyBody* Of(GameObject& object);
   static EnemyBody* Of(Transform& transform);
+  /// The enemy `part` (a bone, a limb, the main object) belongs to: the nearest enemy body on it
+  /// or above it, or null.
+  static EnemyBody* OwnerOf(GameObject& part);
   /// Data checks beyond the field types: `idSkin` must name one of the skin's materials.
   std::vector<std::string> Problems() const;
 
@@ -123,9 +126,7 @@ class EnemyBody : public Component {
   Ref<GameObject> warning;
 
  protected:
-  Ref<GameObject> warningObj;
-  bool createMsg = false;
-  std::array<Plane, 6> planes{};
+  OffScreenMarker marker;
 
  public:
   /// The player moved on to another group: no marker any more.
@@ -144,12 +145,49 @@ class EnemyBody : public Component {
   /// Whether a blow landing now knocks the enemy out for good (asked before the blow; the
   /// double enemy: only once it has been down before and stood up, or is dead already).
   virtual bool BlowIsFinal() const { return true; }
-  /// Knocked out for good at once, as the super punch and the blasts do it.
+  /// Knocked out for good at once, as the super punch, the blasts, panes and traps do it: the
+  /// one way the game ends an enemy that might otherwise get up.
   virtual void KnockOutForGood() { death = true; }
   /// Shows the knocked-out face (crossed-out eyes, grey skin) at once, at the blow that knocks
   /// the enemy out for good: the hit pause that follows holds that face, not the live one. The
   /// rest of the knock-out look still comes with the enemy's own next frame.
   void ShowKnockOutFace();
+
+  // ---- What the kind is to the rest of the game ----
+  // Questions the punch, the hazards, the groups and the bosses ask of any enemy, so a new kind
+  // answers them in its own class and nobody lists kinds. The common enemy's answers are the
+  // defaults.
+  /// What the normal punch does to the kind.
+  struct PunchAnswer {
+    /// The throw forward, against the common enemy's.
+    float throwScale = 1;
+    /// The bones are let go at the hit (the bosses time their own release).
+    bool releasesBones = true;
+    /// The hit ends a chicken's strike the aim had set up (the chicken boss).
+    bool endsChickenStrike = false;
+  };
+  /// The normal punch and the punch aim may hit it (the cup thrower falls only to the super
+  /// punch or its own cup).
+  virtual bool Punchable() const { return true; }
+  virtual PunchAnswer Punched() const { return {}; }
+  /// Counts in a for-kill group's tally of enemies the punch must knock down.
+  virtual bool CountsInGroups() const { return true; }
+  /// A running fan catches it (lifts it, stops it and ends it after a while).
+  virtual bool CaughtByFans() const { return true; }
+  /// A blast's ray through it knocks it out for good.
+  virtual bool KilledByBlasts() const { return true; }
+  /// Touching a hanging wall object brings it down.
+  virtual bool DropsWallObjects() const { return true; }
+  /// An electric trap holds its knocked-out body (kinds with the four limb bones).
+  virtual bool HeldByTraps() const { return true; }
+  /// One of its limbs passing through a pane knocks it out for good.
+  virtual bool FinishedByPanes() const { return false; }
+  /// A knocked-out body flying into it knocks it down.
+  virtual bool KnockedDownByBodies() const { return true; }
+  /// Its flying limbs knock down the enemies they strike.
+  virtual bool LimbsKnockOthers() const { return true; }
+  /// Seconds a boss that called it waits for it to set off (kinds that walk up: their delay).
+  virtual float DelayWhenCalled() const { return 0; }
 
   // ---- Handlers ----
   void OnStart() override;
@@ -161,12 +199,16 @@ class EnemyBody : public Component {
  protected:
   // ---- Named steps, in the order the frame meets them ----
   void BodySetUp();
-  void KnockOutLook();
+  /// Set-up: gathers every rigid body below into GetRigidbodies and holds the ragdoll (the
+  /// bosses keep their own list of bones, kinematic as placed).
+  virtual void GatherBones();
+  /// The open or crossed-out eyes and the tint, answering `LooksDead`.
+  virtual void KnockOutLook();
   void RagdollSwitch();
   void MarkerUpkeep();
   void MarkerRemoval();
-  /// Named delayed calls.
-  void OnRag();
+  /// Named delayed calls. OnRag lets the bones go (the bosses: their own list).
+  virtual void OnRag();
   virtual void VentDeath();
 
   // Contact reactions (on contact begin) and contact upkeep (every step of a contact).
@@ -195,6 +237,10 @@ class EnemyBody : public Component {
   virtual void StopWalkUp();
   /// Ragdoll switch, just before the main body's rotation is unfrozen.
   virtual void BeforeTumble() {}
+  /// Seconds from the ragdoll switch to OnRag.
+  virtual float RagDelay() const { return 0; }
+  /// The last step of the ragdoll switch.
+  virtual void AfterRagdollSwitch() {}
   /// Ragdoll switch: whether `VentDeath` is scheduled (the double enemy: always).
   virtual bool SchedulesVentDeath() const { return vent; }
   /// OnRag: whether the hat falls off this time.
@@ -234,6 +280,7 @@ class EnemyBody : public Component {
   static bool IsDangerousDoor(GameObject& door);
   /// Counts the enemy in the run's totals the first frame it is down for good.
   void CountKnockOut();
+  void SetSkinColor(const Color& c);
 
   /// Registers the shared fields and operations on a kind's type record.
   template <class K>
@@ -248,7 +295,6 @@ class EnemyBody : public Component {
   /// Game time of the last thud; none yet.
   double lastThud = -1e9;
   void ShrinkBox(float factor);
-  void SetSkinColor(const Color& c);
 };
 
 template <class K>

@@ -116,7 +116,7 @@ void WalkUpEnemy::OffPunchAnim() {
 
 void WalkUpEnemy::Attack() {
   if (!gp) return;
-  gp->Damage(1);
+  gp->HitFrom(1, transform());
   RunTotals::Of(world()).PlayerHit(type().name);
   if (gp->death) gp->LookToward(trans.get());
 }

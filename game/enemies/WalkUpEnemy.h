@@ -38,6 +38,7 @@ class WalkUpEnemy : public EnemyBody {
   virtual void Attack();
 
   void OnPhysicsStep() override;
+  float DelayWhenCalled() const override { return timeAttack; }
 
  protected:
   /// A Fight is pending or a punch is under way.

@@ -8,11 +8,17 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/Tags.h"
 #include "game/enemies/EnemyBody.h"
 #include "game/hazards/HazardKit.h"
 #include "game/player/SettingsProject.h"
 
 namespace fw::game {
+
+bool Break::Armed() const {
+  auto* mesh = gameObject().GetComponent<MeshRenderer>();
+  return !mesh || mesh->enabled();
+}
 
 void Break::Describe(TypeBuilder<Break>& t) {
   t.Field("settingsProject", &Break::settingsProject, "Source of the distance the second sound is heard up to")
@@ -85,11 +91,9 @@ void Break::OffFly() {
 void Break::OnTriggerEnter(Collider& other) {
   GameObject& o = other.gameObject();
   if (hazards::IsLimb(o))
-    if (EnemyBody* twice = hazards::KindAbove(o, "DoubleEnemy")) {
-      twice->death = true;
-      hazards::SetDeathFull(*twice);
-    }
-  if (o.name == "pelvis" && use && !fly) {
+    if (EnemyBody* owner = EnemyBody::OwnerOf(o); owner && owner->FinishedByPanes())
+      owner->KnockOutForGood();
+  if (role::Has(o, role::Pelvis) && use && !fly) {
     if (bc) Physics::IgnoreCollision(other, *bc);
     if (bcT) Physics::IgnoreCollision(other, *bcT);
     if (soundFly) soundFly->Play();

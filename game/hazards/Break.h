@@ -6,8 +6,8 @@
 #include <memory>
 
 #include "engine/audio/AudioSource.h"
-#include "engine/core/Component.h"
 #include "engine/core/FieldsFwd.h"
+#include "game/hazards/Hazard.h"
 
 namespace fw {
 class BoxCollider;
@@ -18,9 +18,11 @@ namespace fw::game {
 
 class SettingsProject;
 
-class Break final : public Component {
+class Break final : public Hazard {
  public:
   static constexpr const char* TypeName = "Break";
+  /// While the pane still shows.
+  bool Armed() const override;
   /// Seconds after the shatter in which a body passing through is still part of the blow.
   static constexpr float kFlyWindow = 0.1f;
   /// Seconds the shards stay.

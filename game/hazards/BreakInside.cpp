@@ -11,6 +11,11 @@
 
 namespace fw::game {
 
+bool BreakInside::Armed() const {
+  auto* mesh = gameObject().GetComponent<MeshRenderer>();
+  return !mesh || mesh->enabled();
+}
+
 void BreakInside::Describe(TypeBuilder<BreakInside>& t) {
   t.Field("sound", &BreakInside::sound, "Shatter sound");
 }

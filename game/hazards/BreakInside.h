@@ -3,14 +3,16 @@
 #pragma once
 
 #include "engine/audio/AudioSource.h"
-#include "engine/core/Component.h"
 #include "engine/core/FieldsFwd.h"
+#include "game/hazards/Hazard.h"
 
 namespace fw::game {
 
-class BreakInside final : public Component {
+class BreakInside final : public Hazard {
  public:
   static constexpr const char* TypeName = "BreakInside";
+  /// While the object still shows.
+  bool Armed() const override;
   /// Seconds from the break to the object's removal.
   static constexpr float kRemoveAfter = 8;
   /// Debris pieces thrown at the break (borrowed from the destruction kit's pool).

@@ -3,13 +3,13 @@
 
 #include <vector>
 
-#include "engine/core/Component.h"
 #include "engine/core/FieldsFwd.h"
+#include "game/hazards/Hazard.h"
 #include "game/hazards/Vent.h"
 
 namespace fw::game {
 
-class ButtonVent final : public Component {
+class ButtonVent final : public Hazard {
  public:
   static constexpr const char* TypeName = "ButtonVent";
 

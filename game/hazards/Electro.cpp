@@ -6,7 +6,6 @@
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
-#include "game/Tags.h"
 #include "game/enemies/EnemyBody.h"
 #include "game/hazards/HazardKit.h"
 #include "game/player/GamePlay.h"
@@ -16,7 +15,8 @@ namespace fw::game {
 namespace {
 // The kinds the trap holds: only bodies with the four limb bones.
 bool Holdable(GameObject& o) {
-  return o.CompareTag(tag::UsuallyEnemy) || o.CompareTag(tag::DoubleEnemy);
+  EnemyBody* enemy = EnemyBody::Of(o);
+  return enemy && enemy->HeldByTraps();
 }
 }  // namespace
 
@@ -34,13 +34,9 @@ void Electro::OnContactBegin(const Contact& contact) {
   if (Holdable(o))
     if (EnemyBody* enemy = EnemyBody::Of(o); enemy && enemy->death && !use) Hold(*enemy, o);
   if (!hazards::IsLimb(o)) return;
-  // A limb: the body it belongs to, the common kind first.
-  if (EnemyBody* common = hazards::KindAbove(o, "UsuallyEnemy")) {
-    if (common->death && !use) Hold(*common, common->gameObject());
-    return;
-  }
-  if (EnemyBody* twice = hazards::KindAbove(o, "DoubleEnemy"))
-    if (twice->death && !use) Hold(*twice, twice->gameObject());
+  // A limb: the body it belongs to.
+  if (EnemyBody* owner = EnemyBody::OwnerOf(o); owner && owner->HeldByTraps())
+    if (owner->death && !use) Hold(*owner, owner->gameObject());
 }
 
 void Electro::Hold(EnemyBody& enemy, GameObject& heldObject) {
@@ -67,8 +63,8 @@ void Electro::OnPhysicsStep() {
                                &held_->rigthLeg}) {
     if (!*limb) continue;
     if (auto* body = (*limb)->gameObject().GetComponent<Rigidbody>()) body->SetKinematic(false);
-    int a = Random::Range(-kTwitch, kTwitch + 1);
-    int b = Random::Range(-kTwitch, kTwitch + 1);
+    int a = Random::Of(world()).Range(-kTwitch, kTwitch + 1);
+    int b = Random::Of(world()).Range(-kTwitch, kTwitch + 1);
     (*limb)->Translate({float(a) * step, float(b) * step, 0}, Space::Self);
   }
 }
@@ -78,7 +74,8 @@ void Electro::End() {
   if (sparkEffect) sparkEffect->SetActive(false);
   if (held_) {
     if (held_->rb) held_->rb->SetKinematic(false);
-    if (sparkEnemy->CompareTag(tag::DoubleEnemy)) hazards::SetDeathFull(*held_);
+    // Let go, the body stays down.
+    held_->KnockOutForGood();
   }
   if (audioElectro) audioElectro->Stop();
   if (held_)

@@ -3,14 +3,14 @@
 #pragma once
 
 #include "engine/audio/AudioSource.h"
-#include "engine/core/Component.h"
 #include "engine/core/FieldsFwd.h"
+#include "game/hazards/Hazard.h"
 
 namespace fw::game {
 
 class EnemyBody;
 
-class Electro final : public Component {
+class Electro final : public Hazard {
  public:
   static constexpr const char* TypeName = "Electro";
   /// Push on every body of the released enemy, world space.

@@ -19,27 +19,15 @@
 namespace fw::game {
 
 namespace {
-bool Contains(const std::string& s, std::string_view part) {
-  return s.find(part) != std::string::npos;
+// What shields a collider from the blast: walls, doors, columns, traps.
+bool IsObstacle(const GameObject& o) {
+  return role::Has(o, role::Shield);
 }
 
-// What shields a collider from the blast.
-bool IsObstacle(const std::string& name) {
-  for (std::string_view part : {"wall", ".", "door", "column", "Electro"})
-    if (Contains(name, part)) return true;
-  return false;
-}
-
-// The blast's kill of an enemy its ray passes through. The chicken boss is not killed by it.
+// The blast's kill of an enemy its ray passes through, if its kind falls to blasts.
 void KillByBlast(GameObject& o) {
-  for (std::string_view tag : {"UsuallyEnemy", "DoubleEnemy", "CupEnemy", "UsuallyBoss"})
-    if (o.CompareTag(tag)) {
-      if (EnemyBody* enemy = o.GetComponent<EnemyBody>()) {
-        enemy->death = true;
-        if (tag == "DoubleEnemy") hazards::SetDeathFull(*enemy);
-      }
-      return;
-    }
+  if (EnemyBody* enemy = EnemyBody::Of(o); enemy && enemy->KilledByBlasts())
+    enemy->KnockOutForGood();
 }
 }  // namespace
 
@@ -75,11 +63,11 @@ Routine ExplosionPhysicsForce::Blast() {
       continue;
     }
     GameObject& h = *hit.gameObject;
-    if (IsObstacle(h.name)) {
+    if (IsObstacle(h)) {
       if (h.layer == kIgnoreRaycastLayer && hit.distance >= glm::length(to)) Process(c, bodies);
       continue;
     }
-    if (Contains(h.name, "Enemy")) {
+    if (role::Has(h, role::EnemyNamed)) {
       // Through the enemies in the way, killing each, until something else stops the ray.
       GameObject* last = nullptr;
       for (size_t i = 0; i < inSphere.size(); ++i) {
@@ -89,11 +77,11 @@ Routine ExplosionPhysicsForce::Blast() {
           break;
         }
         last = through.gameObject;
-        if (!Contains(last->name, "Enemy") || last == &c.gameObject()) break;
+        if (!role::Has(*last, role::EnemyNamed) || last == &c.gameObject()) break;
         last->layer = kIgnoreRaycastLayer;
         KillByBlast(*last);
       }
-      if (last && IsObstacle(last->name)) continue;
+      if (last && IsObstacle(*last)) continue;
       Process(c, bodies);
       continue;
     }
@@ -126,13 +114,13 @@ void ExplosionPhysicsForce::KnockDownWallObjects(const Vec3& origin, const Vec3&
 
 void ExplosionPhysicsForce::Process(Collider& c, std::vector<Rigidbody*>& bodies) {
   GameObject& o = c.gameObject();
-  if (Contains(o.tag(), "Enemy")) o.layer = 0;
+  if (role::Has(o, role::EnemyTagged)) o.layer = 0;
   if (o.CompareTag(tag::Door)) return;
   if (auto* wall = o.GetComponent<WallObjects>()) wall->Drop();
   if (Rigidbody* body = c.attachedRigidbody())
     if (std::find(bodies.begin(), bodies.end(), body) == bodies.end()) bodies.push_back(body);
   if (soundDamage) {
-    soundDamage->pitch = Random::Range(0.8f, 1.21f);
+    soundDamage->pitch = Random::Of(world()).Range(0.8f, 1.21f);
     soundDamage->Play();
   }
 }

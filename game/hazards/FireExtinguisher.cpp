@@ -1,26 +1,18 @@
 // The extinguisher's contact, its slow motion and its removal.
 #include "game/hazards/FireExtinguisher.h"
 
-#include <array>
-#include <string_view>
-
 #include "engine/core/Fields.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/MeshRenderer.h"
-#include "game/Tags.h"
+#include "game/enemies/CupByEnemy.h"
 #include "game/enemies/EnemyBody.h"
 #include "game/hazards/ExplosionPhysicsForce.h"
 #include "game/hazards/HazardKit.h"
 #include "game/player/SuperPunch.h"
 
 namespace fw::game {
-
-namespace {
-constexpr std::array<std::string_view, 6> kSettingOffTags{
-    "UsuallyEnemy", "DoubleEnemy", "CupEnemy", "CupByEnemy", "UsuallyBoss", "ChickenBoss"};
-}  // namespace
 
 void FireExtinguisher::Describe(TypeBuilder<FireExtinguisher>& t) {
   t.Field("forceExplosion", &FireExtinguisher::forceExplosion, "Blast force, handed to the effect on start")
@@ -40,12 +32,11 @@ void FireExtinguisher::OnStart() {
 void FireExtinguisher::OnContactBegin(const Contact& contact) {
   if (!contact.gameObject) return;
   GameObject& o = *contact.gameObject;
-  bool body = false;
-  for (std::string_view tag : kSettingOffTags) body = body || o.CompareTag(tag);
-  if (body && !boom) {
+  // Any enemy's body, or a thrown cup, sets it off; a knocked-out body that did stays down.
+  EnemyBody* enemy = EnemyBody::Of(o);
+  if ((enemy || o.GetComponent<CupByEnemy>()) && !boom) {
     Blow();
-    if (o.CompareTag(tag::DoubleEnemy))
-      if (EnemyBody* twice = EnemyBody::Of(o)) hazards::SetDeathFull(*twice);
+    if (enemy && enemy->death) enemy->KnockOutForGood();
     if (sound) sound->Play();
   }
   if (hazards::IsLimb(o) && !boom) {

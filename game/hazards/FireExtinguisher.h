@@ -4,8 +4,8 @@
 #pragma once
 
 #include "engine/audio/AudioSource.h"
-#include "engine/core/Component.h"
 #include "engine/core/FieldsFwd.h"
+#include "game/hazards/Hazard.h"
 
 namespace fw {
 class MeshRenderer;
@@ -13,7 +13,7 @@ class MeshRenderer;
 
 namespace fw::game {
 
-class FireExtinguisher final : public Component {
+class FireExtinguisher final : public Hazard {
  public:
   static constexpr const char* TypeName = "FireExtinguisher";
   /// The time scale of the slow motion, and the physics step as a share of the frame step.

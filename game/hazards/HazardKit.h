@@ -1,5 +1,6 @@
-// What the hazards share: how they tell a ragdoll limb, find the enemy a limb belongs to, kill
-// a double enemy for good, and count themselves in the run totals.
+// What the hazards share: how they tell a ragdoll limb, scatter their debris, and count
+// themselves in the run totals. What a hazard does to an enemy is the enemy's own answer
+// (EnemyBody's kind questions), never a list of kinds here.
 #pragma once
 
 #include <cstdint>
@@ -14,19 +15,10 @@ class World;
 
 namespace fw::game {
 
-class EnemyBody;
-
 namespace hazards {
 
 /// A ragdoll limb: an object that carries a ragdoll joint.
 bool IsLimb(const GameObject& object);
-/// The first enemy component of kind `kind` ("UsuallyEnemy", "DoubleEnemy") on `object` or
-/// above it, or null.
-EnemyBody* KindAbove(GameObject& object, std::string_view kind);
-/// The enemy is a double enemy (its kind gets up once unless killed for good).
-bool IsDouble(const EnemyBody& enemy);
-/// Marks a double enemy out for good (`deathFull`); other kinds have no such flag.
-void SetDeathFull(EnemyBody& enemy);
 /// The scatter of shards and debris. It has its own numbers, drawn from where the break
 /// happens, so that a window breaking leaves the game's random draws (who attacks when) as
 /// they would have been.

@@ -5,14 +5,7 @@
 
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
-#include "engine/render/MeshRenderer.h"
-#include "game/hazards/Break.h"
-#include "game/hazards/BreakInside.h"
-#include "game/hazards/ButtonVent.h"
-#include "game/hazards/Electro.h"
-#include "game/hazards/FireExtinguisher.h"
-#include "game/hazards/Vent.h"
-#include "game/hazards/WallObjects.h"
+#include "game/hazards/Hazard.h"
 
 namespace fw::game::hazards {
 
@@ -38,36 +31,21 @@ bool SegmentHitsBox(const Vec3& a, const Vec3& b, const Vec3& lo, const Vec3& hi
   return true;
 }
 
-template <class H, class Live>
-bool Meets(World& world, const Vec3& a, const Vec3& b, Live live) {
-  for (H* h : world.FindComponents<H>()) {
-    if (h->gameObject().destroying() || !live(*h)) continue;
-    Collider* c = h->gameObject().template GetComponent<Collider>();
-    if (!c) continue;
-    Bounds box = c->bounds();
-    if (SegmentHitsBox(a, b, box.Min() - kLineThickness, box.Max() + kLineThickness)) return true;
-  }
-  return false;
-}
-
-bool Shown(const Component& c) {
-  auto* mesh = c.gameObject().GetComponent<MeshRenderer>();
-  return !mesh || mesh->enabled();
-}
 }  // namespace
 
 bool KnockOutLineMeetsHazard(World& world, const Vec3& from, const Vec3& direction) {
   Vec3 flat(direction.x, 0, direction.z);
   if (glm::length(flat) < 1e-5f) return false;
   Vec3 to = from + glm::normalize(flat) * kKnockOutReach;
-  auto any = [](const auto&) { return true; };
-  return Meets<ButtonVent>(world, from, to, any) ||
-         Meets<Vent>(world, from, to, [](const Vent& v) { return v.work; }) ||
-         Meets<Electro>(world, from, to, any) ||
-         Meets<Break>(world, from, to, [](const Break& b) { return Shown(b); }) ||
-         Meets<BreakInside>(world, from, to, [](const BreakInside& b) { return Shown(b); }) ||
-         Meets<FireExtinguisher>(world, from, to, any) ||
-         Meets<WallObjects>(world, from, to, [](const WallObjects& w) { return !w.dropped(); });
+  for (Hazard* h : world.FindComponents<Hazard>()) {
+    if (h->gameObject().destroying() || !h->Armed()) continue;
+    Collider* c = h->Reach();
+    if (!c) continue;
+    Bounds box = c->bounds();
+    if (SegmentHitsBox(from, to, box.Min() - kLineThickness, box.Max() + kLineThickness))
+      return true;
+  }
+  return false;
 }
 
 }  // namespace fw::game::hazards

@@ -14,8 +14,8 @@ namespace fw::game::hazards {
 inline constexpr float kKnockOutReach = 9;
 
 /// Whether a body knocked from `from` along the horizontal of `direction` meets a hazard that
-/// can still go off: a fan switch or a running fan, an armed trap, an unbroken pane or inside
-/// object, an extinguisher, a hanging wall object.
+/// can still go off (an armed `Hazard`: a fan switch or a running fan, a trap, an unbroken pane
+/// or inside object, an extinguisher, a hanging wall object).
 bool KnockOutLineMeetsHazard(World& world, const Vec3& from, const Vec3& direction);
 
 }  // namespace fw::game::hazards

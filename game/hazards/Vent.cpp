@@ -1,9 +1,6 @@
 // The fan's run, its catch of enemies and the lift of limbs.
 #include "game/hazards/Vent.h"
 
-#include <array>
-#include <string_view>
-
 #include "engine/core/Fields.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
@@ -15,11 +12,6 @@
 namespace fw::game {
 
 namespace {
-// The kinds a fan catches. The chicken boss and chickens are not among them: only their
-// jointed limbs float.
-constexpr std::array<std::string_view, 4> kCaughtTags{"UsuallyEnemy", "CupEnemy", "DoubleEnemy",
-                                                      "UsuallyBoss"};
-
 void StopHorizontal(Rigidbody& body) {
   body.SetVelocity({0, body.velocity().y, 0});
 }
@@ -58,22 +50,19 @@ void Vent::OffWork() {
 void Vent::OnTriggerStay(Collider& other) {
   if (!work) return;
   GameObject& o = other.gameObject();
-  for (std::string_view tag : kCaughtTags) {
-    if (!o.CompareTag(tag)) continue;
-    if (EnemyBody* enemy = o.GetComponent<EnemyBody>()) {
-      if (enemy->rb) StopHorizontal(*enemy->rb);
-      enemy->vent = true;
-      enemy->attack = false;
-      if (!addDopTime) {
-        addDopTime = true;
-        // A fan-reachable enemy stands directly under its group; one without a group has no
-        // closing delay to lengthen.
-        if (Transform* parent = o.transform().parent())
-          if (auto* group = parent->gameObject().GetComponent<ObjectGroup>())
-            group->dopTime += kDopTime;
-      }
+  // Kinds a fan does not catch (and the chickens) only have their jointed limbs float.
+  if (EnemyBody* enemy = EnemyBody::Of(o); enemy && enemy->CaughtByFans()) {
+    if (enemy->rb) StopHorizontal(*enemy->rb);
+    enemy->vent = true;
+    enemy->attack = false;
+    if (!addDopTime) {
+      addDopTime = true;
+      // A fan-reachable enemy stands directly under its group; one without a group has no
+      // closing delay to lengthen.
+      if (Transform* parent = o.transform().parent())
+        if (auto* group = parent->gameObject().GetComponent<ObjectGroup>())
+          group->dopTime += kDopTime;
     }
-    break;
   }
   if (hazards::IsLimb(o))
     if (auto* body = o.GetComponent<Rigidbody>()) {

@@ -3,8 +3,8 @@
 // itself off after one run.
 #pragma once
 
-#include "engine/core/Component.h"
 #include "engine/core/FieldsFwd.h"
+#include "game/hazards/Hazard.h"
 
 namespace fw {
 class Collider;
@@ -12,9 +12,11 @@ class Collider;
 
 namespace fw::game {
 
-class Vent final : public Component {
+class Vent final : public Hazard {
  public:
   static constexpr const char* TypeName = "Vent";
+  /// Only a running fan catches a body.
+  bool Armed() const override { return work; }
   /// Upward impulse on a limb each physics step it stays in a running fan, and on entry.
   static constexpr float kLiftStay = 1.5f;
   static constexpr float kLiftEnter = 1.75f;

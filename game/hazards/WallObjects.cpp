@@ -1,32 +1,22 @@
 // The wall object's drop.
 #include "game/hazards/WallObjects.h"
 
-#include <array>
-#include <string_view>
-
 #include "engine/core/Fields.h"
 #include "engine/core/World.h"
 #include "engine/destruction/DestructionManager.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/enemies/EnemyBody.h"
 #include "game/hazards/HazardKit.h"
 
 namespace fw::game {
 
-namespace {
-// The chicken boss and the chickens leave wall objects hanging.
-constexpr std::array<std::string_view, 4> kDroppingTags{"UsuallyEnemy", "CupEnemy", "DoubleEnemy",
-                                                        "UsuallyBoss"};
-}  // namespace
-
 void WallObjects::Describe(TypeBuilder<WallObjects>&) {}
 
 void WallObjects::OnTriggerEnter(Collider& other) {
-  for (std::string_view tag : kDroppingTags)
-    if (other.gameObject().CompareTag(tag)) {
-      Drop();
-      return;
-    }
+  // The chickens, which are no enemy bodies, leave wall objects hanging.
+  if (EnemyBody* enemy = EnemyBody::Of(other.gameObject()); enemy && enemy->DropsWallObjects())
+    Drop();
 }
 
 void WallObjects::Drop() {

@@ -2,8 +2,8 @@
 // body enters it, or when a blast reaches it.
 #pragma once
 
-#include "engine/core/Component.h"
 #include "engine/core/FieldsFwd.h"
+#include "game/hazards/Hazard.h"
 
 namespace fw {
 class Collider;
@@ -11,9 +11,11 @@ class Collider;
 
 namespace fw::game {
 
-class WallObjects final : public Component {
+class WallObjects final : public Hazard {
  public:
   static constexpr const char* TypeName = "WallObjects";
+  /// Until it has dropped.
+  bool Armed() const override { return !dropped_; }
 
   static void Describe(TypeBuilder<WallObjects>&);
 

@@ -70,7 +70,7 @@ void LevelManagement::OnStart() {
   SendRestart();
   // Past the end of the list (or on its last level) every start draws from the whole list.
   int count = int(Levels.size());
-  int index = completedLevels > count - 1 && playLevel <= 0 ? Random::Range(0, count)
+  int index = completedLevels > count - 1 && playLevel <= 0 ? Random::Of(world()).Range(0, count)
                                                             : CurrentLevelIndex;
   SelectLevel(index, false);
   Invoke(&LevelManagement::RestartLevel, 0.01f);
@@ -157,13 +157,13 @@ int LevelManagement::GetCorrectedIndex(int levelIndex) {
   if (editorMode) return (levelIndex >= 1 && levelIndex <= count - 1) ? levelIndex : 0;
   int c = Prefs::Of(world()).GetInt(PREFS_KEY_LEVEL_ID);
   if (c <= count - 1) return c;
-  if (count < 2) return Random::Range(0, count - 1);
+  if (count < 2) return Random::Of(world()).Range(0, count - 1);
   // The draw skips the last entry and the current one. With two entries and the first one
   // current nothing is left to draw, so the other entry, the last, is taken.
   if (count == 2 && CurrentLevelIndex == 0) return 1;
   int pick;
   do {
-    pick = Random::Range(0, count - 1);
+    pick = Random::Of(world()).Range(0, count - 1);
   } while (pick == CurrentLevelIndex);
   return pick;
 }
@@ -203,7 +203,7 @@ void LevelManagement::NextLevel() {
   // Once every listed level is won, each next level is drawn from the whole list; a draw may
   // give the level just played.
   int count = int(Levels.size());
-  int index = completedLevels > count ? Random::Range(0, count) : CurrentLevelIndex + 1;
+  int index = completedLevels > count ? Random::Of(world()).Range(0, count) : CurrentLevelIndex + 1;
   SelectLevel(index, false);
 }
 

@@ -15,6 +15,26 @@ namespace fw::game {
 namespace {
 /// The marker points at the enemy's chest rather than its feet.
 constexpr float kRaise = 1.25f;
+
+/// Where an enemy's chest lies on the screen for its marker. Ahead of the eye this is its
+/// projection; beside or behind it (where a projection is mirrored, or runs off to infinity
+/// near the eye's plane) it is a point far out in its true direction on the screen, so the
+/// marker goes to that edge: left for an enemy on the left, above for one above.
+Vec3 MarkerPoint(Camera& cam, Vec3 enemy, IVec2 screen) {
+  Vec3 raised = enemy + Vec3(0, kRaise, 0);
+  Transform& view = cam.transform();
+  Vec3 local = view.InverseTransformDirection(raised - view.position());
+  float length = glm::length(local);
+  if (length > 0 && local.z > 0.05f * length) return cam.WorldToScreenPoint(raised);
+  Vec2 dir{local.x, local.y};
+  dir = glm::length(dir) > 1e-4f ? glm::normalize(dir) : Vec2(0, -1);
+  // Just past the screen's edge along that direction (clamping keeps it there, not in a corner).
+  Vec2 half = Vec2(float(screen.x), float(screen.y)) * 0.5f;
+  float tx = std::abs(dir.x) > 1e-6f ? half.x / std::abs(dir.x) : 1e30f;
+  float ty = std::abs(dir.y) > 1e-6f ? half.y / std::abs(dir.y) : 1e30f;
+  Vec2 far = half + dir * std::min(tx, ty) * 1.01f;
+  return {far.x, far.y, 1};
+}
 }  // namespace
 
 void EnemiesWaypoint::Describe(TypeBuilder<EnemiesWaypoint>&) {}
@@ -42,11 +62,8 @@ void EnemiesWaypoint::PlaceOne(Camera& cam, size_t i) {
   if (!imgEnemy[i] || !transEnemy[i]) return;
   auto* rect = imgEnemy[i]->gameObject().GetComponent<RectTransform>();
   if (!rect) return;
-  Transform& view = cam.transform();
-  Vec3 enemy = transEnemy[i]->position();
-  Vec3 s = cam.WorldToScreenPoint(enemy + Vec3(0, kRaise, 0));
-  bool behind = glm::dot(enemy - view.position(), view.forward()) < 0;
-  rect->SetScreenPosition(Place(s, behind, rect->screenRect().size(), world().screenSize));
+  Vec3 s = MarkerPoint(cam, transEnemy[i]->position(), world().screenSize);
+  rect->SetScreenPosition(Place(s, false, rect->screenRect().size(), world().screenSize));
 }
 
 void EnemiesWaypoint::BelowPanels(GameObject& element) {
@@ -111,7 +128,19 @@ Vec2 EnemiesWaypoint::Place(Vec3 projected, bool behind, Vec2 markerSize, IVec2 
   auto clampTo = [](float v, float lo, float hi) {
     return lo <= hi ? std::clamp(v, lo, hi) : (lo + hi) * 0.5f;
   };
-  return {clampTo(x, minX, maxX), clampTo(projected.y, minY, maxY)};
+  Vec2 at{clampTo(x, minX, maxX), clampTo(projected.y, minY, maxY)};
+  // A marker stands for an enemy out of view: one whose point still falls inside the screen
+  // (its body out of the view's box, its chest in it) goes to the edge in its direction from
+  // the middle, never into the middle of the view over a blank wall.
+  bool inside = at.x > minX && at.x < maxX && at.y > minY && at.y < maxY;
+  if (!inside || minX > maxX || minY > maxY) return at;
+  Vec2 centre{float(screen.x) * 0.5f, float(screen.y) * 0.5f};
+  Vec2 d = at - centre;
+  if (std::abs(d.x) < 1e-3f && std::abs(d.y) < 1e-3f) d = {0, -1};  // dead centre: below
+  float tx = d.x > 0 ? (maxX - centre.x) / d.x : d.x < 0 ? (minX - centre.x) / d.x : 1e30f;
+  float ty = d.y > 0 ? (maxY - centre.y) / d.y : d.y < 0 ? (minY - centre.y) / d.y : 1e30f;
+  Vec2 edge = centre + d * std::min(tx, ty);
+  return {clampTo(edge.x, minX, maxX), clampTo(edge.y, minY, maxY)};
 }
 
 void EnemiesWaypoint::OnFrame() {
@@ -119,19 +148,16 @@ void EnemiesWaypoint::OnFrame() {
   if (imgEnemy.empty()) return;
   Camera* cam = Camera::Main(world());
   if (!cam) return;
-  Transform& view = cam->transform();
   IVec2 screen = world().screenSize;
   std::vector<RectTransform*> rects;
   std::vector<Vec2> places, sizes;
   for (size_t i = 0; i < imgEnemy.size(); ++i) {
     auto* rect = imgEnemy[i]->gameObject().GetComponent<RectTransform>();
     if (!rect) continue;
-    Vec3 enemy = transEnemy[i]->position();
-    Vec3 s = cam->WorldToScreenPoint(enemy + Vec3(0, kRaise, 0));
-    bool behind = glm::dot(enemy - view.position(), view.forward()) < 0;
+    Vec3 s = MarkerPoint(*cam, transEnemy[i]->position(), screen);
     Vec2 size = rect->screenRect().size();
     rects.push_back(rect);
-    places.push_back(Place(s, behind, size, screen));
+    places.push_back(Place(s, false, size, screen));
     sizes.push_back(size);
   }
   Spread(places, sizes, screen);

@@ -35,6 +35,7 @@ class EnemiesWaypoint final : public Component {
 
   /// Where a marker of `markerSize` pixels goes for an enemy whose raised point projects to
   /// `projected` on a screen of `screen` pixels; `behind` when the enemy is behind the camera.
+  /// Always on an edge of the screen (inset by half the marker): the enemy is out of view.
   static Vec2 Place(Vec3 projected, bool behind, Vec2 markerSize, IVec2 screen);
   /// Moves apart markers that would cover each other (two enemies in one direction), along the
   /// screen edge, keeping each inside the screen; `sizes` are the markers' sizes in pixels.

@@ -126,7 +126,7 @@ void GamePlay::TurnToLookTarget() {
     Transform& cam = *transCamera;
     Quat old = cam.rotation();
     Vec3 aim = lookTarget->position();
-    if (lookTarget->gameObject().name.find("Enemy") != std::string::npos) aim.y += 1.5f;
+    if (role::Has(lookTarget->gameObject(), role::EnemyNamed)) aim.y += 1.5f;
     cam.LookAt(aim);
     Quat goal = cam.rotation();
     cam.SetRotation(math::RotateTowards(old, goal, speedRot * world().time.fixedDeltaTime * 10));
@@ -247,6 +247,13 @@ void GamePlay::Damage(int count) {
   // the player is dead from the start and the overlay is opaque (1 / 0 would give no number).
   float alpha = playerHealth > 0 ? (1.0f / float(playerHealth)) * float(damage) : 1.0f;
   overlay->SetColor({1, 1, 1, alpha});
+}
+
+void GamePlay::HitFrom(int count, const Transform& hitter) {
+  lastHitter_ = Ref<Transform>(const_cast<Transform*>(&hitter));
+  lastHitFrom_ = hitter.position();
+  ++hitsFrom_;
+  Damage(count);
 }
 
 void GamePlay::LookToward(Transform* lookPoint) {

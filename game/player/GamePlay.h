@@ -134,6 +134,14 @@ class GamePlay final : public Component {
   // ---- Entry points: path triggers, enemies, hazards ----
   /// Adds hits, may kill the player, and tints the damage overlay.
   void Damage(int count);
+  /// Damage from something in the world (an enemy's punch, a chicken's leap, a cup): the hit
+  /// counts as Damage does, and the hit-direction flash points at `hitter`.
+  void HitFrom(int count, const Transform& hitter);
+  /// The last thing that hit the player through HitFrom (null once it is gone), where it was
+  /// then, and the game's unscaled time of that hit; `hitsFrom` counts those hits.
+  Transform* LastHitter() const { return lastHitter_.get(); }
+  Vec3 LastHitFrom() const { return lastHitFrom_; }
+  int HitsFrom() const { return hitsFrom_; }
   /// Starts an automatic turn towards `lookPoint` (aimed 1.5 higher at an "Enemy" object).
   void LookToward(Transform* lookPoint);
   /// Ends the turn to a look point and turns back to the path heading.
@@ -186,6 +194,11 @@ class GamePlay final : public Component {
   void ForKill(Transform* group);
   /// One held group was cleared: heals the player and counts the held groups down.
   void AttackOff();
+  /// What the fists would do now, for the aim cue: a live target under the centre of the view
+  /// within reach (whether or not a punch at it is already on its way); else busy (a punch, a
+  /// cup punched back or a super punch under way); else nothing (also without a run on).
+  enum class Aim { None = 0, Target = 1, Busy = 2 };
+  Aim AimNow() const;
   /// Read-only views for the autopilot, the run report and tests.
   int HeldGroups() const { return countEnemiesGroup; }
   int ForKillEnemies() const { return forKillEnemies; }
@@ -199,10 +212,15 @@ class GamePlay final : public Component {
   friend struct GamePlayFightProbe;
   /// The damage overlay (tag "DamageIndicator" in the app scene), found as the level is built.
   Ref<Image> damageOverlay_;
+  Ref<Transform> lastHitter_;
+  Vec3 lastHitFrom_{0, 0, 0};
+  int hitsFrom_ = 0;
   /// What the ray from the centre of the screen meets within the fists' reach (layer 2 is
   /// skipped): the hit body's transform, or the collider's for a static one; null for a miss.
   /// `point`, if given, takes where the ray met it.
   Transform* CentreRay(Vec3* point = nullptr) const;
+  /// A live enemy the normal punch may hit, or a live chicken.
+  static bool LiveTarget(GameObject& o);
   void PunchBackCup();
   void NormalPunch();
   /// The normal punch's answer to a chicken: dead, and thrown hard along the view.

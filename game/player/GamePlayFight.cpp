@@ -33,22 +33,15 @@ constexpr float kSuperPunchRadius = 100;
 /// The impulse every hit body gets straight up before the throw.
 const Vec3 kUpImpulse{0, 3, 0};
 
-bool Contains(const std::string& s, const char* part) {
-  return s.find(part) != std::string::npos;
-}
-
-/// What the normal punch and the punch aim may hit: every enemy kind but the cup thrower, which
-/// falls only to the super punch or its own cup.
-bool PunchTarget(const GameObject& o) {
-  return o.CompareTag(tag::UsuallyEnemy) || o.CompareTag(tag::DoubleEnemy) ||
-         o.CompareTag(tag::UsuallyBoss) || o.CompareTag(tag::ChickenBoss);
+/// The enemy the normal punch and the punch aim may hit on `o`, if its kind is punchable.
+EnemyBody* PunchTarget(GameObject& o) {
+  EnemyBody* enemy = EnemyBody::Of(o);
+  return enemy && enemy->Punchable() ? enemy : nullptr;
 }
 
 /// Walls, doors, columns and electric traps hide a body from the super punch.
 bool Shields(const GameObject& o) {
-  const std::string& n = o.name;
-  return Contains(n, "wall") || Contains(n, ".") || Contains(n, "door") || Contains(n, "column") ||
-         Contains(n, "Electro") || n == "Door";
+  return role::Has(o, role::Shield | role::Door);
 }
 
 void SetIndexAnim(const Ref<Animator>& anim, int value) {
@@ -87,6 +80,24 @@ Transform* GamePlay::CentreRay(Vec3* point) const {
   return hit.transform;
 }
 
+bool GamePlay::LiveTarget(GameObject& o) {
+  if (PunchTarget(o)) {
+    const EnemyBody* enemy = EnemyBody::Of(o);
+    return enemy && !enemy->death;
+  }
+  if (o.CompareTag(tag::Chicken)) {
+    auto* chicken = o.GetComponent<Chicken>();
+    return chicken && !chicken->death;
+  }
+  return false;
+}
+
+GamePlay::Aim GamePlay::AimNow() const {
+  if (!start || death || finish) return Aim::None;
+  if (Transform* hit = CentreRay(); hit && LiveTarget(hit->gameObject())) return Aim::Target;
+  return attackAnim || attackCup || superPunch ? Aim::Busy : Aim::None;
+}
+
 void GamePlay::PunchAim() {
   // A punch clip that played out without its end event reaching us (its state was left and
   // re-entered mid-fade) would hold the fists for the rest of the level; it ends here.
@@ -96,17 +107,9 @@ void GamePlay::PunchAim() {
   Transform* hit = CentreRay();
   if (!hit || attackAnim) return;
   GameObject& o = hit->gameObject();
-  if (PunchTarget(o)) {
-    EnemyBody* enemy = EnemyBody::Of(o);
-    if (!enemy || enemy->death) return;
-  } else if (o.CompareTag(tag::Chicken)) {
-    auto* chicken = o.GetComponent<Chicken>();
-    if (!chicken || chicken->death) return;
-    // A chicken being punched strikes nobody.
-    attackChicken = true;
-  } else {
-    return;
-  }
+  if (!LiveTarget(o)) return;
+  // A chicken being punched strikes nobody.
+  if (o.CompareTag(tag::Chicken)) attackChicken = true;
   if (animHead && animHead->GetInteger("IndexAnim") != 1) SetIndexAnim(animHead, 1);
   // The guard pose set a frame ago may not have left the punch state yet; the parameter alone
   // then leaves the fists in a clip that has played out, with no impact to come, for good.
@@ -169,34 +172,30 @@ void GamePlay::NormalPunch() {
     }
     return;
   }
-  EnemyBody* enemy = PunchTarget(o) ? EnemyBody::Of(o) : nullptr;
+  EnemyBody* enemy = PunchTarget(o);
   if (!enemy) return;
   // Asked before the blow: the double enemy's first knock-down is only a stun, and a body
   // already out for good was counted off when it went down (counted again, a passing fight
   // could read as won with live enemies left, and the aim would leave them).
   bool final = enemy->BlowIsFinal() && !enemy->CountsDead();
-  float throwForward = dropForce;
-  if (o.CompareTag(tag::ChickenBoss)) {
-    throwForward *= 1.5f;
-    attackChicken = false;
-  }
+  const EnemyBody::PunchAnswer answer = enemy->Punched();
+  float throwForward = dropForce * answer.throwScale;
+  if (answer.endsChickenStrike) attackChicken = false;
   enemy->death = true;
   // The hit pause holds this frame: the face it holds is the knocked-out one.
   if (final) enemy->ShowKnockOutFace();
   if (enemy->audioDamage) {
-    enemy->audioDamage->pitch = Random::Range(0.8f, 1.21f);
+    enemy->audioDamage->pitch = Random::Of(world()).Range(0.8f, 1.21f);
     enemy->audioDamage->Play();
   }
   if (enemy->rb) {
     enemy->rb->AddForce(kUpImpulse, ForceMode::Impulse);
     enemy->rb->AddForce(forward * throwForward + Vec3(0, 1, 0) * upDropForce, ForceMode::Impulse);
   }
-  // The bosses keep their own ragdoll timing.
-  if (o.CompareTag(tag::UsuallyEnemy) || o.CompareTag(tag::DoubleEnemy))
-    enemy->RigidbodyIsKinematicOff();
-  // Only enemies with a target point were counted by ForKill; a double enemy counts at the blow
-  // that knocks it out for good.
-  if (enemy->targetPoint && final) --forKillEnemies;
+  if (answer.releasesBones) enemy->RigidbodyIsKinematicOff();
+  // Only enemies with a target point, of kinds that count in groups, were counted by ForKill; a
+  // double enemy counts at the blow that knocks it out for good.
+  if (enemy->targetPoint && final && enemy->CountsInGroups()) --forKillEnemies;
   AfterHit(struck);
 }
 
@@ -220,6 +219,57 @@ void GamePlay::AfterHit(const Vec3& at) {
   Invoke(&GamePlay::OffAttackAnim, kAfterHit);
 }
 
+namespace {
+
+/// The layer the super punch's sight lines look at alone; the game's data leaves it empty.
+constexpr int kShieldLayer = 31;
+
+/// The super punch's lines of sight. While it lives, the shielding objects among the blow's
+/// colliders stand alone on a layer of their own, so that one ray per body asks whether any of
+/// them crosses the line from the camera to it, whatever stands first on that line. The camera
+/// stands inside the blow's sphere, so every shield such a line can cross is among its colliders.
+/// Shields on the layer that ray tests skip shield nothing.
+class ShieldSight {
+ public:
+  ShieldSight(World& world, const Vec3& eye, const std::vector<Ref<Collider>>& colliders)
+      : world_(world), eye_(eye) {
+    for (const Ref<Collider>& c : colliders) {
+      if (!c) continue;
+      // A ray names what it meets by its body when it has one (a door's colliders are parts
+      // of the "Door"); the layer that counts is the collider's own.
+      GameObject& o = c->gameObject();
+      Rigidbody* body = c->attachedRigidbody();
+      bool seenByRays = o.layer >= 0 && o.layer < 32 && o.layer != kShieldLayer &&
+                        (kDefaultRaycastLayers & (1u << o.layer));
+      if (!seenByRays || !Shields(body ? body->gameObject() : o)) continue;
+      set_.emplace_back(Ref<GameObject>(&o), o.layer);
+      o.layer = kShieldLayer;
+    }
+  }
+  ~ShieldSight() {
+    for (auto& [o, layer] : set_)
+      if (o) o->layer = layer;
+  }
+  ShieldSight(const ShieldSight&) = delete;
+  ShieldSight& operator=(const ShieldSight&) = delete;
+
+  /// Whether a shield lies on the line from the camera to `body`'s position. One ray walk.
+  bool Hides(const GameObject& body) const {
+    if (set_.empty()) return false;
+    Vec3 line = body.transform().position() - eye_;
+    float length = glm::length(line);
+    if (!(length > 0)) return false;
+    return Physics::Raycast(world_, eye_, line / length, length, 1u << kShieldLayer);
+  }
+
+ private:
+  World& world_;
+  Vec3 eye_;
+  std::vector<std::pair<Ref<GameObject>, int>> set_;
+};
+
+}  // namespace
+
 // The area blow: every visible body in a large sphere that no wall, door, column or trap hides
 // from the camera is knocked out and blown away from the player.
 void GamePlay::LandSuperPunch() {
@@ -229,62 +279,40 @@ void GamePlay::LandSuperPunch() {
   superPunch = false;
   if (SuperPunch* sp = SuperPunch::Shown(w)) sp->punch = false;
   w.time.timeScale = 1;
-  Camera* cam = Camera::Main(world());
+  Camera* cam = Camera::Main(w);
   if (!cam) return;
   planes = cam->CalculateFrustumPlanes();
-  Vec3 eye = cam->transform().position();
 
-  std::vector<Collider*> found = Physics::OverlapSphere(world(), transform().position(), kSuperPunchRadius);
-  const int n = int(found.size());
+  std::vector<Collider*> found =
+      Physics::OverlapSphere(w, transform().position(), kSuperPunchRadius);
   std::vector<Ref<Collider>> colliders(found.begin(), found.end());
   std::vector<Rigidbody*> bodies;
-  for (Ref<Collider>& ref : colliders) {
-    Collider* c = ref.get();
-    if (!c) continue;
-    GameObject& o = c->gameObject();
-    Collider* first = o.GetComponent<Collider>();
-    if (!first || !IsVisible(planes, first->bounds()) || o.name == "Camera" || o.name == "Player")
-      continue;
+  {
+    ShieldSight sight(w, cam->transform().position(), colliders);
+    for (Ref<Collider>& ref : colliders) {
+      Collider* c = ref.get();
+      if (!c) continue;
+      GameObject& o = c->gameObject();
+      Collider* first = o.GetComponent<Collider>();
+      if (!first || !IsVisible(planes, first->bounds()) || role::Has(o, role::PlayerRig))
+        continue;
+      // Most of the sphere is the building; its line of sight is only asked for what the blow
+      // would knock out, set back in reach or push.
+      EnemyBody* enemy = EnemyBody::Of(o);
+      bool resetLayer = role::Has(o, role::EnemyTagged) && o.layer != 0;
+      Rigidbody* body = c->attachedRigidbody();
+      bool push = body && !o.CompareTag(tag::Door) && !o.GetComponent<RagdollJoint>() &&
+                  std::find(bodies.begin(), bodies.end(), body) == bodies.end();
+      if (!enemy && !resetLayer && !push) continue;
+      if (sight.Hides(o)) continue;
 
-    // Line of sight from the camera. A body seen straight away is in sight; when another one
-    // stands in front, the ones in the way are looked through until this one shows. Those
-    // are only set aside for this look: left on the ignored layer they would hide live
-    // enemies (and walls) from every later punch.
-    Vec3 d = o.transform().position() - eye;
-    d = glm::length(d) > 0 ? glm::normalize(d) : Vec3(0, 0, 1);
-    RaycastHit sight;
-    if (Physics::Raycast(world(), eye, d, sight, kMaxRayLength)) {
-      GameObject& seen = sight.transform->gameObject();
-      if (Shields(seen)) continue;
-      if (Contains(seen.name, "Enemy") && &seen != &o) {
-        std::vector<std::pair<Ref<GameObject>, int>> setAside;
-        auto lookThrough = [&setAside](GameObject& g) {
-          setAside.emplace_back(Ref<GameObject>(&g), g.layer);
-          g.layer = kIgnoreRaycastLayer;
-        };
-        lookThrough(seen);
-        for (int i = 0; i < std::max(n, 1); ++i) {
-          RaycastHit again;
-          if (!Physics::Raycast(world(), eye, d, again, kMaxRayLength)) continue;
-          GameObject& next = again.transform->gameObject();
-          if (&next == &o) break;
-          lookThrough(next);
-        }
-        for (auto& [g, layer] : setAside)
-          if (g) g->layer = layer;
+      if (enemy) {
+        enemy->KnockOutForGood();
+        enemy->ShowKnockOutFace();
       }
+      if (resetLayer) o.layer = 0;
+      if (push) bodies.push_back(body);
     }
-
-    if (EnemyBody* enemy = EnemyBody::Of(o)) {
-      enemy->KnockOutForGood();
-      enemy->ShowKnockOutFace();
-    }
-    if (Contains(o.tag(), "Enemy")) o.layer = 0;
-
-    Rigidbody* body = c->attachedRigidbody();
-    if (o.CompareTag(tag::Door) || o.GetComponent<RagdollJoint>() || !body) continue;
-    if (std::find(bodies.begin(), bodies.end(), body) != bodies.end()) continue;
-    bodies.push_back(body);
   }
   Vec3 centre = transPlayer ? transPlayer->position() : transform().position();
   for (Rigidbody* body : bodies)
@@ -294,7 +322,7 @@ void GamePlay::LandSuperPunch() {
 
 void GamePlay::OffAttackAnim() {
   if (punch) {
-    SetIndexAnim(animHead, Random::Range(3, 6));
+    SetIndexAnim(animHead, Random::Of(world()).Range(3, 6));
     punch = false;
   } else {
     SetIndexAnim(animHead, 3);
@@ -335,7 +363,7 @@ void GamePlay::Engage(Transform* group, bool holdRun) {
     if (!enemy) continue;
     enemy->attack = true;
     // The punch never counts a cup thrower down, so for-kill groups do not wait for one.
-    if (!holdRun && !child.gameObject().CompareTag(tag::CupEnemy)) ++forKillEnemies;
+    if (!holdRun && enemy->CountsInGroups()) ++forKillEnemies;
   }
 }
 

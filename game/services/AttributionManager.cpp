@@ -20,7 +20,8 @@ void AttributionManager::OnPause(bool pauseStatus) {
 }
 
 void AttributionManager::ConnectAttribution() {
-  attribution::Attribution::SharedInstance(ServicesSettings::Of(world()).attributionKey).Connect();
+  attribution::Attribution::SharedInstance(world(), ServicesSettings::Of(world()).attributionKey)
+      .Connect();
 }
 
 }  // namespace fw::game

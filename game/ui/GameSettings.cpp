@@ -1,10 +1,15 @@
 // Applying the player's settings.
 #include "game/ui/GameSettings.h"
 
+#include <string>
+#include <vector>
+
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Prefs.h"
+#include "engine/core/World.h"
 #include "engine/input/InputSystem.h"
 #include "game/RunTotals.h"
+#include "game/levels/LevelLog.h"
 #include "game/levels/LevelManagement.h"
 #include "game/player/CameraController.h"
 #include "game/ui/UIManager.h"
@@ -54,6 +59,12 @@ void GameSettings::Input() {
     panel->FitCard();
 }
 
+void GameSettings::SetSystemReducedMotion(bool reduced) {
+  if (Prefs::Of(world_).HasKey(PlayerSettings::PREFS_KEY_REDUCE_MOTION)) return;
+  current_.reduceMotion = reduced;
+  Apply();
+}
+
 void GameSettings::Vibrate(int milliseconds) {
   if (!current_.vibration) return;
   ++vibrations_;
@@ -65,6 +76,11 @@ void GameSettings::ResetProgress() {
   prefs.DeleteKey(LevelManagement::PREFS_KEY_ALL_LEVELS);
   prefs.DeleteKey(LevelManagement::PREFS_KEY_LEVEL_ID);
   prefs.DeleteKey(LevelManagement::PREFS_KEY_LAST_INDEX);
+  // The levels' best times go with the levels won.
+  std::vector<std::string> best;
+  for (auto& [key, value] : prefs.values())
+    if (key.rfind(LevelResults::kBestTimePrefix, 0) == 0) best.push_back(key);
+  for (auto& key : best) prefs.DeleteKey(key);
   LevelManagement* levels = LevelManagement::Of(world_);
   if (!levels) return;
   levels->completedLevels = 1;

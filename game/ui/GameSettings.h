@@ -4,8 +4,12 @@
 
 #include <functional>
 
-#include "engine/core/World.h"
+#include "engine/core/System.h"
 #include "game/ui/PlayerSettings.h"
+
+namespace fw {
+class World;
+}  // namespace fw
 
 namespace fw::game {
 
@@ -29,6 +33,13 @@ class GameSettings final : public System {
 
   /// Where a pulse goes: the browser's vibration; none on the desktop and headless.
   std::function<void(int milliseconds)> vibrator;
+  /// Whether vibration does anything here: the settings panel shows its vibration switch only
+  /// where it does (a phone's browser with a motor; not the desktop). Set by the front end
+  /// before the panel first opens.
+  bool canVibrate = true;
+  /// The system asks for less motion (the browser's prefers-reduced-motion): until the player
+  /// sets the switch, reduce motion follows it. The player's choice, once stored, wins.
+  void SetSystemReducedMotion(bool reduced);
   /// A short pulse, if vibration is on. Knock-outs and hits on the player send one.
   void Vibrate(int milliseconds);
   /// Pulses sent to the vibrator (or that would have been, without one).

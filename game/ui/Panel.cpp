@@ -7,6 +7,7 @@
 #include "engine/core/Fields.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
+#include "engine/core/World.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "game/ui/ProcessorDeferredOperation.h"
@@ -32,13 +33,19 @@ void PanelEvent::Raise() const {
 
 // ---------------------------------------------------------------- panel
 
-std::vector<Ref<Panel>>& Panel::curShowedPanels() {
-  static std::vector<Ref<Panel>> panels;
-  return panels;
+namespace {
+/// The world's stack of open panels.
+struct ShowedPanels {
+  std::vector<Ref<Panel>> list;
+};
+}  // namespace
+
+std::vector<Ref<Panel>>& Panel::curShowedPanels(World& world) {
+  return world.Service<ShowedPanels>().list;
 }
 
-Panel* Panel::UpperShaded() {
-  auto& panels = curShowedPanels();
+Panel* Panel::UpperShaded(World& world) {
+  auto& panels = curShowedPanels(world);
   for (auto it = panels.rbegin(); it != panels.rend(); ++it)
     if (Panel* p = it->get(); p && p->fading) return p;
   return nullptr;
@@ -88,7 +95,7 @@ void Panel::OnStart() {
 }
 
 void Panel::OnDestroyed() {
-  auto& panels = curShowedPanels();
+  auto& panels = curShowedPanels(world());
   std::erase_if(panels, [this](const Ref<Panel>& p) { return !p || p.get() == this; });
 }
 
@@ -136,7 +143,7 @@ void Panel::Show() {
     StartRoutine(WaitToShow());
     return;
   }
-  curShowedPanels().push_back(Ref<Panel>(this));
+  curShowedPanels(world()).push_back(Ref<Panel>(this));
   transform().SetAsLastSibling();
   curState_ = State::Opened;
   ControlsWhileClosed(false);
@@ -149,7 +156,7 @@ void Panel::Hide() {
   // A close cancels an opening still held back by a blocker; otherwise the panel would open
   // later although the last request was to close it.
   StopAllRoutines();
-  auto& panels = curShowedPanels();
+  auto& panels = curShowedPanels(world());
   if (auto it = std::find(panels.begin(), panels.end(), Ref<Panel>(this)); it != panels.end())
     panels.erase(it);
   curState_ = State::Closed;

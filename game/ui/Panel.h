@@ -58,11 +58,11 @@ class Panel final : public Component {
   /// Keep the layout position the panel was placed at instead of centring it at start.
   bool saveInitialPosition = false;
 
-  /// Open panels, in the order they opened. Shared by all panels; empty entries are panels
-  /// destroyed while open.
-  static std::vector<Ref<Panel>>& curShowedPanels();
-  /// The most recently opened panel with `fading`, or null.
-  static Panel* UpperShaded();
+  /// The open panels of `world`, in the order they opened; empty entries are panels destroyed
+  /// while open. Each world keeps its own.
+  static std::vector<Ref<Panel>>& curShowedPanels(World& world);
+  /// The most recently opened panel of `world` with `fading`, or null.
+  static Panel* UpperShaded(World& world);
 
   /// Calls OpenPanel or ClosePanel of each panel in list order.
   struct PanelList {

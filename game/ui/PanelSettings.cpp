@@ -14,7 +14,7 @@
 namespace fw::game {
 
 namespace {
-constexpr Color kOn{0.3f, 0.75f, 0.45f, 1};
+constexpr Color kOn{0.14f, 0.48f, 0.27f, 1};  // white text reads on both at 4.5:1 or more
 constexpr Color kOff{0.42f, 0.42f, 0.48f, 1};
 }  // namespace
 
@@ -52,6 +52,7 @@ bool PanelSettings::isOpen() const {
 
 void PanelSettings::Open() {
   CancelReset();
+  if (!GameSettings::Of(world()).canVibrate) DropVibrationRow();
   Refresh();
   if (!isOpen()) {
     hidden_.clear();
@@ -118,6 +119,30 @@ void PanelSettings::ConfirmReset() {
   // sets them as that level starts.
   Close();
   GameSettings::Of(world()).ResetProgress();
+}
+
+void PanelSettings::DropVibrationRow() {
+  if (vibrationRowDropped_) return;
+  Image* face = vibrationSwitch.get();
+  RectTransform* c = card.get();
+  Transform* rowTransform = face ? face->transform().parent() : nullptr;
+  if (!c || !rowTransform || &rowTransform->gameObject() == &c->gameObject()) return;
+  GameObject& row = rowTransform->gameObject();
+  auto* rowRect = row.GetComponent<RectTransform>();
+  if (!rowRect) return;
+  vibrationRowDropped_ = true;
+  row.SetActive(false);
+  // The card loses the row's height; what sat above it moves down and what sat below moves
+  // up by half of that, so the rest keeps its spacing around the card's middle.
+  float y = rowRect->anchoredPosition.y, half = rowRect->sizeDelta.y / 2 + 4;
+  Transform& cardTransform = c->transform();
+  for (int i = 0; i < cardTransform.childCount(); ++i) {
+    GameObject& child = cardTransform.GetChild(i).gameObject();
+    auto* r = child.GetComponent<RectTransform>();
+    if (!r || &child == &row) continue;
+    r->anchoredPosition.y += r->anchoredPosition.y > y ? -half : half;
+  }
+  c->sizeDelta.y -= 2 * half;
 }
 
 void PanelSettings::CancelReset() {

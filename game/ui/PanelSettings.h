@@ -75,8 +75,12 @@ class PanelSettings final : public Component {
   void Change(void (*edit)(struct PlayerSettings&));
   static void ShowSwitch(const Ref<Image>& face, const Ref<Text>& label, bool on);
 
+  /// Hides the vibration switch's row and closes the gap it leaves in the card.
+  void DropVibrationRow();
+
   /// What Open hid, for Close to show again.
   std::vector<Ref<GameObject>> hidden_;
+  bool vibrationRowDropped_ = false;
 };
 
 }  // namespace fw::game

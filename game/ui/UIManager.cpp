@@ -10,6 +10,7 @@
 #include "game/Tags.h"
 #include "game/player/GamePlay.h"
 #include "game/ui/Functions.h"
+#include "game/ui/HudItem.h"
 
 namespace fw::game {
 
@@ -107,7 +108,7 @@ void UIManager::Restart() {
   Transform& t = transform();
   for (int i = 0; i < t.childCount(); ++i) {
     GameObject& child = t.GetChild(i).gameObject();
-    if (child.name.find("WarningEnemy") != std::string::npos) world().Destroy(child);
+    if (role::Has(child, role::Marker)) world().Destroy(child);
   }
 }
 
@@ -118,7 +119,15 @@ bool UIManager::Back() {
     settings->Back();
     return true;
   }
-  if (curState_ != State::Play) return false;
+  return OpenPause();
+}
+
+bool UIManager::OpenPause() {
+  PanelSettings* settings = panelSettings.get();
+  if (!settings || curState_ != State::Play) return false;
+  if (settings->isOpen()) return true;
+  // The pause belongs to the run: not over the won or failed panel (nor before the start).
+  if (!HudItem::InPlay(world())) return false;
   settings->Open();
   return true;
 }

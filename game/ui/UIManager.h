@@ -57,9 +57,13 @@ class UIManager final : public Component {
   /// Ends the program after this frame.
   void ExitGame();
   /// The back key (Escape, a phone's back): an open settings panel steps back or closes
-  /// (resuming play), and during play the pause panel opens. False when it had nothing to do
+  /// (resuming play), and during the run the pause panel opens. False when it had nothing to do
   /// (the start menu, the end-of-level panels), for the front end to decide.
   bool Back();
+  /// During play, opens the pause panel (if it is not open already): the front end calls it
+  /// when the program goes to the background, so the player comes back to a paused game.
+  /// False elsewhere (the start menu, the end-of-level panels).
+  bool OpenPause();
 
   const StatesMap& statesMap() const { return statesMap_; }
 

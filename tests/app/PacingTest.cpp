@@ -3,45 +3,31 @@
 // finish included. Each level is its own test, so they run side by side; each prints its figures.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
-#include "app/Options.h"
-#include "app/Run.h"
-#include "engine/audio/AudioDevice.h"
 #include "engine/core/World.h"
 #include "game/GameSetup.h"
 #include "game/enemies/EnemyBody.h"
 #include "game/player/GamePlay.h"
-#include "game/ui/Panel.h"
+#include "tests/app/LevelPlay.h"
 
 namespace fw::app {
 namespace {
-
-namespace fs = std::filesystem;
 
 /// Level 1's first fight starts within this many seconds of Start.
 constexpr double kFirstFightBy = 3.0;
 /// No level runs longer than this without a fight on.
 constexpr double kLongestLull = 6.0;
-std::string AssetRoot() {
-  const char* env = std::getenv("FISTWAY_ASSETS");
-  return env ? env : FISTWAY_SOURCE_DIR "/assets";
-}
+/// The seed of every play, named in each failure so it can be played again.
+constexpr unsigned kSeed = 1;
 
-/// The levels of the list, 1 to its length (the length is the list's entries in the start
-/// scene, counted as the e2e checks count them).
+/// The levels of the list, 1 to its length.
 std::vector<int> Levels() {
-  std::ifstream in(AssetRoot() + "/scenes/App.json");
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   std::vector<int> levels;
-  const std::string key = "\"LevelPrefab\"";
-  for (size_t at = text.find(key); at != std::string::npos; at = text.find(key, at + 1))
-    levels.push_back(int(levels.size()) + 1);
+  for (size_t i = 0; i < test::LevelTemplates().size(); ++i) levels.push_back(int(i) + 1);
   return levels;
 }
 
@@ -51,64 +37,61 @@ std::vector<int> Levels() {
 bool FightOn(World& world) {
   if (game::AutopilotAim(world).engaged) return true;
   for (game::EnemyBody* e : world.FindComponents<game::EnemyBody>())
-    if (e->attack && !e->otherOG && !e->CountsDead() && !e->gameObject().destroying())
-      return true;
+    if (e->attack && !e->otherOG && !e->CountsDead() && !e->gameObject().destroying()) return true;
   return false;
 }
 
 struct Pace {
+  bool ended = false;  // won or failed within the time allowed
   bool won = false;
-  double firstFight = -1;  // seconds from Start; -1 for none
-  double longestLull = 0;  // seconds, the finish run included
-  double finishRun = 0;    // seconds from the end of the last fight to the end of the level
+  double endedAt = 0;               // seconds from Start
+  double firstFight = -1;           // seconds from Start; -1 for none
+  double longestLull = 0;           // seconds, the finish run included
+  double lullFrom = 0, lullTo = 0;  // when the longest gap began and ended, seconds from Start
+  double finishRun = 0;  // seconds from the end of the last fight to the end of the level
 };
 
-/// Plays level `level` with the autopilot, headless, until it ends (or a few minutes pass).
+/// Plays level `level` with the autopilot at kSeed and times its fights.
 Pace Play(int level) {
-  fs::path save = fs::path(::testing::TempDir()) / ("fistway_pacing_" + std::to_string(level));
-  fs::remove_all(save);
-  Options o;
-  o.headless = true;
-  o.seed = 1;
-  o.saveDir = save.string();
-  o.saveDirGiven = true;
-  o.dataDir = AssetRoot();
-  o.autoplay = "win";
-  o.levels = 1;
-  o.level = level;
-  o.logLevel = "warning";
-  game::RegisterTypes();
-  game::Panel::curShowedPanels().clear();
   Pace pace;
-  {
-    Session session(o);
-    EXPECT_TRUE(session.Open());
-    World& world = *session.world;
-    double startedAt = -1, lullFrom = 0;
-    for (int frame = 0; frame < 60 * 180 && session.Frame(1.0f / 60); ++frame) {
-      game::LevelStatus status = game::CurrentLevel(world);
-      game::GamePlay* play = game::GamePlay::Current(world);
-      if (!status.present || !play) continue;
-      double now = world.time.time;
-      if (status.won || status.failed) {
-        pace.won = status.won;
-        if (startedAt >= 0) {
-          pace.finishRun = now - lullFrom;
-          pace.longestLull = std::max(pace.longestLull, pace.finishRun);
-        }
-        break;
+  double startedAt = -1, lullFrom = 0;
+  // A gap from `lullFrom` to `now` that may be the longest so far.
+  auto gapTo = [&](double now) {
+    if (now - lullFrom <= pace.longestLull) return;
+    pace.longestLull = now - lullFrom;
+    pace.lullFrom = lullFrom - startedAt;
+    pace.lullTo = now - startedAt;
+  };
+  pace.won = test::PlayLevel(level, kSeed, [&](World& world) {
+    game::LevelStatus status = game::CurrentLevel(world);
+    game::GamePlay* play = game::GamePlay::Current(world);
+    if (!play) return true;
+    double now = world.time.time;
+    if (status.won || status.failed) {
+      pace.ended = true;
+      if (startedAt >= 0) {
+        pace.endedAt = now - startedAt;
+        pace.finishRun = now - lullFrom;
+        gapTo(now);
       }
-      if (!play->start) continue;
-      if (startedAt < 0) startedAt = lullFrom = now;
-      if (!FightOn(world)) continue;
-      if (pace.firstFight < 0) pace.firstFight = now - startedAt;
-      pace.longestLull = std::max(pace.longestLull, now - lullFrom);
-      lullFrom = now;
+      return false;
     }
-  }
-  game::Panel::curShowedPanels().clear();
-  fs::remove_all(save);
+    if (!play->start) return true;
+    if (startedAt < 0) startedAt = lullFrom = now;
+    if (!FightOn(world)) return true;
+    if (pace.firstFight < 0) pace.firstFight = now - startedAt;
+    gapTo(now);
+    lullFrom = now;
+    return true;
+  });
   return pace;
+}
+
+/// Seconds as the figures print them, to a tenth.
+std::string S(double seconds) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1f s", seconds);
+  return text;
 }
 
 class Pacing : public ::testing::TestWithParam<int> {};
@@ -123,12 +106,21 @@ TEST_P(Pacing, AFightIsOnSoonAfterStartAndNeverLongAfterTheLast) {
   std::fflush(stdout);
   RecordProperty("firstEngagement", std::to_string(pace.firstFight));
   RecordProperty("longestGap", std::to_string(pace.longestLull));
-  EXPECT_TRUE(pace.won) << "the autopilot wins the level";
-  EXPECT_GE(pace.firstFight, 0) << "an enemy came into play";
+  const std::string run = "level " + std::to_string(level) + ", seed " + std::to_string(kSeed);
+  EXPECT_TRUE(pace.ended) << run << ": the level did not end within 180 s of play";
+  EXPECT_TRUE(!pace.ended || pace.won)
+      << run << ": the autopilot failed the level " << S(pace.endedAt) << " after Start";
+  EXPECT_GE(pace.firstFight, 0) << run << ": no enemy came into play";
   if (level == 1) {
-    EXPECT_LE(pace.firstFight, kFirstFightBy);
+    EXPECT_LE(pace.firstFight, kFirstFightBy)
+        << run << ": the first fight came " << S(pace.firstFight) << " after Start";
   }
-  EXPECT_LE(pace.longestLull, kLongestLull);
+  EXPECT_LE(pace.longestLull, kLongestLull)
+      << run << ": no fight on from " << S(pace.lullFrom) << " to " << S(pace.lullTo)
+      << " after Start (" << S(pace.longestLull)
+      << (pace.ended && pace.lullTo >= pace.endedAt ? ", the run from the last fight to the end"
+                                                     : "")
+      << ")";
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryLevel, Pacing, ::testing::ValuesIn(Levels()),

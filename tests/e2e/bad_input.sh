@@ -107,6 +107,30 @@ check "the bad value's file was kept aside as a third copy" grep -q loud "$save/
 check "and is moved aside, not overwritten" [ -d "$save/prefs.json.corrupt.4" ]
 check "the game starts from defaults" keys_are "$save" 1 - 0
 
+# ---- files that are not regular where the program reads or appends: refused, never waited on
+# (each run is given twenty seconds; a FIFO opened the plain way would hold it for ever)
+mkfifo "$tmp/fifo.rec" "$tmp/fifo.json"
+check "a FIFO as the replay is refused" expect 1 "^fistway: $tmp/fifo.rec: not a regular file \(a FIFO\)" \
+  timeout 20 "$exe" --headless --save-dir "$tmp/fifo-replay" --replay "$tmp/fifo.rec"
+timeout 20 "$exe" --validate "$tmp/fifo.json" >"$tmp/out.txt" 2>&1
+check "a FIFO to --validate is reported, not read (exit 1)" [ $? -eq 1 ]
+check "and named in the report" grep -q "^$tmp/fifo.json: /: not a regular file (a FIFO)" "$tmp/out.txt"
+fifo=$tmp/fifo-save
+mkdir -p "$fifo"
+mkfifo "$fifo/prefs.json" "$fifo/attribution.log"
+check "a FIFO as prefs.json or attribution.log does not hold up a run" \
+  expect 0 "prefs.json unreadable \(cannot read it: not a regular file\)" \
+  timeout 20 "$exe" --headless --save-dir "$fifo" --frames 30
+check "the log's FIFO is named" grep -q "attribution: $fifo/attribution.log: not a regular file (a FIFO)" "$tmp/err.txt"
+check "the stored FIFO is kept aside" [ -p "$fifo/prefs.json.corrupt" ]
+check "the log's FIFO is left where it is" [ -p "$fifo/attribution.log" ]
+check "and the game saved afresh" keys_are "$fifo" 1 - 0
+rm -f "$fifo/prefs.json.lock" "$fifo/prefs.json"
+mkfifo "$fifo/prefs.json.lock"
+check "a FIFO as the store's lock fails the save, naming it" \
+  expect 1 "progress not saved: .*prefs.json.lock is not a regular file" \
+  timeout 20 "$exe" --headless --save-dir "$fifo" --frames 30 --log-level warning
+
 # ---- no display
 if command -v xvfb-run >/dev/null || [ -z "${DISPLAY:-}" ]; then
   env -u DISPLAY -u WAYLAND_DISPLAY timeout 20 "$exe" --frames 5 >"$tmp/out.txt" 2>"$tmp/err.txt"

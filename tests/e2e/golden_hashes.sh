@@ -12,9 +12,9 @@ trap 'rm -rf "$tmp"' EXIT
 
 # level hash
 golden=(
-  "1 c3e2f49b10e0faef"
-  "10 0d7f2656a46368ac"
-  "30 065a7e4e7b0bbf6f"
+  "1 14b8b8807e6ce535"
+  "10 68fb754dfccb7786"
+  "30 eab49e63d25c599b"
 )
 
 for entry in "${golden[@]}"; do

@@ -4,7 +4,8 @@
 # win stores both in one write), progress never goes back, nothing is set aside, and the next
 # start resumes at the stored level. Half the kills fall just after a level is won, when the
 # progress is being saved; the rest anywhere from start-up on. KILLS (default 100) sets how
-# many; a long soak is KILLS=2000.
+# many; a long soak is KILLS=2000. A smoke test of the whole program: a kill seldom lands inside
+# the write itself, which tests/engine/core/PrefsCrashTest.cpp stops at each of its steps.
 set -uo pipefail
 exe=$1
 tmp=$(mktemp -d)

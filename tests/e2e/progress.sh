@@ -64,4 +64,23 @@ check "a torn prefs.json starts the game afresh" keys_are "$save" 1 - 0
 check "and the torn file is kept aside" \
   bash -c 'ls "$1" | grep -v "^prefs.json$" | xargs -I{} grep -l "ALL_LEVELS\": 4," "$1/{}" | grep -q .' \
   _ "$save"
+
+# A store near the limit a start reads (60,000 keys another program left, 0.9 MB, 1.1 MB if it
+# were written indented) stays under it when the game saves into it, so the next start reads it
+# instead of setting it aside.
+python3 - "$save/prefs.json" <<'PY'
+import json, sys
+keys = {f"key{i:07d}": 1 for i in range(60000)}
+keys.update({"ALL_LEVELS": 4, "CurrentLevelCount": 3})
+open(sys.argv[1], "w").write(json.dumps(keys, separators=(",", ":")))
+PY
+aside=$(ls "$save" | grep -c corrupt)
+run --autoplay --levels 1 --frames 5400 >"$tmp/big.txt" 2>"$tmp/big.err"
+check "a store of 60,000 keys plays on from its level" [ "$(level_lines "$tmp/big.txt")" = "4 3 won" ]
+check "and is saved compact, under the 1 MiB a start reads" \
+  python3 -c 'import os, sys; sys.exit(os.path.getsize(sys.argv[1]) >= 1 << 20)' "$save/prefs.json"
+run --frames 30 --state "$tmp/big.json" >/dev/null 2>"$tmp/big2.err"
+check "the next start reads it, setting nothing aside" \
+  bash -c '[ ! -s "$1" ] && [ "$(ls "$2" | grep -c corrupt)" = "$3" ]' _ "$tmp/big2.err" "$save" "$aside"
+check "at the level won" keys_are "$save" 5 4 4
 finish

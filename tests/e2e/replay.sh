@@ -60,6 +60,46 @@ run --seed 4 --save-dir "$tmp/other.save" --replay "$tmp/cut.rec" --state "$tmp/
   >/dev/null 2>"$tmp/other.err"
 check "a replay with another seed is flagged" grep -q "recorded with --seed 3" "$tmp/other.err"
 
+# Where a record started: its header names the seed, the level and the stored progress, and a
+# replay that would start elsewhere is refused, naming the difference, unless --replay-anyway.
+check "the record's header names where it started" python3 -c '
+import json, sys
+h = json.loads(open(sys.argv[1]).readline())
+assert h == {"fistway-input": 1, "seed": 3, "level": 1, "progress": {"CurrentLevelCount": 0}}, h' "$tmp/cut.rec"
+mkdir -p "$tmp/ahead.save"
+echo '{"ALL_LEVELS": 5, "CurrentLevelCount": 4}' >"$tmp/ahead.save/prefs.json"
+# start CASE STATUS PATTERN ARGS...: a replay of cut.rec with ARGS exits STATUS, its standard
+# error matching PATTERN (if one is given).
+start() {
+  local name=$1 status=$2 pattern=$3
+  shift 3
+  run --seed 3 --replay "$tmp/cut.rec" --frames 5 "$@" >/dev/null 2>"$tmp/$name.err"
+  local got=$?
+  [ "$got" -eq "$status" ] && { [ -z "$pattern" ] || grep -qE -- "$pattern" "$tmp/$name.err"; } ||
+    { echo "  $name: exit $got (expected $status)" >&2; cat "$tmp/$name.err" >&2; return 1; }
+}
+check "a replay on a save further on is refused, naming both levels and the progress" \
+  start ahead 1 "cut.rec: recorded on level 1, this run starts on level 5; stored CurrentLevelCount was 0 when recorded, is 4 here" \
+  --save-dir "$tmp/ahead.save"
+check "a replay on another --level is refused" \
+  start level 1 "cut.rec: recorded on level 1, this run starts on level 9" --save-dir "$tmp/level.save" --level 9
+# The same start reached another way: level 1 stored (as after a first start) is level 1.
+mkdir -p "$tmp/first.save"
+echo '{"ALL_LEVELS": 1, "LastLevelIndex": 0}' >"$tmp/first.save/prefs.json"
+check "a replay on a save at level 1 with nothing completed plays" start first 0 "" --save-dir "$tmp/first.save"
+check "a refused replay leaves the save as it was" \
+  python3 -c 'import json,sys; assert json.load(open(sys.argv[1])) == {"ALL_LEVELS": 5, "CurrentLevelCount": 4}' \
+  "$tmp/ahead.save/prefs.json"
+check "--replay-anyway plays it all the same, with a warning" \
+  start anyway 0 "warning: .*cut.rec: recorded on level 1" --save-dir "$tmp/ahead.save" --replay-anyway
+# A record made before records said where they started is not compared, only played.
+{ echo '{"fistway-input": 1, "seed": 3}'; tail -n +2 "$tmp/cut.rec"; } >"$tmp/old.rec"
+run --seed 3 --replay "$tmp/old.rec" --save-dir "$tmp/ahead.save" --frames 5 >/dev/null 2>"$tmp/old.err"
+check "an older record without its start still plays" [ $? -eq 0 ]
+{ echo '{"fistway-input": 1, "seed": 3, "level": "one"}'; tail -n +2 "$tmp/cut.rec"; } >"$tmp/badlevel.rec"
+run --seed 3 --replay "$tmp/badlevel.rec" --save-dir "$tmp/badlevel.save" >/dev/null 2>"$tmp/badlevel.err"
+check "a header with a level that is not a number is refused" grep -q "badlevel.rec: line 1: \"level\"" "$tmp/badlevel.err"
+
 # A broken record is refused with the line it failed on.
 { head -1 "$tmp/cut.rec"; echo '{"frame": "soon"}'; } >"$tmp/bad.rec"
 run --save-dir "$tmp/bad.save" --replay "$tmp/bad.rec" >/dev/null 2>"$tmp/bad.err"

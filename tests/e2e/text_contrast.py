@@ -10,7 +10,12 @@ edge). A white caption without an outline on a pale wall has
 a pale ring and fails; on a white floor its glyphs melt into the floor, no line is found, and
 the count of lines fails instead.
 
-usage: text_contrast.py FILE MIN_LINES [MIN_RATIO]
+A button's label sits on the button's solid fill: lines below BUTTONS_BELOW (a fraction of
+the frame's height from the top, where the panels' buttons are) must also reach the ratio
+against what lies past their outline, the fill itself (a ring BEHIND pixels out, or more for
+large text). Captions over the moving world keep their outline as the surround.
+
+usage: text_contrast.py FILE MIN_LINES [MIN_RATIO] [BUTTONS_BELOW]
 Prints one line per text line (position, glyphs, ratio) and exits 1 when any line is below
 MIN_RATIO (default 4.5) or fewer than MIN_LINES lines are found under the top 8% of the frame
 (where the ad banner's own line sits).
@@ -23,6 +28,7 @@ from png_check import read_png  # noqa: E402
 
 FILL = 232  # every channel at least this: the glyph's fill
 RING = 2    # the surround is the ring this many pixels out from the glyph's fill
+BEHIND = 6  # the ring past the outline, for text on a fill (at least 0.3 of the line's height)
 
 
 def luminance(rgb):
@@ -109,50 +115,62 @@ def pixels(path):
     return width, height, px
 
 
-def measure(path):
+def ring_median(px, fill, pixel_list, width, height, out):
+    """The median luminance of the ring `out` pixels from the pixels given (not glyph fill)."""
+    near, ring = set(), set()
+    for i in pixel_list:
+        x, y = i % width, i // width
+        for dy in range(-out, out + 1):
+            for dx in range(-out, out + 1):
+                nx, ny = x + dx, y + dy
+                if 0 <= nx < width and 0 <= ny < height:
+                    j = ny * width + nx
+                    (near if max(abs(dx), abs(dy)) < out else ring).add(j)
+    surround = sorted(luminance(px[j]) for j in ring - near if not fill[j])
+    return surround[len(surround) // 2] if surround else None
+
+
+def measure(path, buttons_below=None):
     width, height, px = pixels(path)
     blob_list, fill = blobs(px, width, height)
     found = []
     for line in lines(glyphs(blob_list, width, height)):
-        core, near, ring = [], set(), set()
-        for g in line["glyphs"]:
-            for i in g["pixels"]:
-                core.append(luminance(px[i]))
-                x, y = i % width, i // width
-                for dy in range(-RING, RING + 1):
-                    for dx in range(-RING, RING + 1):
-                        nx, ny = x + dx, y + dy
-                        if 0 <= nx < width and 0 <= ny < height:
-                            j = ny * width + nx
-                            (near if max(abs(dx), abs(dy)) < RING else ring).add(j)
-        # The surround starts a pixel out: the first is the blend of the glyph's own edge.
-        surround = sorted(luminance(px[j]) for j in ring - near if not fill[j])
-        core.sort()
+        pixel_list = [i for g in line["glyphs"] for i in g["pixels"]]
+        core = sorted(luminance(px[i]) for i in pixel_list)
         fill_l = core[len(core) // 2]
-        ring_l = surround[len(surround) // 2] if surround else fill_l
+        # The surround starts a pixel out: the first is the blend of the glyph's own edge.
+        ring_l = ring_median(px, fill, pixel_list, width, height, RING)
+        r = ratio(fill_l, fill_l if ring_l is None else ring_l)
         x0 = min(g["box"][0] for g in line["glyphs"])
         x1 = max(g["box"][2] for g in line["glyphs"])
         y0 = min(g["box"][1] for g in line["glyphs"])
         y1 = max(g["box"][3] for g in line["glyphs"])
-        found.append({"box": (x0, y0, x1, y1), "glyphs": len(line["glyphs"]),
-                      "ratio": ratio(fill_l, ring_l)})
+        entry = {"box": (x0, y0, x1, y1), "glyphs": len(line["glyphs"]), "ratio": r}
+        if buttons_below is not None and y0 > buttons_below * height:
+            out = max(BEHIND, round(0.3 * (y1 - y0 + 1)))
+            behind_l = ring_median(px, fill, pixel_list, width, height, out)
+            entry["behind"] = ratio(fill_l, fill_l if behind_l is None else behind_l)
+        found.append(entry)
     return sorted(found, key=lambda f: f["box"][1])
 
 
 def main():
     if len(sys.argv) < 3:
-        print("usage: text_contrast.py FILE MIN_LINES [MIN_RATIO]", file=sys.stderr)
+        print("usage: text_contrast.py FILE MIN_LINES [MIN_RATIO] [BUTTONS_BELOW]",
+              file=sys.stderr)
         return 2
     path, min_lines = sys.argv[1], int(sys.argv[2])
     min_ratio = float(sys.argv[3]) if len(sys.argv) > 3 else 4.5
-    found = measure(path)
+    buttons_below = float(sys.argv[4]) if len(sys.argv) > 4 else None
+    found = measure(path, buttons_below)
     bad = 0
     for f in found:
-        ok = f["ratio"] >= min_ratio
+        ok = f["ratio"] >= min_ratio and f.get("behind", min_ratio) >= min_ratio
         bad += not ok
         x0, y0, x1, y1 = f["box"]
+        behind = f" ({f['behind']:.1f}:1 on its fill)" if "behind" in f else ""
         print(f"{'ok ' if ok else 'LOW'} line at ({x0},{y0})-({x1},{y1}): {f['glyphs']} glyphs, "
-              f"{f['ratio']:.1f}:1")
+              f"{f['ratio']:.1f}:1{behind}")
     height = pixels(path)[1]
     counted = sum(1 for f in found if f["box"][1] > 0.08 * height)
     if counted < min_lines:

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The interface's light text against the frame behind it, measured on window screenshots: the
-# start menu at the portrait size and at a phone's, the win panel and the failed panel of the
-# first level. Every line of text found reaches 4.5:1 against what surrounds its glyphs, and
-# each screen shows the lines it should (a caption melted into a pale wall is not found).
+# start menu, the win panel and the failed panel of the first level, at the portrait size and
+# at a phone's. Every line of text found reaches 4.5:1 against what surrounds its glyphs, the
+# buttons' labels also against their button's fill, and each screen shows the lines it should
+# (a caption melted into a pale wall is not found).
 set -uo pipefail
 exe=$1
 src=$2
@@ -25,8 +26,9 @@ contrast() { python3 "$src/tests/e2e/text_contrast.py" "$@"; }
 # in full (the autopilot presses while it is still fading in).
 panel_record() {
   local mode=$1
-  "$exe" --headless --seed 1 --save-dir "$tmp/scout$mode.save" --log-level warning --autoplay \
-    "$mode" --levels 1 --frames 5400 --record "$tmp/scout$mode.rec" >/dev/null 2>&1
+  shift
+  "$exe" --seed 1 --save-dir "$tmp/scout$mode.save" --log-level warning --autoplay \
+    "${mode%-*}" --levels 1 --frames 5400 --record "$tmp/scout$mode.rec" "$@" >/dev/null 2>&1
   python3 - "$tmp/scout$mode.rec" "$tmp/$mode.rec" <<'PY'
 import json, sys
 lines = [json.loads(l) for l in open(sys.argv[1]) if l.strip()]
@@ -41,14 +43,19 @@ with open(sys.argv[2], "w") as out:
 print(press + 45)
 PY
 }
-# The two headless scouting runs side by side; the window runs one after the other (windows
-# overlapping on one display share their pixels).
-panel_record win >"$tmp/win.frame" &
-panel_record idle >"$tmp/idle.frame" &
+# The headless scouting runs side by side. A phone's taps land where its own layout puts the
+# buttons, so its runs scout in a window of its size; the window runs go one after the other
+# (windows overlapping on one display share their pixels).
+panel_record win --headless >"$tmp/win.frame" &
+panel_record idle --headless >"$tmp/idle.frame" &
 wait
 win=$(cat "$tmp/win.frame")
 lost=$(cat "$tmp/idle.frame")
-echo "win panel at frame $win, failed panel at frame $lost"
+panel_record win-phone --window-size 390x844 >"$tmp/win-phone.frame"
+panel_record idle-phone --window-size 390x844 >"$tmp/idle-phone.frame"
+winphone=$(cat "$tmp/win-phone.frame")
+lostphone=$(cat "$tmp/idle-phone.frame")
+echo "win panel at frame $win ($winphone on the phone), failed panel at frame $lost ($lostphone)"
 
 # The menu from an empty record: a replay steps 1/60 s a frame, so its fade is over by frame
 # 60 however fast the window draws.
@@ -57,12 +64,22 @@ shoot menu --replay "$tmp/menu.rec" --frames 60
 shoot phone --replay "$tmp/menu.rec" --frames 60 --window-size 390x844
 shoot win --replay "$tmp/win.rec" --frames "$win"
 shoot lost --replay "$tmp/idle.rec" --frames "$lost"
-check "the start menu's title, level, hint and start button read at 4.5:1" contrast "$tmp/menu.png" 4
-check "on a 390x844 phone, the start menu's text reads at 4.5:1" contrast "$tmp/phone.png" 4
-check "the win panel's caption and next button read at 4.5:1" contrast "$tmp/win.png" 2
-check "the failed panel's caption and restart button read at 4.5:1" contrast "$tmp/lost.png" 2
+shoot win-phone --replay "$tmp/win-phone.rec" --frames "$winphone" --window-size 390x844
+shoot lost-phone --replay "$tmp/idle-phone.rec" --frames "$lostphone" --window-size 390x844
+# The buttons sit in the lowest third of every screen: their labels are held to their fill.
+buttons=0.65
+check "the start menu's title, level, hint and start button read at 4.5:1" \
+  contrast "$tmp/menu.png" 4 4.5 $buttons
+check "on a 390x844 phone, the start menu's text reads at 4.5:1" contrast "$tmp/phone.png" 4 4.5 $buttons
+check "the win panel's caption, report and next button read at 4.5:1" \
+  contrast "$tmp/win.png" 4 4.5 $buttons
+check "the failed panel's caption, report and retry button read at 4.5:1" \
+  contrast "$tmp/lost.png" 4 4.5 $buttons
+check "on a 390x844 phone, the win panel reads at 4.5:1" contrast "$tmp/win-phone.png" 4 4.5 $buttons
+check "on a 390x844 phone, the failed panel reads at 4.5:1" \
+  contrast "$tmp/lost-phone.png" 4 4.5 $buttons
 # Kept for a person to look at when FISTWAY_SHOTS names a folder.
 if [ -n "${FISTWAY_SHOTS:-}" ]; then
-  mkdir -p "$FISTWAY_SHOTS" && cp "$tmp"/{menu,phone,win,lost}.png "$FISTWAY_SHOTS"/
+  mkdir -p "$FISTWAY_SHOTS" && cp "$tmp"/{menu,phone,win,lost,win-phone,lost-phone}.png "$FISTWAY_SHOTS"/
 fi
 finish

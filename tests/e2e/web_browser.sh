@@ -1,31 +1,31 @@
 #!/usr/bin/env bash
 # The browser build in headless Chromium on a phone-sized touch screen: it loads cleanly, a tap
-# starts, a drag turns the view, the picture is portrait and drawn, progress survives a reload,
-# and the URL's autopilot plays (and wins, once the desktop program's autopilot wins a level),
-# ending three levels with the desktop program's scene hashes.
+# starts, a drag turns the view, the picture is portrait and drawn, a hidden page pauses, progress
+# survives a reload, the page installs and starts offline, Lighthouse passes, and the URL's
+# autopilot plays (and wins, once the desktop program's autopilot wins a level), ending three
+# levels with the desktop program's scene hashes.
 set -euo pipefail
 exe=$1
 src=$2
 out=$src/build/web
 
-skip() {
-  echo "web_browser: skipped: $*"
-  echo "0 passed, 0 failed, 1 skipped"
-  exit 0
+# Every tool is part of the check: a missing one fails it, naming the Debian package
+# (./dev test installs them all).
+missing() {
+  echo "web_browser: FAILED: $* (./dev test installs it)" >&2
+  echo "0 passed, 1 failed"
+  exit 1
 }
-for tool in emcc node npm; do
-  command -v "$tool" >/dev/null || skip "no $tool here (./dev test installs it)"
-done
+command -v emcc >/dev/null || missing "no emcc here: Debian's emscripten"
+command -v node >/dev/null || missing "no node here: Debian's nodejs"
+command -v npm >/dev/null || missing "no npm here: Debian's npm"
+command -v rsvg-convert >/dev/null || missing "no rsvg-convert here: Debian's librsvg2-bin"
 chromium=${FISTWAY_CHROMIUM:-$(command -v chromium || true)}
-[ -n "$chromium" ] || skip "no chromium here (./dev test installs it)"
+[ -n "$chromium" ] || missing "no chromium here: Debian's chromium"
 export FISTWAY_CHROMIUM=$chromium
 
-if [ ! -f "$src/web/node_modules/playwright-core/package.json" ]; then
-  (cd "$src/web" && npm install --no-package-lock --no-audit --no-fund --loglevel=error >&2) ||
-    skip "playwright-core could not be installed from npm"
-fi
-
-# Built once and kept in build/web; later runs rebuild only what changed.
+# Built once and kept in build/web; later runs rebuild only what changed. The build installs
+# the npm tools (workbox-build, playwright-core, lighthouse) from the lock file with npm ci.
 mkdir -p "$out"
 exec 9>"$out/.lock"
 flock 9

@@ -4,6 +4,8 @@
 
 #include <emscripten/emscripten.h>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/Log.h"
 
 namespace {
@@ -49,6 +51,39 @@ EM_JS(int, fw_storage_set_aside, (const char* key, char* out, int size), {
   } catch (e) {
   }
   return 0;
+});
+
+// Reads what it can of the keys named in `keys` (a JSON list) from the text under `key`, then
+// removes it: for a text that can be neither read by the game nor copied aside (the browser's
+// storage is full). The values go to `out` as a JSON object; 1 when removed, 0 when not.
+EM_JS(int, fw_storage_clear, (const char* key, const char* keys, char* out, int size), {
+  try {
+    var k = UTF8ToString(key);
+    var v = window.localStorage.getItem(k);
+    var kept = {};
+    if (v !== null) {
+      var whole = null;
+      try { whole = JSON.parse(v); } catch (e) {}
+      JSON.parse(UTF8ToString(keys)).forEach(function (name) {
+        var n = whole && typeof whole === 'object' ? whole[name] : undefined;
+        if (n === undefined) {
+          // A torn text: the first "NAME": number in it.
+          var at = v.indexOf('"' + name + '"');
+          if (at >= 0) {
+            var rest = v.substr(at + name.length + 2, 40).trimStart();
+            var m = rest[0] === ':' ? /^-?[0-9]{1,10}/.exec(rest.substr(1).trimStart()) : null;
+            if (m) n = +m[0];
+          }
+        }
+        if (Number.isInteger(n) && n >= -2147483648 && n <= 2147483647) kept[name] = n;
+      });
+    }
+    window.localStorage.removeItem(k);
+    stringToUTF8(JSON.stringify(kept), out, size);
+    return 1;
+  } catch (e) {
+    return 0;
+  }
 });
 
 // 1 when stored; 0 when the browser refused (storage blocked or full).
@@ -103,6 +138,23 @@ class LocalStorageBacking final : public PrefsBacking {
     if (fw_storage_set_aside(key_.c_str(), name, int(sizeof name))) return std::string(name);
     why = "the browser refused to keep a copy of " + key_;
     return std::nullopt;
+  }
+
+  std::optional<PrefsValues> Clear(const std::set<std::string, std::less<>>& keys,
+                                   std::string& why) override {
+    nlohmann::json names = nlohmann::json::array();
+    for (auto& k : keys) names.push_back(k);
+    std::string out(4096, '\0');
+    if (!fw_storage_clear(key_.c_str(), names.dump().c_str(), out.data(), int(out.size()))) {
+      why = "the browser refused to clear " + key_;
+      return std::nullopt;
+    }
+    PrefsValues kept;
+    nlohmann::json j = nlohmann::json::parse(out.c_str(), nullptr, false);
+    if (j.is_object())
+      for (auto& [k, v] : j.items())
+        if (v.is_number_integer()) kept[k] = v.get<int>();
+    return kept;
   }
 
   std::string Where() const override { return "local storage '" + key_ + "'"; }

@@ -2,6 +2,8 @@
 // step jumps over several, and never while its player is disabled.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/core/Log.h"
 #include "tests/engine/anim/AnimKit.h"
 
@@ -46,6 +48,9 @@ struct StepCase {
   float step;
   long long attackFrame, offFrame;
 };
+void PrintTo(const StepCase& c, std::ostream* os) {
+  *os << "step " << c.step << " s, events at frames " << c.attackFrame << " and " << c.offFrame;
+}
 
 class EventTiming : public ::testing::TestWithParam<StepCase> {};
 
@@ -63,7 +68,10 @@ TEST_P(EventTiming, EachEventFiresExactlyOnceInTheFrameThatPassesIt) {
 
 INSTANTIATE_TEST_SUITE_P(FrameSteps, EventTiming,
                          ::testing::Values(StepCase{1.0f / 60, 7, 18}, StepCase{1.0f / 30, 4, 9},
-                                           StepCase{0.25f, 1, 2}, StepCase{0.2f, 1, 2}));
+                                           StepCase{0.25f, 1, 2}, StepCase{0.2f, 1, 2}),
+                         [](const auto& info) {
+                           return "Step" + std::to_string(std::lround(info.param.step * 1000)) + "ms";
+                         });
 
 TEST(ClipEvents, BothEventsOfOneLongFrameFireInTimeOrder) {
   AnimScene s;

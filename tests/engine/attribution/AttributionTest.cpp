@@ -9,6 +9,7 @@
 
 #include "engine/attribution/Attribution.h"
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
 
 namespace fw::attribution {
 namespace {
@@ -37,6 +38,7 @@ TEST(AttributionKey, AWellFormedKeyIs32CapitalLettersOrDigits) {
 }
 
 struct AttributionRecordTest : ::testing::Test {
+  World world;
   fs::path dir = fs::temp_directory_path() /
                  ("fistway-attribution-" +
                   std::string(::testing::UnitTest::GetInstance()->current_test_info()->name())) /
@@ -46,7 +48,6 @@ struct AttributionRecordTest : ::testing::Test {
     Log::SetQuiet(true);
   }
   void TearDown() override {
-    Attribution::SetRecordFolder("");
     fs::remove_all(dir.parent_path());
     Log::SetQuiet(false);
   }
@@ -61,9 +62,9 @@ struct AttributionRecordTest : ::testing::Test {
 TEST_F(AttributionRecordTest, EachConnectAppendsOneLineWithTheKeyMasked) {
   const std::string key = "RECORDKEY00000000000000000000A1B";
   LogCapture log;
-  Attribution::SetRecordFolder(dir.string());
-  Attribution& a = Attribution::SharedInstance(key);
-  EXPECT_EQ(&a, &Attribution::SharedInstance(key));
+  Attribution::SetRecordFolder(world, dir.string());
+  Attribution& a = Attribution::SharedInstance(world, key);
+  EXPECT_EQ(&a, &Attribution::SharedInstance(world, key));
   int before = a.connectCount();
   a.Connect();
   a.Connect();
@@ -78,7 +79,7 @@ TEST_F(AttributionRecordTest, EachConnectAppendsOneLineWithTheKeyMasked) {
   for (auto& l : log.texts()) EXPECT_EQ(l.find(key), std::string::npos) << l;
 
   // A later run appends to what is there and never rewrites it.
-  Attribution::SetRecordFolder(dir.string());
+  Attribution::SetRecordFolder(world, dir.string());
   a.Connect();
   auto again = Lines();
   ASSERT_EQ(again.size(), 3u);
@@ -88,8 +89,8 @@ TEST_F(AttributionRecordTest, EachConnectAppendsOneLineWithTheKeyMasked) {
 TEST_F(AttributionRecordTest, AMalformedKeyIsReportedMaskedAndConnectsStillRecord) {
   const std::string key = "not-a-key-but-a-secret";
   LogCapture log;
-  Attribution::SetRecordFolder(dir.string());
-  Attribution::SharedInstance(key).Connect();
+  Attribution::SetRecordFolder(world, dir.string());
+  Attribution::SharedInstance(world, key).Connect();
   ASSERT_EQ(log.warnings().size(), 1u);
   EXPECT_NE(log.warnings()[0].find(Attribution::MaskKey(key)), std::string::npos);
   for (auto& l : log.texts()) EXPECT_EQ(l.find("secret"), std::string::npos) << l;
@@ -97,8 +98,24 @@ TEST_F(AttributionRecordTest, AMalformedKeyIsReportedMaskedAndConnectsStillRecor
 }
 
 TEST_F(AttributionRecordTest, WithoutARecordFolderNothingIsWritten) {
-  Attribution::SharedInstance("NOFOLDER000000000000000000000000").Connect();
+  Attribution::SharedInstance(world, "NOFOLDER000000000000000000000000").Connect();
   EXPECT_FALSE(fs::exists(dir));
+}
+
+TEST(AttributionWorlds, TwoWorldsKeepTheirOwnInstancesAndRecordFolders) {
+  const std::string key = "TWOWORLDS0000000000000000000000A";
+  World first, second;
+  Attribution::SetRecordFolder(first, "first-folder");
+  Attribution& a = Attribution::SharedInstance(first, key);
+  Attribution& b = Attribution::SharedInstance(second, key);
+  EXPECT_NE(&a, &b);
+  Log::SetQuiet(true);
+  Attribution::SetRecordFolder(first, "");
+  a.Connect();
+  Log::SetQuiet(false);
+  EXPECT_EQ(a.connectCount(), 1);
+  EXPECT_EQ(b.connectCount(), 0);
+  EXPECT_EQ(Attribution::RecordFolder(second), "") << "the other world's folder is its own";
 }
 
 }  // namespace

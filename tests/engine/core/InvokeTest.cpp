@@ -42,6 +42,19 @@ TEST_F(InvokeTest, CallsRunOnScaledTime) {
   EXPECT_EQ(world.time.unscaledDeltaTime, 1.0f / 60);
 }
 
+// Once a slow motion has put game time behind real time, a call's delay still counts from the
+// game time it was asked at.
+TEST_F(InvokeTest, ADelayCountsFromTheGameTimeOfTheCallAfterASlowMotion) {
+  world.time.timeScale = 0.25f;
+  Run(2.0f);  // half a second of game time
+  world.time.timeScale = 1;
+  probe.Invoke("Tick", 0.5f);
+  Run(0.45f);
+  EXPECT_EQ(probe.ticks, 0);
+  Run(0.1f);
+  EXPECT_EQ(probe.ticks, 1) << "due half a second of game time after it was asked";
+}
+
 TEST_F(InvokeTest, CallsDieWithTheirComponent) {
   probe.Invoke("Tick", 0.1f);
   Ref<Probe> r(&probe);

@@ -102,5 +102,37 @@ TEST(TransformTest, TranslateAndRotateInLocalSpace) {
   ExpectNear(o.transform().forward(), {0, 0, 1});
 }
 
+// Turns about different axes do not commute, so a parent's turn must apply after its child's:
+// a body tipped forward inside a room turned a quarter to the right faces where the room says.
+TEST(TransformTest, AParentsTurnAppliesAfterItsChildsAboutEveryAxis) {
+  World world;
+  auto& room = world.CreateObject("room");
+  auto& parent = world.CreateObject("parent", &room.transform());
+  auto& child = world.CreateObject("child", &parent.transform());
+  auto& hand = world.CreateObject("hand", &child.transform());
+  Quat roomTurn = math::Euler(0, 0, 30), parentTurn = math::Euler(0, 90, 0),
+       childTurn = math::Euler(60, 0, 0);
+  room.transform().SetLocalRotation(roomTurn);
+  parent.transform().SetLocalRotation(parentTurn);
+  child.transform().SetLocalRotation(childTurn);
+  hand.transform().SetLocalPosition({0, 0, 1});
+  auto world_of = [&](Vec3 v) { return roomTurn * (parentTurn * (childTurn * v)); };
+  const Transform& t = child.transform();
+  ExpectNear(t.forward(), world_of({0, 0, 1}));
+  ExpectNear(t.up(), world_of({0, 1, 0}));
+  ExpectNear(t.right(), world_of({1, 0, 0}));
+  // The turn and the matrix agree.
+  ExpectNear(t.rotation() * Vec3(0, 0, 1), Vec3(t.localToWorldMatrix() * Vec4(0, 0, 1, 0)));
+  ExpectNear(hand.transform().position(), world_of({0, 0, 1}));
+  ExpectNear(t.TransformDirection({0, 1, 0}), world_of({0, 1, 0}));
+  ExpectNear(t.InverseTransformDirection(world_of({1, 0, 0})), {1, 0, 0});
+
+  // Setting the world turn under turned parents reads back as set.
+  Quat wanted = math::Euler(-20, 45, 10);
+  child.transform().SetRotation(wanted);
+  ExpectNear(t.forward(), wanted * Vec3(0, 0, 1));
+  ExpectNear(t.up(), wanted * Vec3(0, 1, 0));
+}
+
 }  // namespace
 }  // namespace fw

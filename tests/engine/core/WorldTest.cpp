@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
+#include "engine/core/System.h"
 #include "tests/engine/core/Probe.h"
 
 namespace fw::test {
@@ -31,6 +32,23 @@ TEST_F(WorldTest, AFrameRunsPhysicsStepsThenStartsThenFrames) {
   Journal().clear();
   world.Frame(1.0f / 60);
   EXPECT_EQ(Journal(), (Strings{"a.step", "a.frame"}));
+}
+
+// A call due in a frame runs once every component has had that frame: what the handlers set
+// this frame is what the call sees.
+TEST_F(WorldTest, CallsDueInAFrameRunAfterEveryFrameHandlerOfIt) {
+  world.time.fixedDeltaTime = 1.0f / 60;
+  auto& a = world.CreateObject("a").AddComponent<Probe>();
+  a.label = "a";
+  world.CreateObject("b").AddComponent<Probe>().label = "b";
+  world.Frame(1.0f / 60);
+  a.Invoke("Tick", 0.05f);
+  for (int i = 0; i < 10 && a.ticks == 0; ++i) {
+    Journal().clear();
+    world.Frame(1.0f / 60);
+  }
+  ASSERT_EQ(a.ticks, 1);
+  EXPECT_EQ(Journal(), (Strings{"a.step", "b.step", "a.frame", "b.frame", "a.tick"}));
 }
 
 TEST_F(WorldTest, HandlersRunInCreationOrderAndNewcomersWaitForTheNextFrame) {
@@ -208,6 +226,27 @@ TEST_F(WorldTest, PhysicsStepsFollowScaledTimeUpToTheCap) {
   }
 }
 
+TEST_F(WorldTest, AShrinkingPhysicsStepOwesAtMostOneStepOfTheTimeLeftOver) {
+  // Slow motion setting in: the time left over from the long steps is not paid in short ones.
+  struct Counter : Component {
+    int steps = 0;
+    void OnPhysicsStep() override { ++steps; }
+  };
+  auto& c = world.CreateObject("c").AddComponent<Counter>();
+  world.Frame(0.0f);  // start
+  world.time.fixedDeltaTime = 0.02f;
+  world.Frame(0.035f);  // one step, 0.015 s left over
+  EXPECT_EQ(c.steps, 1);
+  c.steps = 0;
+  world.time.timeScale = 0.1f;
+  world.time.fixedDeltaTime = 0.002f;
+  world.Frame(1.0f / 60);
+  EXPECT_EQ(c.steps, 1) << "one step owed, not the leftover's seven";
+  c.steps = 0;
+  for (int i = 0; i < 12; ++i) world.Frame(1.0f / 60);
+  EXPECT_EQ(c.steps, 10) << "then the slowed time, step by step";
+}
+
 TEST_F(WorldTest, PauseTellsComponentsAndHoldsGameTime) {
   struct Pausable : Component {
     std::vector<bool> seen;
@@ -334,6 +373,22 @@ TEST(WorldFindComponents, ManyComingAndGoingLeaveTheListsRight) {
     w.Frame(1.0f / 60);  // the destruction, and the lists' compaction, at the frame's end
     ASSERT_EQ(w.FindComponents<Crate>(), kept) << "after round " << round;
   }
+}
+
+TEST(RefDeathTest, ReachingThroughAnEmptyRefStopsDebugAndSanitizerBuilds) {
+#ifdef NDEBUG
+  GTEST_SKIP() << "release builds do not check";
+#else
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  Ref<GameObject> never;
+  EXPECT_DEATH((void)never->name, "empty Ref");
+  World w;
+  GameObject& o = w.CreateObject("gone");
+  Ref<GameObject> gone(&o);
+  w.DestroyImmediate(o);
+  EXPECT_DEATH((void)(*gone).name, "empty Ref");
+  EXPECT_EQ(gone.get(), nullptr) << "get() still reads empty without stopping";
+#endif
 }
 
 }  // namespace

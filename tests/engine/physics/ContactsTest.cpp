@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "engine/physics/RagdollJoint.h"
 #include "tests/engine/physics/PhysicsScene.h"
@@ -17,6 +19,7 @@ TEST(Contacts, BeginFiresOnceAndStayEveryStepWhileTouchingThenEnd) {
   GameObject& crate = s.Box("Crate", {0, 0.49f, 0}, {1, 1, 1}, 1);
   auto& crateLog = crate.AddComponent<HandlerLog>();
   auto& floorLog = floor.AddComponent<HandlerLog>();
+  s.Start();
   s.Step(10);
   EXPECT_EQ(crateLog.Count("ContactBegin", "Floor"), 1);
   EXPECT_EQ(crateLog.Count("ContactStay", "Floor"), 9);
@@ -202,6 +205,44 @@ TEST(Contacts, DestroyingABodyEndsItsPairsForTheOtherParty) {
   EXPECT_EQ(floorLog.Count("ContactEnd"), 1);
 }
 
+/// Notes its start and its contacts in one list, in the order they came.
+struct StartAndContacts final : Component {
+  std::vector<std::string> heard;
+  void OnStart() override { heard.push_back("start"); }
+  void OnContactBegin(const Contact&) override { heard.push_back("begin"); }
+  void OnContactStay(const Contact&) override { heard.push_back("stay"); }
+  void OnContactEnd(const Contact&) override { heard.push_back("end"); }
+};
+
+TEST(Contacts, AComponentHearsNothingBeforeItsStartAndTheBeginItMissedComesAtTheNextStep) {
+  using Heard = std::vector<std::string>;
+  struct Case {
+    const char* what;
+    bool startFirst;  // a frame without a physics step lets it start before the first contact
+    int steps;
+    Heard heard;
+  };
+  for (const Case& c :
+       {Case{"started before the first step", true, 3, {"start", "begin", "stay", "stay"}},
+        // The pair begins in the first step of the frame, before the frame's start phase.
+        Case{"added just before the first step", false, 3, {"start", "begin", "stay"}},
+        Case{"a pair that ends before it was heard", false, 1, {"start"}}}) {
+    SCOPED_TRACE(c.what);
+    PhysicsScene s;
+    s.Floor();
+    GameObject& crate = s.Box("Crate", {0, 0.49f, 0}, {1, 1, 1}, 1);
+    auto& log = crate.AddComponent<StartAndContacts>();
+    if (c.startFirst) s.Start();
+    s.Step(c.steps);
+    EXPECT_EQ(log.heard, c.heard);
+    log.heard.clear();
+    crate.transform().SetPosition({0, 5, 0});
+    s.Step(2);
+    bool heardBegin = c.heard.size() > 1;
+    EXPECT_EQ(log.heard, heardBegin ? Heard{"end"} : Heard{}) << "an end only after a begin";
+  }
+}
+
 struct Thrower final : Component {
   int calls = 0;
   void OnContactStay(const Contact&) override {
@@ -216,6 +257,7 @@ TEST(Contacts, AThrowingHandlerEndsOnlyItsOwnCall) {
   auto& t = floor.AddComponent<Thrower>();
   auto& log = floor.AddComponent<HandlerLog>();
   s.Box("Crate", {0, 0.49f, 0}, {1, 1, 1}, 1);
+  s.Start();
   s.Step(4);
   EXPECT_EQ(t.calls, 3);
   EXPECT_EQ(log.Count("ContactStay"), 3);  // the next component still heard of it

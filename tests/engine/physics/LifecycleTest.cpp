@@ -43,6 +43,7 @@ TEST(Lifecycle, DeactivatingAnObjectEndsItsPairsAndReactivatingBringsItBack) {
   volume.GetComponent<BoxCollider>()->SetTrigger(true);
   auto& log = volume.AddComponent<HandlerLog>();
   GameObject& crate = s.Box("Crate", {0, 0.5f, 0}, {1, 1, 1}, 1);
+  s.Start();
   s.Step(3);
   ASSERT_EQ(log.Count("TriggerEnter", "Crate"), 1);
   crate.SetActive(false);
@@ -74,6 +75,7 @@ TEST(Lifecycle, ANewLevelMayBeginFromInsideAContactHandler) {
   s.Box("B", {3, 0.49f, 0}, {1, 1, 1}, 1);
   GameObject& kept = s.Box("Kept", {0, 0, 9}, {1, 1, 1});
   s.world.KeepAcrossScenes(kept);
+  s.Start();
   s.Step();
   EXPECT_EQ(begins, 1);  // the second pair died with the old level
   EXPECT_EQ(s.world.Find("A"), nullptr);

@@ -87,6 +87,7 @@ TEST(Pairs, AListenerAddedLaterHearsTheOverlapAndOneRemovedLeavesNoPair) {
   ASSERT_FALSE(Paired(s, trigger, solid));
 
   auto& log = volume.AddComponent<HandlerLog>();
+  s.Start();
   s.Step();
   EXPECT_TRUE(Paired(s, trigger, solid));
   s.Step();
@@ -377,6 +378,70 @@ TEST(Ragdoll, AFrozenBoneKeepsItsContactsAndTriggers) {
   EXPECT_GT(zoneLog.Count("TriggerEnter"), 0);
   EXPECT_GT(zoneLog.Count("TriggerStay"), 0);
   EXPECT_TRUE(AllFrozen(s, bodies));
+}
+
+TEST(Ragdoll, AThrownRagdollFreezesWithinTwoSecondsOfLandingAndNeverInTheAir) {
+  struct Case {
+    const char* how;
+    Vec3 at, velocity;
+  };
+  const Case cases[] = {
+      {"thrown up and away", {0, 0.2f, 0}, {0, 5, 4}},
+      {"dropped from high up", {0, 4, 0}, {0, 0, 0}},
+      {"knocked down where it stands", {0, 0.2f, 0}, {0, 0, 1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    PhysicsScene s;
+    s.Floor();
+    std::vector<Rigidbody*> bodies = Humanoid(s, c.at);
+    s.physics.RestTogether(bodies);
+    s.Step();
+    for (Rigidbody* b : bodies) b->SetVelocity(c.velocity);
+    // Down: the pelvis lies on the floor (its legs reach the floor from the start).
+    Rigidbody& pelvis = *bodies[0];
+    auto lowest = [](const Rigidbody& b) {
+      return b.gameObject().GetComponent<Collider>()->bounds().Min().y;
+    };
+    int step = 0, landedAt = -1, frozenAt = -1;
+    const int limit = int(6.0f / PhysicsScene::kStep);
+    for (; step < limit && frozenAt < 0; ++step) {
+      s.Step();
+      if (landedAt < 0 && lowest(pelvis) < 0.15f) landedAt = step;
+      if (AllFrozen(s, bodies)) frozenAt = step;
+      if (landedAt < 0) {
+        EXPECT_TRUE(NoneFrozen(s, bodies)) << "frozen in the air at step " << step;
+      }
+    }
+    ASSERT_GE(landedAt, 0);
+    ASSERT_GE(frozenAt, 0) << "never came to rest";
+    EXPECT_LE((frozenAt - landedAt) * PhysicsScene::kStep, 2.0f);
+    for (Rigidbody* b : bodies) EXPECT_TRUE(b->IsSleeping()) << b->gameObject().name;
+  }
+}
+
+TEST(Ragdoll, BodiesOfOneRestGroupPassThroughEachOtherAndOthersDoNot) {
+  // Two loose boxes (no joint between them), the upper one dropped onto the lower.
+  for (bool oneGroup : {false, true}) {
+    SCOPED_TRACE(oneGroup ? "one rest group" : "groups of their own");
+    PhysicsScene s;
+    s.Floor();
+    GameObject& lower = s.Box("Lower", {0, 0.25f, 0}, {1, 0.5f, 1}, 1);
+    GameObject& upper = s.Box("Upper", {0, 1.5f, 0}, {0.6f, 0.5f, 0.6f}, 1);
+    auto* a = lower.GetComponent<Rigidbody>();
+    auto* b = upper.GetComponent<Rigidbody>();
+    if (oneGroup) {
+      s.physics.RestTogether({a, b});
+    } else {
+      s.physics.RestTogether({a});
+      s.physics.RestTogether({b});
+    }
+    s.Step(int(1.5f / PhysicsScene::kStep));
+    if (oneGroup)
+      EXPECT_LT(upper.transform().position().y, 0.5f) << "it fell through to the floor";
+    else
+      EXPECT_GT(upper.transform().position().y, 0.6f) << "it lies on the lower box";
+  }
 }
 
 TEST(Rigidbody, ABodyFallenFarBelowTheLevelLeavesTheSimulationUntilMovedBack) {

@@ -33,6 +33,9 @@ struct PhysicsScene {
   void Step(int steps = 1) {
     for (int i = 0; i < steps; ++i) world.Frame(kStep);
   }
+  /// Runs a frame without a physics step: the components added since the last frame start, so
+  /// they hear the contacts of the first step (a component hears none before its start).
+  void Start() { world.Frame(0); }
 
   /// A box: static when mass is 0, else a dynamic body of that mass.
   GameObject& Box(std::string name, Vec3 position, Vec3 size, float mass = 0,

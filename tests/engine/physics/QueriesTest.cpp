@@ -1,5 +1,8 @@
 // Ray tests and sphere overlaps: layer masks, lengths, triggers, compound bodies, stable order.
+#include <btBulletDynamicsCommon.h>
 #include <gtest/gtest.h>
+
+#include <random>
 
 #include "engine/physics/Physics.h"
 #include "tests/engine/physics/PhysicsScene.h"
@@ -16,6 +19,8 @@ struct RayCase {
   bool hitsTriggers;
   const char* expected;  // object hit, or "" for none
 };
+
+void PrintTo(const RayCase& c, std::ostream* os) { *os << c.name; }
 
 class RaycastTable : public testing::TestWithParam<RayCase> {};
 
@@ -93,6 +98,78 @@ TEST(Raycast, AZeroDirectionOrAnEmptyWorldHitsNothing) {
   s.Box("Wall", {0, 0, 5}, {4, 4, 1});
   EXPECT_FALSE(s.physics.Raycast({0, 0, 0}, {0, 0, 0}, hit));
   EXPECT_TRUE(Physics::Raycast(s.world, {0, 0, 0}, {0, 0, 1}));  // the world's own system
+}
+
+/// Bullet's own closest-hit ray test over every object the layer built, for comparison.
+struct EveryObjectRay final : btCollisionWorld::RayResultCallback {
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+    return o && o->getUserPointer();
+  }
+  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool) override {
+    if (r.m_hitFraction >= m_closestHitFraction) return m_closestHitFraction;
+    m_closestHitFraction = r.m_hitFraction;
+    m_collisionObject = r.m_collisionObject;
+    return r.m_hitFraction;
+  }
+};
+
+TEST(Raycast, MeetsWhatBulletsOwnWalkOfEveryObjectMeets) {
+  // A crowd of boxes, spheres and capsules, static, moving and parts of compound bodies, some
+  // overlapping; rays from inside and outside it, long and short. The query skips boxes of the
+  // broadphase beyond its closest hit: the hit must be the one Bullet's full walk finds, to the
+  // bit.
+  PhysicsScene s;
+  s.physics.queriesHitTriggers = true;
+  s.Floor();
+  std::mt19937 random(7);
+  auto in = [&](float lo, float hi) {
+    return std::uniform_real_distribution<float>(lo, hi)(random);
+  };
+  for (int i = 0; i < 150; ++i) {
+    Vec3 at{in(-15, 15), in(0, 6), in(-15, 15)};
+    float mass = i % 3 == 0 ? 0.0f : 1.0f;
+    GameObject* o = nullptr;
+    switch (i % 4) {
+      case 0:
+        o = &s.Box("Box", at, {in(0.1f, 2), in(0.1f, 2), in(0.1f, 2)}, mass);
+        break;
+      case 1:
+        o = &s.Sphere("Ball", at, in(0.1f, 1), mass);
+        break;
+      case 2:
+        o = &s.Capsule("Capsule", at, in(0.1f, 0.5f), in(1, 2), mass);
+        break;
+      default: {
+        o = &s.Box("Body", at, {0.5f, 0.5f, 0.5f}, 1);
+        GameObject& part = s.Box("Part", at, {0.3f, 1, 0.3f}, 0, &o->transform());
+        part.transform().SetLocalPosition({0.6f, 0, 0});
+      }
+    }
+    o->transform().SetRotation(math::Euler(in(0, 360), in(0, 360), in(0, 360)));
+  }
+  s.Step(20);  // some fall and tumble, some come to rest
+  btDiscreteDynamicsWorld& bullet = s.physics.bulletWorld();
+  int hits = 0;
+  for (int i = 0; i < 2000; ++i) {
+    Vec3 origin{in(-25, 25), in(-1, 10), in(-25, 25)};
+    Vec3 direction{in(-1, 1), in(-1, 1), in(-1, 1)};
+    if (glm::length(direction) < 0.01f) continue;
+    float reach = i % 2 ? kMaxRayLength : in(0.5f, 40);
+    RaycastHit hit;
+    bool met = s.physics.Raycast(origin, direction, hit, reach);
+    Vec3 dir = direction / glm::length(direction);
+    EveryObjectRay expected;
+    bullet.rayTest(
+        btVector3(origin.x, origin.y, origin.z),
+        btVector3(origin.x + dir.x * reach, origin.y + dir.y * reach, origin.z + dir.z * reach),
+        expected);
+    ASSERT_EQ(met, expected.hasHit()) << "ray " << i;
+    if (!met) continue;
+    ++hits;
+    ASSERT_EQ(hit.distance, expected.m_closestHitFraction * reach) << "ray " << i;
+  }
+  EXPECT_GT(hits, 300);  // the crowd is met often enough for the comparison to mean something
 }
 
 TEST(OverlapSphere, ReturnsTouchingCollidersInCreationOrderWhateverTheirPlace) {

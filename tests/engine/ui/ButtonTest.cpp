@@ -105,6 +105,28 @@ TEST(Button, BrokenBindingsAreReportedWhenTheButtonStartsAndSkippedWhenClicked) 
   EXPECT_EQ(log.warnings().size(), 3u);
 }
 
+// One press, one click: a press that began while the button could not act clicks nothing when
+// it ends, even right after a click that did.
+TEST(Button, ClicksOncePerPressAndNeverForAPressBegunWhileItCouldNotAct) {
+  UiTestScene s;
+  GameObject& o = s.ImageAt("Next", {0, 0}, {100, 100});
+  auto& button = o.AddComponent<Button>();
+  int clicks = 0;
+  button.onClick.AddListener([&] { ++clicks; });
+  s.world.Frame(1 / 60.0f);
+  s.Down(0, {50, 50});
+  s.Up(0, {50, 50});
+  EXPECT_EQ(clicks, 1);
+  button.interactable = false;
+  s.Down(0, {50, 50});
+  button.interactable = true;
+  s.Up(0, {50, 50});
+  EXPECT_EQ(clicks, 1) << "the press began on a button that could not act";
+  s.Down(1, {50, 50});
+  s.Up(1, {50, 50});
+  EXPECT_EQ(clicks, 2);
+}
+
 TEST(Button, ShowsPressedAndDisabledColoursOnItsGraphic) {
   UiTestScene s;
   GameObject& o = s.ImageAt("Super", {0, 0}, {100, 100});

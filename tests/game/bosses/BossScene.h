@@ -25,7 +25,7 @@ namespace fw::game {
 struct BossProbe {
   static bool Go(const UsuallyBoss& b) { return b.go; }
   static bool Rag(const UsuallyBoss& b) { return b.rag; }
-  static GameObject* Marker(const UsuallyBoss& b) { return b.warningObj.get(); }
+  static GameObject* Marker(const UsuallyBoss& b) { return b.marker.shown(); }
 };
 struct ChickenProbe {
   static bool Rising(const Chicken& c) { return c.attack1; }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/MeshRenderer.h"
+#include "game/player/SuperPunch.h"
 #include "game/bosses/BossScene.h"
 
 namespace fw::game::test {
@@ -134,6 +135,29 @@ TEST(Chicken, IsNoMemberOfItsGroup) {
   EXPECT_TRUE(og.allEnemyIsDead) << "released with the chicken still alive";
   EXPECT_FALSE(chicken.death);
   EXPECT_EQ(play.HeldGroups(), 0);
+}
+
+TEST(Chicken, APunchedChickenNeverChargesTheSuperPunchMeterWhileAnEnemyDoes) {
+  BossScene s;
+  GamePlay& play = s.BuildRun();
+  auto& meter = s.superPunch.AddComponent<SuperPunch>();
+  meter.settingsProject = MakeSettings({{"deathForSuperPunch", 10}});
+  Chicken& c = s.SpawnChicken({0, 0, 1.5f});
+  UsuallyEnemy& man = *s.Copy("templates/enemies/UsuallyEnemy", {4, 0, 8}).GetComponent<UsuallyEnemy>();
+  s.Frames(2);
+  s.superPunch.SetActive(true);  // the meter hides itself until play begins
+  Vec3 eye = s.cam.transform().position();
+  s.cam.transform().SetRotation(
+      math::LookRotation(c.transform().position() + Vec3(0, 0.15f, 0) - eye));
+  play.Attack();
+  ASSERT_TRUE(c.death) << "the punch landed on the chicken";
+  s.Seconds(1);
+  EXPECT_FLOAT_EQ(meter.currentDeath, 0) << "a chicken is no enemy for the meter";
+  EXPECT_EQ(s.totals().knockedOut("Chicken"), 1);
+
+  man.death = true;
+  s.Frames(2);
+  EXPECT_FLOAT_EQ(meter.currentDeath, 1) << "the meter counts an enemy";
 }
 
 }  // namespace

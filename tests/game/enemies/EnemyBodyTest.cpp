@@ -4,6 +4,7 @@
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/physics/RagdollJoint.h"
+#include "game/enemies/CupEnemy.h"
 #include "game/enemies/EnemyScene.h"
 
 namespace fw::game::test {
@@ -198,6 +199,78 @@ TEST(EnemyBody, ADeadBodyStopsAtAWall) {
   s.Seconds(1.0);
   EXPECT_LT(e.rb->position().z, 9.0f) << "it never passes the wall";
   EXPECT_LT(e.rb->velocity().z, 1.0f) << "stopped where it hit";
+}
+
+/// Knocks `e` out for good and throws it with `velocity`, as a punch or the super punch does.
+void KnockOutAndThrow(EnemyBody& e, const Vec3& velocity) {
+  e.KnockOutForGood();
+  e.rb->AddForce(velocity, ForceMode::VelocityChange);
+  e.RigidbodyIsKinematicOff();
+}
+
+/// The lowest point of a body's collider above the floor (whose top is at 0).
+float Lowest(const Rigidbody& body) {
+  const Collider* c = body.gameObject().GetComponent<Collider>();
+  return c ? c->bounds().Min().y : 0;
+}
+
+/// Whether every bone of the enemy lies frozen at rest. (The main body's collider, shrunk at the
+/// knock-out, shows nothing: it may roll on alone.)
+bool AtRest(const EnemyScene& s, const EnemyBody& e) {
+  for (size_t i = 1; i < e.GetRigidbodies.size(); ++i)
+    if (e.GetRigidbodies[i] && !s.physics.frozen(*e.GetRigidbodies[i])) return false;
+  return true;
+}
+
+TEST(EnemyBody, EveryBodyLayoutLandsComesToRestWithinTwoSecondsAndLiesFlat) {
+  // Each kind's shipped template, thrown as the blows throw bodies: it lands, lies still
+  // (frozen) within two seconds of landing, with every limb on the floor and nothing left
+  // standing or held up in the air.
+  struct Throw {
+    const char* how;
+    Vec3 velocity;
+  };
+  const Throw throws[] = {
+      {"a punch straight ahead", {0, 3, 8}},
+      {"a punch to the side", {8, 3, 0}},
+      {"a super punch's throw", {0, 5, 10}},
+      {"knocked down where it stands", {0, 0, 0}},
+  };
+  const char* kinds[] = {"UsuallyEnemy", "DoubleEnemy", "CupEnemy"};
+  constexpr float kOnTheFloor = 0.06f;  // m: a limb's lowest point at most this high
+  for (const char* kind : kinds)
+    for (const Throw& t : throws) {
+      SCOPED_TRACE(std::string(kind) + ", " + t.how);
+      EnemyScene s;
+      s.BuildRun();
+      EnemyBody* e = nullptr;
+      if (std::string(kind) == "DoubleEnemy")
+        e = &s.Spawn<DoubleEnemy>({0, 0, 3});
+      else if (std::string(kind) == "CupEnemy")
+        e = &s.Spawn<CupEnemy>({0, 0, 3});
+      else
+        e = &s.Spawn<UsuallyEnemy>({0, 0, 3});
+      s.Frames(2);
+      KnockOutAndThrow(*e, t.velocity);
+      // Landed: the pelvis (the ragdoll's root) is down on the floor.
+      Rigidbody& pelvis = *e->GetRigidbodies.at(1);
+      double blow = s.world.time.time;
+      double landed = s.RunUntil([&] { return Lowest(pelvis) < 0.1f; }, 5);
+      double rested = s.RunUntil([&] { return AtRest(s, *e); }, 5) - landed;
+      EXPECT_TRUE(AtRest(s, *e)) << "still moving " << rested << " s after landing";
+      EXPECT_LE(rested, 2.0) << "landed " << landed - blow << " s after the blow";
+      // Lying flat: the limbs (every bone but the pelvis, spine and head) reach the floor.
+      for (size_t i = 1; i < e->GetRigidbodies.size(); ++i) {
+        Rigidbody* b = e->GetRigidbodies[i].get();
+        if (!b) continue;
+        const std::string& name = b->gameObject().name;
+        if (name == "pelvis" || name == "spine" || name == "head") {
+          EXPECT_LT(Lowest(*b), 0.25f) << name << ": nothing is left standing";
+          continue;
+        }
+        EXPECT_LT(Lowest(*b), kOnTheFloor) << name << " is held up off the floor";
+      }
+    }
 }
 
 }  // namespace

@@ -28,8 +28,8 @@ namespace fw::game {
 /// Reaches the enemies' working state.
 struct EnemyBodyProbe {
   static bool Rag(const EnemyBody& e) { return e.rag; }
-  static bool CreateMsg(const EnemyBody& e) { return e.createMsg; }
-  static GameObject* Marker(const EnemyBody& e) { return e.warningObj.get(); }
+  static bool CreateMsg(const EnemyBody& e) { return e.marker.made(); }
+  static GameObject* Marker(const EnemyBody& e) { return e.marker.shown(); }
   static bool Go(const EnemyBody& e) { return e.go; }
   static BoxCollider* Box(const EnemyBody& e) { return e.MainBox(); }
   static int& CountDeath(DoubleEnemy& e) { return e.countDeath; }

@@ -142,23 +142,33 @@ TEST(Break, APlayerBrokenObjectBurstsAwayFromThePlayerEachTimeHeEntersIt) {
 }
 
 TEST(Break, WallObjectsDropForEnemyBodiesButNotForChickens) {
+  // The shipped kinds, each touching the picture with its main collider.
   struct Case {
-    const char* tag;
+    const char* what;  // a template, or none for a plain box tagged as the player
     bool drops;
   };
-  for (Case c : {Case{"UsuallyEnemy", true}, Case{"DoubleEnemy", true}, Case{"CupEnemy", true},
-                 Case{"UsuallyBoss", true}, Case{"ChickenBoss", false}, Case{"Chicken", false},
-                 Case{"Player", false}}) {
-    SCOPED_TRACE(c.tag);
+  for (Case c :
+       {Case{"templates/enemies/UsuallyEnemy", true}, Case{"templates/enemies/DoubleEnemy", true},
+        Case{"templates/enemies/CupEnemy", true}, Case{"templates/bosses/UsuallyBoss", true},
+        Case{"templates/bosses/ChickenBoss", false}, Case{"templates/bosses/Chicken", false},
+        Case{nullptr, false}}) {
+    SCOPED_TRACE(c.what ? c.what : "the player");
     HazardScene s;
     s.BuildRun();
     GameObject& picture = s.Place("templates/rooms/Picture", {0, 2, 5});
-    GameObject& body = s.world.CreateObject("body");
-    body.SetTag(c.tag);
-    auto& box = body.AddComponent<BoxCollider>();
+    GameObject* body = nullptr;
+    if (c.what) {
+      body = &s.Place(c.what, {6, 0, -6});
+    } else {
+      body = &s.world.CreateObject("body");
+      body->SetTag("Player");
+      body->AddComponent<BoxCollider>();
+    }
+    Collider* touching = body->GetComponent<Collider>();
+    ASSERT_TRUE(touching);
     s.Frames(1);
     float top = picture.transform().position().y;
-    picture.GetComponent<WallObjects>()->OnTriggerEnter(box);
+    picture.GetComponent<WallObjects>()->OnTriggerEnter(*touching);
     s.Seconds(0.6);
     EXPECT_EQ(picture.transform().position().y < top - 0.5f, c.drops);
     EXPECT_EQ(s.SetOff("WallObjects"), c.drops ? 1 : 0);

@@ -167,5 +167,42 @@ TEST(Door, ADoorLyingStillOnItsSideKnocksNobodyOut) {
   EXPECT_LT(e.transform().position().y, 0.2f) << "let through to the floor";
 }
 
+// What a touch of the door does to an enemy: a door that is a danger knocks him out; a harmless
+// one lets him through but stops him where he stands; a body already down flies on.
+TEST(Door, ATouchKnocksOutOnlyByADangerousDoorAndStopsALiveEnemy) {
+  struct Row {
+    const char* what;
+    bool dangerous;
+    bool down;
+    bool knockedOut;
+    bool stopped;
+  };
+  const Row rows[] = {
+      {"a dangerous door, a live enemy", true, false, true, true},
+      {"a settled door, a live enemy", false, false, false, true},
+      {"a settled door, a body already down", false, true, true, false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    BossScene s;
+    s.BuildRun();
+    Door& door = *s.Copy("templates/hazards/Door", {0, 0.8f, 8}, 0).GetComponent<Door>();
+    UsuallyEnemy& e =
+        *s.Copy("templates/enemies/UsuallyEnemy", {0, 0, 6}).GetComponent<UsuallyEnemy>();
+    s.Frames(2);
+    door.danger = row.dangerous;
+    e.death = row.down;
+    e.rb->SetKinematic(false);
+    e.rb->SetVelocity({0, 0, 2});
+    Contact contact;
+    contact.gameObject = &door.gameObject();
+    contact.collider = door.gameObject().GetComponent<Collider>();
+    contact.rigidbody = door.rb.get();
+    e.OnContactBegin(contact);
+    EXPECT_EQ(e.death, row.knockedOut);
+    EXPECT_EQ(glm::length(e.rb->velocity()) < 1e-4f, row.stopped) << glm::length(e.rb->velocity());
+  }
+}
+
 }  // namespace
 }  // namespace fw::game::test

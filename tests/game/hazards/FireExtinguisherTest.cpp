@@ -53,18 +53,22 @@ TEST(FireExtinguisher, ALooseLimbSetsItOffButAnUntaggedBodyWithoutAJointDoesNot)
     const char* tag;
     bool setsOff;
   };
+  // `tag` "cup": the shipped thrown cup.
   for (Case c : {Case{"the player", false, "Player", false}, Case{"a loose box", false, "", false},
-                 Case{"a limb", true, "", true}, Case{"a thrown cup", false, "CupByEnemy", true}}) {
+                 Case{"a limb", true, "", true}, Case{"a thrown cup", false, "cup", true}}) {
     SCOPED_TRACE(c.what);
     BlastRoom s;
     UsuallyEnemy& e = s.Enemy({2, 0, 6});
     e.timeAttack = 100;
-    s.Frames(2);
-    GameObject& other = c.limb ? e.leftArm->gameObject() : s.world.CreateObject("thing");
-    if (!c.limb) {
+    bool cup = std::string_view(c.tag) == "cup";
+    GameObject& other = c.limb ? e.leftArm->gameObject()
+                        : cup  ? s.Place("templates/enemies/Cup", {-3, 0, 8})
+                               : s.world.CreateObject("thing");
+    if (!c.limb && !cup) {
       other.SetTag(c.tag);
       other.AddComponent<BoxCollider>();
     }
+    s.Frames(2);
     Contact contact;
     contact.gameObject = &other;
     contact.collider = other.GetComponent<Collider>();

@@ -1,6 +1,7 @@
 // The fan and its switch: what starts it, how long it runs, what it catches and lifts.
 #include <gtest/gtest.h>
 
+#include "game/bosses/ChickenBoss.h"
 #include "game/hazards/ButtonVent.h"
 #include "game/hazards/HazardScene.h"
 #include "game/hazards/Vent.h"
@@ -91,10 +92,9 @@ TEST(Vent, CatchesEveryEnemyInItsVolumeButLengthensTheirGroupsDelayOncePerRun) {
 
 TEST(Vent, TheChickenBossIsNotCaughtAndAFanWithoutAGroupAboveStillCatches) {
   FanRoom s;
-  UsuallyEnemy& boss = s.Enemy({0.5f, 0, 6});
-  boss.gameObject().SetTag("ChickenBoss");
+  auto& boss = *s.Place("templates/bosses/ChickenBoss", {0.5f, 0, 6}).GetComponent<ChickenBoss>();
   UsuallyEnemy& loner = s.Enemy({-0.5f, 0, 6});
-  for (UsuallyEnemy* e : {&boss, &loner}) {
+  for (WalkUpEnemy* e : {static_cast<WalkUpEnemy*>(&boss), static_cast<WalkUpEnemy*>(&loner)}) {
     e->timeAttack = 100;
     e->attack = true;
   }

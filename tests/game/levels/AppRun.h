@@ -40,14 +40,13 @@ struct AppRun {
   static constexpr float kFrame = 1.0f / 60;
   explicit AppRun(const fs::path& save) {
     RegisterTypes();
-    Random::Seed(1);
+    Random::Of(*world).Seed(1);
     Prefs::Open(*world, FilePrefsBacking(save.string()));
     world->AddSystem<InputSystem>(*world);
     world->AddSystem<UiSystem>(*world);
     world->AddSystem<PhysicsSystem>(*world);
     AnimationSystem::Install(*world);
     assets = std::make_unique<Assets>(*world, AssetRoot());
-    Panel::curShowedPanels().clear();
     std::vector<DataError> errors;
     GameObject* scene = assets->LoadTemplate("scenes/App", &errors);
     for (auto& e : errors) ADD_FAILURE() << e.ToString();
@@ -57,7 +56,6 @@ struct AppRun {
     assets.reset();
     // The world's store flushes as it goes: every change is stored before the next run.
     world.reset();
-    Panel::curShowedPanels().clear();
   }
   void Frames(int n) {
     for (int i = 0; i < n; ++i) world->Frame(kFrame);

@@ -2,6 +2,7 @@
 // of the objects around the fault, and a sound level passes.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -52,6 +53,23 @@ struct BadLevel {
   std::string message;  // a part of the message
 };
 
+void PrintTo(const BadLevel& c, std::ostream* os) { *os << c.what; }
+
+// "a path without a Finish" names its case APathWithoutAFinish.
+std::string CaseName(const ::testing::TestParamInfo<BadLevel>& info) {
+  std::string out;
+  bool upper = true;
+  for (const char* p = info.param.what; *p; ++p) {
+    if (std::isalnum(static_cast<unsigned char>(*p))) {
+      out += upper ? char(std::toupper(static_cast<unsigned char>(*p))) : *p;
+      upper = false;
+    } else {
+      upper = true;
+    }
+  }
+  return out;
+}
+
 class LevelChecksTest : public ::testing::TestWithParam<BadLevel> {
  protected:
   static void SetUpTestSuite() { RegisterTypes(); }
@@ -89,6 +107,10 @@ INSTANTIATE_TEST_SUITE_P(
                  LevelText(R"({"point": 1, "target": {"ref": "gameplay"}, "operation": "WaitForKill", "object": {"ref": "sign"}},)" + kFinish),
                  "/object/children/1", "Level99 > Path",
                  "triggers/0/object: WaitForKill takes an enemy group"},
+        BadLevel{"a passing fight aimed at something that is not a group",
+                 LevelText(R"({"point": 1, "target": {"ref": "gameplay"}, "operation": "ForKill", "object": {"ref": "sign"}},)" + kFinish),
+                 "/object/children/1", "Level99 > Path",
+                 "triggers/0/object: ForKill takes an enemy group"},
         BadLevel{"an unknown model",
                  LevelText(kFight + "," + kFinish,
                            R"(, "children": [{"name": "Odd", "components": [{"type": "MeshRenderer", "fields": {"model": "no.such.model"}}]}])"),
@@ -100,7 +122,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "Level99 > Enemy Groups > Group 1 > Enemy #2", "the index of one of the skin"},
         BadLevel{"an empty level list",
                  R"({"object": {"name": "Game", "children": [{"name": "Levels", "components": [{"type": "LevelManagement", "fields": {"Levels": []}}]}]}})",
-                 "/object/children/0", "Game > Levels", "the level list is empty"}));
+                 "/object/children/0", "Game > Levels", "the level list is empty"}),
+    CaseName);
 
 }  // namespace
 }  // namespace fw::game::test

@@ -44,7 +44,7 @@ class LevelsTest : public ::testing::Test {
   static constexpr float kFrame = 1.0f / 60;
 
   void SetUp() override {
-    Random::Seed(7);
+    Random::Of(*w).Seed(7);
     LevelProbe::journal.clear();
     Log::SetQuiet(true);
   }
@@ -107,43 +107,44 @@ TEST_F(LevelsTest, AFreshStoreStartsLevelOneAtIndexZeroAndBuildsItTwice) {
   EXPECT_FALSE(Store().HasKey("CurrentLevelCount"));
 }
 
-TEST_F(LevelsTest, StoredProgressOutOfRangeIsSetAsideAndPlayStartsAtLevelOne) {
-  struct Case {
+// Where a start begins by the stored progress: a count in range resumes at its level, one out
+// of range (below level 1 no level was ever built again; at the integer limit the next win
+// overflows) is set aside and play starts at level 1.
+TEST_F(LevelsTest, AStartResumesAtTheStoredLevelOrAtLevelOneWhenTheStoreIsOutOfRange) {
+  constexpr int kNone = INT_MIN + 1;  // the key is not stored
+  struct Row {
     int allLevels, levelCount;
+    int completed, index;  // after the start
+    bool setAside;
   };
-  // Below level 1 no level was ever built again; at the integer limit the next win overflows.
-  const Case cases[] = {{-5, 0}, {INT_MIN, 3}, {INT_MAX, 0}, {4, INT_MAX}, {4, -1},
-                        {LevelManagement::kMaxStoredLevel + 1, 0}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(std::to_string(c.allLevels) + ", " + std::to_string(c.levelCount));
+  const int kMax = LevelManagement::kMaxStoredLevel;
+  const Row rows[] = {
+      {14, kNone, 14, 13, false},     {kMax, kNone, kMax, -1, false},
+      {-5, 0, 1, 0, true},            {INT_MIN, 3, 1, 0, true},
+      {INT_MAX, 0, 1, 0, true},       {4, INT_MAX, 1, 0, true},
+      {4, -1, 1, 0, true},            {kMax + 1, 0, 1, 0, true},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE("ALL_LEVELS " + std::to_string(row.allLevels) + ", CurrentLevelCount " +
+                 (row.levelCount == kNone ? std::string("none") : std::to_string(row.levelCount)));
     w = std::make_unique<World>();
-    Store().SetInt("ALL_LEVELS", c.allLevels);
-    Store().SetInt("CurrentLevelCount", c.levelCount);
+    Store().SetInt("ALL_LEVELS", row.allLevels);
+    if (row.levelCount != kNone) Store().SetInt("CurrentLevelCount", row.levelCount);
     log.Clear();
     LevelManagement& lm = Make(15);
     Start();
-    EXPECT_EQ(lm.completedLevels, 1);
-    EXPECT_EQ(lm.CurrentLevelIndex, 0);
-    EXPECT_EQ(Store().GetInt("ALL_LEVELS"), 1);
-    EXPECT_FALSE(Store().HasKey("CurrentLevelCount"));
-    EXPECT_EQ(Only(lm), "Level 0");
-    EXPECT_TRUE(log.Contains("stored progress out of range")) << testing::PrintToString(log.texts());
+    EXPECT_EQ(lm.completedLevels, row.completed);
+    EXPECT_EQ(Store().GetInt("ALL_LEVELS"), row.completed);
+    if (row.index >= 0) {
+      EXPECT_EQ(lm.CurrentLevelIndex, row.index);
+      EXPECT_EQ(Only(lm), "Level " + std::to_string(row.index));
+    }
+    EXPECT_EQ(log.Contains("stored progress out of range"), row.setAside)
+        << testing::PrintToString(log.texts());
+    if (row.setAside) {
+      EXPECT_FALSE(Store().HasKey("CurrentLevelCount"));
+    }
   }
-  // The largest progress a player can hold is kept as it is.
-  w = std::make_unique<World>();
-  Store().SetInt("ALL_LEVELS", LevelManagement::kMaxStoredLevel);
-  LevelManagement& lm = Make(15);
-  Start();
-  EXPECT_EQ(lm.completedLevels, LevelManagement::kMaxStoredLevel);
-}
-
-TEST_F(LevelsTest, AStoredFourteenResumesAtIndexThirteen) {
-  Store().SetInt("ALL_LEVELS", 14);
-  LevelManagement& lm = Make(15);
-  Start();
-  EXPECT_EQ(lm.completedLevels, 14);
-  EXPECT_EQ(lm.CurrentLevelIndex, 13);
-  EXPECT_EQ(Only(lm), "Level 13");
 }
 
 // The list's length is where play in order ends: a start on or past the last level draws from
@@ -154,6 +155,9 @@ struct ListCase {
   int firstIndex;       // the index built at start, -1 for a draw
   std::vector<int> next;  // the indexes NextLevel builds in turn, -1 for a draw
 };
+void PrintTo(const ListCase& c, std::ostream* os) {
+  *os << c.count << " levels, " << c.stored << " stored";
+}
 
 class ListLengthTest : public LevelsTest, public ::testing::WithParamInterface<ListCase> {};
 
@@ -164,7 +168,7 @@ TEST_P(ListLengthTest, TheListsLengthEndsPlayInOrderAndTheDrawsCoverTheWholeList
     SetUp();
     w.reset();
     w = std::make_unique<World>();  // a fresh world per draw
-    Random::Seed(uint64_t(seed));
+    Random::Of(*w).Seed(uint64_t(seed));
     Store().SetInt("ALL_LEVELS", c.stored);
     LevelManagement& lm = Make(c.count);
     Start();
@@ -207,7 +211,10 @@ INSTANTIATE_TEST_SUITE_P(
         ListCase{30, 15, 14, {15, 16}}, ListCase{30, 29, 28, {29, -1}},
         ListCase{30, 30, -1, {-1, -1}},
         // A stored level beyond a shorter list continues with the draw.
-        ListCase{5, 12, -1, {-1, -1}}));
+        ListCase{5, 12, -1, {-1, -1}}),
+    [](const auto& info) {
+      return "Of" + std::to_string(info.param.count) + "Stored" + std::to_string(info.param.stored);
+    });
 
 TEST_F(LevelsTest, WinningLevelFourteenBuildsTheNextAndWinningFifteenDrawsAtRandom) {
   Store().SetInt("ALL_LEVELS", 14);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/World.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "game/player/EnemiesWaypoint.h"
@@ -23,7 +24,10 @@ TEST(EnemiesWaypoint, PlacesMarkersInsideTheScreenTowardsTheirEnemy) {
   const IVec2 screen{540, 960};
   const Vec2 marker{60, 40};  // half sizes 30 and 20
   const PlaceCase cases[] = {
-      {"in front, inside", {200, 300, 5}, false, {200, 300}},
+      // Its body out of view, its chest in it: on the edge in its direction from the middle.
+      {"in front, inside, below left of the middle", {200, 300, 5}, false, {270 - 70 * 460.0f / 180, 20}},
+      {"in front, inside, right of the middle", {400, 480, 5}, false, {510, 480}},
+      {"in front, at the very middle", {270, 480, 5}, false, {270, 20}},
       {"in front, left of the screen", {-150, 300, 5}, false, {30, 300}},
       {"in front, right and above", {900, 1500, 5}, false, {510, 940}},
       {"in front, below", {100, -80, 5}, false, {100, 20}},
@@ -36,6 +40,42 @@ TEST(EnemiesWaypoint, PlacesMarkersInsideTheScreenTowardsTheirEnemy) {
     Vec2 p = EnemiesWaypoint::Place(c.projected, c.behind, marker, screen);
     EXPECT_FLOAT_EQ(p.x, c.expected.x) << c.what;
     EXPECT_FLOAT_EQ(p.y, c.expected.y) << c.what;
+  }
+}
+
+TEST(EnemiesWaypoint, AnEnemyBesideOrBehindTheEyeGetsItsMarkerOnTheEdgeOfItsSide) {
+  struct Row {
+    const char* where;
+    Vec3 at;  // feet, from an eye at 1.6 looking along +z
+    char edge;  // l, r, t, b
+  };
+  const Row rows[] = {
+      {"level with the eye on the left", {-4, 0.35f, 0}, 'l'},
+      {"level with the eye on the right", {4, 0.35f, 0}, 'r'},
+      {"on the left, a step behind", {-4, 0, -1}, 'l'},
+      {"behind on the right", {2, 0, -6}, 'r'},
+      {"beside and far above", {-1, 30, 0}, 't'},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.where);
+    World world;
+    world.screenSize = {540, 960};
+    GameObject& cam = world.CreateObject("Main Camera");
+    cam.SetTag("MainCamera");
+    cam.transform().SetPosition({0, 1.6f, 0});
+    cam.AddComponent<Camera>();
+    auto& waypoint = cam.AddComponent<EnemiesWaypoint>();
+    GameObject& marker = world.CreateObject("WarningEnemy");
+    auto& rect = marker.AddComponent<RectTransform>();
+    rect.sizeDelta = {60, 60};
+    Image& image = marker.AddComponent<Image>();
+    GameObject& enemy = world.CreateObject("Enemy");
+    enemy.transform().SetPosition(row.at);
+    waypoint.Add(image, enemy.transform());
+    world.Frame(1.0f / 60);
+    Vec2 p = rect.screenPosition();
+    char edge = p.x <= 31 ? 'l' : p.x >= 509 ? 'r' : p.y >= 929 ? 't' : p.y <= 31 ? 'b' : '-';
+    EXPECT_EQ(edge, row.edge) << "at " << p.x << ", " << p.y;
   }
 }
 

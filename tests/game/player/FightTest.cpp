@@ -2,11 +2,21 @@
 // common enemies, and the meter's object.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
 #include "engine/core/World.h"
+#include "engine/data/Assets.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
+#include "game/GameSetup.h"
+#include "game/enemies/CupEnemy.h"
 #include "game/enemies/UsuallyEnemy.h"
 #include "game/player/GamePlay.h"
 #include "game/player/ObjectGroup.h"
@@ -122,6 +132,17 @@ TEST(GroupEngagement, ForKillCountsEnemiesWithoutStoppingAndNeverReleases) {
   EXPECT_TRUE(g.allEnemyIsDead);  // completes all the same
   s.Frames(60);
   EXPECT_EQ(s.play.HeldGroups(), 0);
+}
+
+TEST(GroupEngagement, APassingFightNeverWaitsForItsCupThrowerWhoIsEngagedAllTheSame) {
+  FightScene s;
+  GameObject& thrower = s.world.CreateObject("CupEnemy", &s.groupObject.transform());
+  thrower.SetTag("CupEnemy");
+  auto& cups = thrower.AddComponent<CupEnemy>();
+  s.Group(2, /*withTarget*/ true);
+  s.play.ForKill(&s.groupObject.transform());
+  EXPECT_EQ(s.play.ForKillEnemies(), 2) << "the punch never counts a cup thrower down";
+  EXPECT_TRUE(cups.attack);
 }
 
 TEST(GroupEngagement, EngagingANewGroupHandsThePreviousOneOff) {
@@ -285,6 +306,150 @@ TEST(SuperPunchBlow, KnocksOutWhatTheCameraSeesAndSparesWhatAWallHides) {
   s.world.Frame(kFrame);
   EXPECT_GT(glm::length(front.gameObject().GetComponent<Rigidbody>()->velocity()), 0.1f);
   EXPECT_LT(glm::length(hidden.gameObject().GetComponent<Rigidbody>()->velocity()), 0.01f);
+}
+
+// What stands on the line from the camera to a body, nearest first, and whether the body is
+// spared. Enemies stand at z 3 and 5, shields at 4 and 6, the body at 8; anything in the list
+// not named "enemy" is a shield of that name. A wall anywhere on the line hides the body,
+// whatever is first; one beyond it does not.
+struct ShieldCase {
+  const char* what;
+  std::vector<const char*> inTheWay;
+  bool spared;
+};
+
+void PrintTo(const ShieldCase& c, std::ostream* os) {
+  *os << c.what;
+}
+
+class SuperPunchShield : public ::testing::TestWithParam<ShieldCase> {};
+
+TEST_P(SuperPunchShield, AnyWallOnTheLineFromTheCameraSparesTheBody) {
+  const ShieldCase& c = GetParam();
+  BlowScene s;
+  std::vector<UsuallyEnemy*> inFront;
+  std::vector<GameObject*> shields;
+  float enemyAt = 3, shieldAt = 4;
+  for (const char* name : c.inTheWay) {
+    if (std::string(name) == "enemy") {
+      inFront.push_back(&s.Enemy({0, 1, enemyAt}));
+      enemyAt += 2;
+      continue;
+    }
+    GameObject& w = s.Wall({0, 1.5f, shieldAt});
+    w.name = name;
+    shields.push_back(&w);
+    shieldAt += 2;
+  }
+  UsuallyEnemy& body = s.Enemy({0, 1, 8});
+  s.world.Frame(kFrame);
+  s.play.superPunch = true;
+  s.play.Attack();
+  EXPECT_EQ(!body.death, c.spared) << c.what;
+  // The bodies in front of any shield are knocked out; those behind one are not.
+  for (UsuallyEnemy* e : inFront) {
+    float z = e->transform().position().z;
+    bool hidden = std::any_of(shields.begin(), shields.end(),
+                              [z](GameObject* w) { return w->transform().position().z < z; });
+    EXPECT_EQ(e->death, !hidden) << c.what << ": the enemy at z " << z;
+  }
+  // The sight lines leave every shield on its own layer.
+  for (GameObject* w : shields) EXPECT_EQ(w->layer, 0) << c.what;
+  s.world.Frame(kFrame);
+  float speed = glm::length(body.gameObject().GetComponent<Rigidbody>()->velocity());
+  if (c.spared)
+    EXPECT_LT(speed, 0.01f) << c.what;
+  else
+    EXPECT_GT(speed, 0.1f) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, SuperPunchShield,
+    ::testing::Values(ShieldCase{"nothing in the way", {}, false},
+                      ShieldCase{"a wall first", {"wall front"}, true},
+                      ShieldCase{"an enemy, then a wall", {"enemy", "wall front"}, true},
+                      ShieldCase{"an enemy, then a door", {"enemy", "Door"}, true},
+                      ShieldCase{"two enemies, then a door", {"enemy", "enemy", "exit door"}, true},
+                      ShieldCase{"an enemy, then an enemy", {"enemy", "enemy"}, false},
+                      ShieldCase{"an enemy, then a column", {"enemy", "column"}, true},
+                      ShieldCase{"an enemy, then a trap", {"enemy", "Electro panel"}, true},
+                      ShieldCase{
+                          "an enemy, then a piece named with a dot", {"enemy", "Cube.003"}, true},
+                      // Only "Door" itself or a lower-case "door" inside a name shields.
+                      ShieldCase{"an enemy, then a doorway's name", {"enemy", "Doorway"}, false},
+                      ShieldCase{"an enemy, then a desk", {"enemy", "Desk"}, false}),
+    [](const ::testing::TestParamInfo<ShieldCase>& info) {
+      std::string name;
+      bool wordStart = true;
+      for (const char* c = info.param.what; *c; ++c) {
+        auto ch = static_cast<unsigned char>(*c);
+        if (std::isalnum(ch)) name += char(wordStart ? std::toupper(ch) : ch);
+        wordStart = !std::isalnum(ch);
+      }
+      return name;
+    });
+
+TEST(SuperPunchBlow, AWallBeyondTheBodyOrOnTheLayerRaysSkipHidesNothing) {
+  for (bool skipped : {false, true}) {
+    BlowScene s;
+    GameObject& wall = s.Wall({0, 1.5f, skipped ? 4.0f : 7.0f});
+    if (skipped) wall.layer = kIgnoreRaycastLayer;
+    UsuallyEnemy& body = s.Enemy({0, 1, 5});
+    s.world.Frame(kFrame);
+    s.play.superPunch = true;
+    s.play.Attack();
+    EXPECT_TRUE(body.death) << (skipped ? "a wall on the skipped layer" : "a wall beyond the body");
+    EXPECT_EQ(wall.layer, skipped ? kIgnoreRaycastLayer : 0);
+  }
+}
+
+TEST(SuperPunchBlow, ADoorsBodyShieldsThroughEveryColliderItHolds) {
+  // A ray names what it meets by its body: a collider on a door's part is the door's.
+  BlowScene s;
+  UsuallyEnemy& front = s.Enemy({0, 1, 3});
+  GameObject& door = s.world.CreateObject("Door");
+  door.SetTag("Door");
+  door.transform().SetPosition({0, 1.5f, 5});
+  door.AddComponent<Rigidbody>().SetKinematic(true);
+  GameObject& leaf = s.world.CreateObject("leaf", &door.transform());
+  leaf.AddComponent<BoxCollider>().SetSize({6, 3, 0.2f});
+  UsuallyEnemy& hidden = s.Enemy({0, 1, 8});
+  s.world.Frame(kFrame);
+  s.play.superPunch = true;
+  s.play.Attack();
+  EXPECT_TRUE(front.death);
+  EXPECT_FALSE(hidden.death);
+  EXPECT_EQ(leaf.layer, 0);
+}
+
+// The rule goes by name, so the pieces the levels are built from are checked as they ship: each
+// stands between an enemy in front and one behind, as a room's wall, a doorway with its door,
+// a column or a trap stands between two fights.
+TEST(SuperPunchBlow, TheShippedWallsDoorsColumnsAndTrapsShield) {
+  const char* root = std::getenv("FISTWAY_ASSETS");
+  struct Piece {
+    const char* templatePath;
+    float height;
+  };
+  for (Piece piece :
+       {Piece{"templates/rooms/Wall", 0}, Piece{"templates/rooms/Column", 0},
+        Piece{"templates/hazards/DoorwayDoor", 0}, Piece{"templates/hazards/Door", 0.8f},
+        Piece{"templates/hazards/ElectroPanel", 0.95f}}) {
+    BlowScene s;
+    Assets assets{s.world, (RegisterTypes(), root ? root : FISTWAY_SOURCE_DIR "/assets")};
+    std::vector<DataError> errors;
+    GameObject* t = assets.LoadTemplate(piece.templatePath, &errors);
+    for (auto& e : errors) ADD_FAILURE() << e.ToString();
+    ASSERT_NE(t, nullptr) << piece.templatePath;
+    s.world.Instantiate(*t, Vec3(0, piece.height, 4.5f), Quat(1, 0, 0, 0));
+    UsuallyEnemy& front = s.Enemy({0, 1, 2.5f});
+    UsuallyEnemy& behind = s.Enemy({0, 1, 7});
+    s.world.Frame(kFrame);
+    s.play.superPunch = true;
+    s.play.Attack();
+    EXPECT_TRUE(front.death) << piece.templatePath;
+    EXPECT_FALSE(behind.death) << piece.templatePath;
+  }
 }
 
 TEST(SuperPunchBlow, ABodyWithSeveralCollidersIsPushedOnce) {

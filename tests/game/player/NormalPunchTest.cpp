@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "engine/physics/Physics.h"
+#include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/enemies/CupByEnemy.h"
 #include "game/enemies/CupEnemy.h"
@@ -15,6 +16,7 @@ namespace fw::game {
 
 struct GamePlayFightProbe {
   static bool Punch(const GamePlay& g) { return g.punch; }
+  static float Reach(const GamePlay& g) { return g.playerAttackDistance; }
 };
 
 struct EnemyFaceProbe {
@@ -108,6 +110,44 @@ TEST(NormalPunch, ActsByWhatLiesUnderTheCentreOfTheView) {
         EXPECT_LT(speed, 0.5f);
     }
   }
+}
+
+// The blow lands on what lies under the exact centre of the view: an enemy that only a lower
+// point of the view sees is not punched, however much of the view it fills.
+TEST(NormalPunch, AimsAtTheExactCentreOfTheView) {
+  EnemyScene s;
+  GamePlay& play = s.BuildRun();
+  GameObject& point = s.world.CreateObject("Target");
+  UsuallyEnemy& e = s.Enemy({0, 0, 1.6f});
+  e.targetPoint = Ref<Transform>(&point.transform());
+  s.world.Frame(EnemyScene::kFrame);
+  Camera& cam = *s.cam.GetComponent<Camera>();
+  IVec2 screen = s.world.screenSize;
+  auto hitsEnemy = [&](float screenY) {
+    Ray ray = cam.ScreenPointToRay(Vec3(screen.x / 2.0f, screenY, 0));
+    RaycastHit hit;
+    return Physics::Raycast(s.world, ray.origin, ray.direction, hit, GamePlayFightProbe::Reach(play)) &&
+           EnemyBody::Of(hit.transform->gameObject()) == &e;
+  };
+  // Looks up until the centre passes over the enemy's head, in small steps.
+  float pitch = 0;
+  while (hitsEnemy(screen.y / 2.0f) && pitch > -60) {
+    pitch -= 1;
+    s.cam.transform().SetRotation(math::Euler(pitch, 0, 0));
+  }
+  ASSERT_FALSE(hitsEnemy(screen.y / 2.0f));
+  ASSERT_TRUE(hitsEnemy(screen.y * 0.4f)) << "a little lower the view still sees the enemy";
+  GamePlayProbe::ForKill(play) = 5;
+  play.Attack();
+  EXPECT_FALSE(e.death) << "looking over his head at " << pitch << " degrees";
+  EXPECT_EQ(GamePlayProbe::ForKill(play), 5);
+
+  // One degree lower the centre is on him, and he goes down.
+  s.cam.transform().SetRotation(math::Euler(pitch + 1, 0, 0));
+  ASSERT_TRUE(hitsEnemy(screen.y / 2.0f));
+  play.Attack();
+  EXPECT_TRUE(e.death);
+  EXPECT_EQ(GamePlayProbe::ForKill(play), 4);
 }
 
 /// The blow's feel on the rig: the sparks to move and the hit pause.

@@ -97,7 +97,6 @@ struct PlayerScene {
   GameObject* levelCopy = nullptr;
 
   PlayerScene() {
-    Panel::curShowedPanels().clear();
     GameObject& run = world.CreateObject("GamePlay", &level.transform());
     run.SetTag("GamePlay");
     GameObject& pathObject = world.CreateObject("Path", &level.transform());
@@ -112,7 +111,6 @@ struct PlayerScene {
     g.target = Ref<Transform>(&pathTarget.transform());
     g.followPosition = true;
   }
-  ~PlayerScene() { Panel::curShowedPanels().clear(); }
 
   /// Copies the level into the scene (its creation handlers run now).
   GamePlay& Build() {

@@ -20,30 +20,27 @@ using test::ServicesScene;
 
 struct AttributionManagerTest : ::testing::Test {
   AttributionManagerTest() { Log::SetQuiet(true); }
-  ~AttributionManagerTest() override {
-    Attribution::SetRecordFolder("");
-    Log::SetQuiet(false);
-  }
-  int Connects() { return Attribution::SharedInstance(kTestKey).connectCount(); }
+  ~AttributionManagerTest() override { Log::SetQuiet(false); }
+  int Connects(World& world) { return Attribution::SharedInstance(world, kTestKey).connectCount(); }
 };
 
 TEST_F(AttributionManagerTest, ConnectsOnceAtStartNoneOnPauseAndOnceOnEachResume) {
   ServicesScene s;
   LogCapture log;
-  int base = Connects();
+  int base = Connects(s.world);
   s.world.CreateObject("Attribution").AddComponent<AttributionManager>();
-  EXPECT_EQ(Connects(), base) << "the connect comes with the start handler, not creation";
+  EXPECT_EQ(Connects(s.world), base) << "the connect comes with the start handler, not creation";
   s.Run(0.5f);
-  EXPECT_EQ(Connects(), base + 1);
+  EXPECT_EQ(Connects(s.world), base + 1);
 
   s.world.Pause(true);
   s.Run(0.5f);
-  EXPECT_EQ(Connects(), base + 1);
+  EXPECT_EQ(Connects(s.world), base + 1);
   s.world.Pause(false);
-  EXPECT_EQ(Connects(), base + 2);
+  EXPECT_EQ(Connects(s.world), base + 2);
   s.world.Pause(true);
   s.world.Pause(false);
-  EXPECT_EQ(Connects(), base + 3);
+  EXPECT_EQ(Connects(s.world), base + 3);
 
   for (auto& line : log.texts()) EXPECT_EQ(line.find(kTestKey), std::string::npos) << line;
 }
@@ -51,7 +48,7 @@ TEST_F(AttributionManagerTest, ConnectsOnceAtStartNoneOnPauseAndOnceOnEachResume
 TEST_F(AttributionManagerTest, ConnectsAreRecordedInTheSaveFolderWithTheKeyMasked) {
   ServicesScene s;
   auto save = s.root / "save";
-  Attribution::SetRecordFolder(save.string());
+  Attribution::SetRecordFolder(s.world, save.string());
   s.world.CreateObject("Attribution").AddComponent<AttributionManager>();
   s.Run(0.1f);
   s.world.Pause(true);

@@ -2,6 +2,10 @@
 // after closing, blockers, the list of open panels and the start handler.
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <vector>
+
+#include "engine/core/Random.h"
 #include "game/ui/Panel.h"
 #include "tests/game/ui/UiFlowScene.h"
 
@@ -58,10 +62,10 @@ TEST(Panel, TheFadeTableIgnoresARepeatedOpenOrClose) {
   p.TogglePanel(true);
   EXPECT_EQ(watch.shows, 1);
   EXPECT_EQ(s.processor.items().size(), 2u) << "one check per show and per hide";
-  EXPECT_EQ(Panel::curShowedPanels().size(), 1u);
+  EXPECT_EQ(Panel::curShowedPanels(s.world).size(), 1u);
   p.TogglePanel(false);
   EXPECT_EQ(watch.hides, 2);
-  EXPECT_TRUE(Panel::curShowedPanels().empty());
+  EXPECT_TRUE(Panel::curShowedPanels(s.world).empty());
 }
 
 TEST(Panel, ClosingAndReopeningWithinASecondKeepsThePanelOn) {
@@ -119,7 +123,7 @@ TEST(Panel, ABlockedPanelIsSwitchedOnButOpensOnlyWithinAFrameOfTheLastRelease) {
   EXPECT_TRUE(p.gameObject().activeSelf());
   EXPECT_EQ(p.CurState(), Panel::State::Closed);
   EXPECT_EQ(watch.shows, 0);
-  EXPECT_TRUE(Panel::curShowedPanels().empty());
+  EXPECT_TRUE(Panel::curShowedPanels(s.world).empty());
   EXPECT_TRUE(s.processor.items().empty());
 
   p.SetBlock(&first, false);
@@ -153,20 +157,57 @@ TEST(Panel, OpenPanelsAreListedInOpeningOrderAndTheLastOneThatShadesIsUppermost)
   Panel& c = s.MakePanel("C", true, false);
   a.fading = true;
   c.fading = true;
-  EXPECT_EQ(Panel::UpperShaded(), nullptr);
+  EXPECT_EQ(Panel::UpperShaded(s.world), nullptr);
   c.OpenPanel();
   a.OpenPanel();
   b.OpenPanel();
-  ASSERT_EQ(Panel::curShowedPanels().size(), 3u);
-  EXPECT_EQ(Panel::curShowedPanels()[0].get(), &c);
-  EXPECT_EQ(Panel::UpperShaded(), &a);
+  ASSERT_EQ(Panel::curShowedPanels(s.world).size(), 3u);
+  EXPECT_EQ(Panel::curShowedPanels(s.world)[0].get(), &c);
+  EXPECT_EQ(Panel::UpperShaded(s.world), &a);
   // Opening draws a panel above its siblings.
   EXPECT_EQ(b.transform().GetSiblingIndex(), s.canvas.transform().childCount() - 1);
   a.ClosePanel();
-  EXPECT_EQ(Panel::UpperShaded(), &c);
+  EXPECT_EQ(Panel::UpperShaded(s.world), &c);
   s.world.DestroyImmediate(c.gameObject());
-  EXPECT_EQ(Panel::UpperShaded(), nullptr);
-  EXPECT_EQ(Panel::curShowedPanels().size(), 1u);
+  EXPECT_EQ(Panel::UpperShaded(s.world), nullptr);
+  EXPECT_EQ(Panel::curShowedPanels(s.world).size(), 1u);
+}
+
+TEST(Panel, TwoWorldsInOneProgramKeepTheirOwnOpenPanelsAndRandomNumbers) {
+  auto first = std::make_unique<UiFlowScene>();
+  auto second = std::make_unique<UiFlowScene>();
+  Panel& mine = first->MakePanel("Mine", true, false);
+  Panel& theirs = second->MakePanel("Theirs", true, false);
+  mine.fading = theirs.fading = true;
+  mine.OpenPanel();
+  ASSERT_EQ(Panel::curShowedPanels(first->world).size(), 1u);
+  EXPECT_TRUE(Panel::curShowedPanels(second->world).empty());
+  EXPECT_EQ(Panel::UpperShaded(second->world), nullptr);
+  theirs.OpenPanel();
+  EXPECT_EQ(Panel::UpperShaded(first->world), &mine);
+  EXPECT_EQ(Panel::UpperShaded(second->world), &theirs);
+
+  // Seeded alike, they draw alike, however much the other draws in between.
+  Random::Of(first->world).Seed(5);
+  Random::Of(second->world).Seed(5);
+  std::vector<int> a, b;
+  for (int i = 0; i < 8; ++i) {
+    a.push_back(Random::Of(first->world).Range(0, 1000));
+    Random::Of(first->world).Value();
+    b.push_back(Random::Of(second->world).Range(0, 1000));
+  }
+  EXPECT_NE(a, b) << "the first world's extra draws are its own";
+  Random::Of(second->world).Seed(5);
+  std::vector<int> again;
+  for (int i = 0; i < 8; ++i) {
+    again.push_back(Random::Of(second->world).Range(0, 1000));
+    Random::Of(second->world).Value();
+  }
+  EXPECT_EQ(a, again);
+
+  // Either may go first; the one left keeps its panel.
+  first.reset();
+  EXPECT_EQ(Panel::UpperShaded(second->world), &theirs);
 }
 
 TEST(Panel, AtStartAHiddenPanelHidesOnceAndSwitchesOffAndAShownOneOpens) {
@@ -197,7 +238,7 @@ TEST(Panel, APanelSwitchedOnDirectlyForTheFirstTimeRunsItsStartHandler) {
   p.gameObject().SetActive(false);
   p.gameObject().SetActive(true);
   s.Frames(1);
-  EXPECT_EQ(Panel::curShowedPanels().size(), 1u)
+  EXPECT_EQ(Panel::curShowedPanels(s.world).size(), 1u)
       << "direct switching changes neither state nor list";
 }
 

@@ -25,9 +25,11 @@
 #include "game/GameSetup.h"
 #include "game/RunTotals.h"
 #include "game/Tags.h"
+#include "game/levels/LevelLog.h"
 #include "game/levels/LevelManagement.h"
 #include "game/services/ADS.h"
 #include "game/player/CameraController.h"
+#include "game/player/GamePlay.h"
 #include "game/ui/GameSettings.h"
 #include "game/ui/Panel.h"
 #include "game/ui/PanelSettings.h"
@@ -123,7 +125,7 @@ struct SettingsApp {
   explicit SettingsApp(const fs::path& save, IVec2 screen = {540, 960}) {
     RegisterTypes();
     world->screenSize = screen;
-    Random::Seed(1);
+    Random::Of(*world).Seed(1);
     Prefs::Open(*world, FilePrefsBacking(save.string()));
     world->AddSystem<InputSystem>(*world);
     world->AddSystem<UiSystem>(*world);
@@ -131,7 +133,6 @@ struct SettingsApp {
     AnimationSystem::Install(*world);
     audio = &world->AddSystem<AudioSystem>(*world);
     assets = std::make_unique<Assets>(*world, AssetRoot());
-    Panel::curShowedPanels().clear();
     GameSettings::Of(*world);
     std::vector<DataError> errors;
     GameObject* scene = assets->LoadTemplate("scenes/App", &errors);
@@ -142,7 +143,6 @@ struct SettingsApp {
   ~SettingsApp() {
     assets.reset();
     world.reset();
-    Panel::curShowedPanels().clear();
   }
   void Frames(int n) {
     for (int i = 0; i < n; ++i) {
@@ -256,12 +256,45 @@ TEST_F(SettingsPanelTest, SwitchesAndTheLookAreStoredAppliedAndShownAndReadAtThe
     EXPECT_FLOAT_EQ(look->lookSensitivity, 0.8f);
 }
 
+// One switch changes its own setting and no other: the sound switch leaves the music playing.
+TEST_F(SettingsPanelTest, EachSwitchAloneChangesOnlyItsOwnSetting) {
+  struct Row {
+    const char* name;  // the switch's card row
+    const char* key;
+    int stored;  // the key's value after one tap
+  };
+  const Row rows[] = {
+      {"Sound", PlayerSettings::PREFS_KEY_SOUND, 0},
+      {"Music", PlayerSettings::PREFS_KEY_MUSIC, 0},
+      {"Vibration", PlayerSettings::PREFS_KEY_VIBRATION, 0},
+      {"Motion", PlayerSettings::PREFS_KEY_REDUCE_MOTION, 1},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    fs::remove_all(save);
+    SettingsApp app(save);
+    app.Tap("PanelMainMenu/GearButton");
+    app.Tap((std::string("PanelSettings/Card/") + row.name + "/Switch").c_str());
+    const Prefs& prefs = Prefs::Of(*app.world);
+    for (const Row& other : rows) {
+      int expected = &other == &row ? row.stored : 1 - other.stored;
+      EXPECT_EQ(prefs.GetInt(other.key, 1 - other.stored), expected) << other.key;
+      std::string label = std::string("PanelSettings/Card/") + other.name + "/Switch/Label";
+      EXPECT_EQ(app.Label(label.c_str()), expected == 1 ? "ON" : "OFF")
+          << label;
+    }
+    EXPECT_EQ(app.audio->soundOn(), std::string(row.name) != "Sound");
+    EXPECT_EQ(app.audio->musicOn(), std::string(row.name) != "Music");
+  }
+}
+
 TEST_F(SettingsPanelTest, ResetForgetsProgressOnlyAfterItsConfirmAndKeepsTheSettings) {
   {
     Prefs prefs(FilePrefsBacking(save.string()));
     prefs.SetInt(LevelManagement::PREFS_KEY_ALL_LEVELS, 5);
     prefs.SetInt(LevelManagement::PREFS_KEY_LEVEL_ID, 4);
     prefs.SetInt(PlayerSettings::PREFS_KEY_LOOK_SENSITIVITY, 150);
+    prefs.SetInt(LevelResults::BestTimeKey(2), 41000);
   }
   SettingsApp app(save);
   ASSERT_EQ(LevelManagement::Of(*app.world)->CurrentLevelIndex, 4);
@@ -289,6 +322,7 @@ TEST_F(SettingsPanelTest, ResetForgetsProgressOnlyAfterItsConfirmAndKeepsTheSett
   EXPECT_EQ(LevelManagement::Of(*app.world)->CurrentLevelIndex, 0);
   EXPECT_EQ(LevelManagement::Of(*app.world)->CurrentLevelCount(), 1);
   EXPECT_EQ(prefs.GetInt(PlayerSettings::PREFS_KEY_LOOK_SENSITIVITY), 150);
+  EXPECT_FALSE(prefs.HasKey(LevelResults::BestTimeKey(2))) << "best times are progress too";
   EXPECT_TRUE(app.Find("PanelMainMenu").activeSelf()) << "the first level waits at its menu";
 }
 
@@ -329,6 +363,76 @@ TEST_F(SettingsPanelTest, TheBackKeyPausesAndResumesPlayAndOnTheMenuOnlyClosesTh
   app.Frames(2);
   EXPECT_GT(app.world->time.time, time);
   EXPECT_EQ(unused, 1);
+}
+
+TEST_F(SettingsPanelTest, SentAwayDuringPlayTheGameComesBackToThePausePanel) {
+  SettingsApp app(save);
+  // On the start menu there is no play to pause.
+  EXPECT_FALSE(UIManager::Of(*app.world)->OpenPause());
+  EXPECT_FALSE(app.panel().isOpen());
+  app.Play();
+  ASSERT_TRUE(UIManager::Of(*app.world)->OpenPause());
+  EXPECT_TRUE(app.panel().isOpen());
+  app.Frames(1);
+  double time = app.world->time.time;
+  // A second call (hidden twice before a frame) leaves the one panel open.
+  EXPECT_TRUE(UIManager::Of(*app.world)->OpenPause());
+  app.Frames(30);
+  EXPECT_TRUE(app.world->paused());
+  EXPECT_EQ(app.world->time.time, time) << "nothing moves until the player resumes";
+  app.Tap("PanelSettings/Card/ResumeButton");
+  app.Frames(2);
+  EXPECT_GT(app.world->time.time, time);
+}
+
+TEST_F(SettingsPanelTest, TheSystemsReducedMotionIsTheDefaultUntilThePlayerChooses) {
+  {
+    SettingsApp app(save);
+    GameSettings& settings = GameSettings::Of(*app.world);
+    settings.SetSystemReducedMotion(true);
+    EXPECT_TRUE(settings.current().reduceMotion);
+    app.Tap("PanelMainMenu/GearButton");
+    EXPECT_EQ(app.Label("PanelSettings/Card/Motion/Switch/Label"), "ON");
+    EXPECT_FALSE(Prefs::Of(*app.world).HasKey(PlayerSettings::PREFS_KEY_REDUCE_MOTION))
+        << "following the system is not a choice to store";
+    settings.SetSystemReducedMotion(false);
+    EXPECT_FALSE(settings.current().reduceMotion);
+    // The player turns it on: from then on the stored choice wins over the system.
+    app.Tap("PanelSettings/Card/Motion/Switch");
+    settings.SetSystemReducedMotion(false);
+    EXPECT_TRUE(settings.current().reduceMotion);
+  }
+  SettingsApp again(save);
+  GameSettings::Of(*again.world).SetSystemReducedMotion(false);
+  EXPECT_TRUE(GameSettings::Of(*again.world).current().reduceMotion);
+}
+
+TEST_F(SettingsPanelTest, WhereNothingVibratesTheCardHasNoVibrationRowAndNoGap) {
+  SettingsApp app(save);
+  app.Tap("PanelMainMenu/GearButton");
+  auto rect = [&](const char* path) {
+    return app.Find(path).GetComponent<RectTransform>()->screenRect();
+  };
+  // The spacing of two rows next to each other, with the vibration row there.
+  float pitch = rect("PanelSettings/Card/Sound").min.y - rect("PanelSettings/Card/Music").min.y;
+  float cardHeight = rect("PanelSettings/Card").size().y;
+  app.Tap("PanelSettings/Card/ResumeButton");
+
+  GameSettings::Of(*app.world).canVibrate = false;
+  app.Tap("PanelMainMenu/GearButton");
+  EXPECT_FALSE(app.Find("PanelSettings/Card/Vibration").activeSelf());
+  EXPECT_NEAR(rect("PanelSettings/Card/Music").min.y - rect("PanelSettings/Card/Look").min.y, pitch,
+              0.5f)
+      << "the rows around it close up";
+  EXPECT_NEAR(cardHeight - rect("PanelSettings/Card").size().y, pitch, 0.5f);
+  // Every other control still answers where it now is; closing and opening moves nothing twice.
+  app.Tap("PanelSettings/Card/Motion/Switch");
+  EXPECT_EQ(app.Label("PanelSettings/Card/Motion/Switch/Label"), "ON");
+  app.Tap("PanelSettings/Card/ResumeButton");
+  app.Tap("PanelMainMenu/GearButton");
+  EXPECT_NEAR(rect("PanelSettings/Card").size().y, cardHeight - pitch, 0.5f);
+  app.Tap("PanelSettings/Card/Sound/Switch");
+  EXPECT_EQ(app.Label("PanelSettings/Card/Sound/Switch/Label"), "OFF");
 }
 
 /// Pixel rectangles overlap (touching edges do not count).
@@ -380,6 +484,47 @@ TEST_F(SettingsPanelTest, TheCardIsWholeOnScreenBelowTheAdAndClearOfEveryOtherCo
     // The bottom button stays reachable and closes the panel.
     app.Tap("PanelSettings/Card/ResumeButton");
     EXPECT_FALSE(app.panel().isOpen());
+  }
+}
+
+TEST_F(SettingsPanelTest, TheAdStripCoversNoControlOrReadoutAndThePauseButtonLeavesWithThePlay) {
+  for (IVec2 screen : {IVec2{390, 844}, IVec2{1170, 2532}, IVec2{540, 960}, IVec2{1280, 720},
+                       IVec2{1920, 600}}) {
+    SCOPED_TRACE(testing::Message() << screen.x << "x" << screen.y);
+    fs::remove_all(save);
+    SettingsApp app(save, screen);
+    app.Frames(100);
+    ADS* ads = ADS::Instance(*app.world);
+    ASSERT_TRUE(ads && ads->bannerView() && ads->bannerView()->view()) << "no banner on screen";
+    Rect strip = ads->bannerView()->view()->transform().Find("Strip")->gameObject()
+                     .GetComponent<RectTransform>()->screenRect();
+    app.Play();
+    app.Frames(60);
+    // Everything of the play screen that shows: the buttons, the level number, the group dots.
+    GameObject* ui = app.world->FindWithTag(tag::UiManager);
+    int shown = 0;
+    for (RectTransform* rt : ui->GetComponentsInChildren<RectTransform>()) {
+      GameObject& o = rt->gameObject();
+      bool control = o.GetComponent<Button>() || o.name == "LevelNumber" || o.name == "GroupDots";
+      if (!control || ui::Place(o).alpha <= 0.01f) continue;
+      ++shown;
+      Rect r = rt->screenRect();
+      EXPECT_FALSE(Overlap(r, strip)) << o.name << " lies under the ad strip";
+      EXPECT_GE(r.min.x, 0) << o.name;
+      EXPECT_LE(r.max.x, float(screen.x)) << o.name;
+    }
+    EXPECT_GE(shown, 4) << "pause, super punch, level number and dots are on screen";
+    // The run fails: the failed panel shows, and the pause button is neither shown nor live.
+    GameObject& pause = app.Find("PanelProgress/PauseButton");
+    GamePlay* play = GamePlay::Current(*app.world);
+    ASSERT_NE(play, nullptr);
+    play->Damage(play->playerHealth);
+    app.Frames(90);
+    EXPECT_LE(ui::Place(pause).alpha, 0.01f) << "the pause button shows over the failed panel";
+    app.Tap(pause);
+    EXPECT_FALSE(app.panel().isOpen()) << "the pause button opened the settings over the panel";
+    app.Back();
+    EXPECT_FALSE(app.panel().isOpen()) << "the back key opened the settings over the panel";
   }
 }
 

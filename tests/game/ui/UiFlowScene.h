@@ -11,6 +11,7 @@
 
 #include "engine/anim/AnimationSystem.h"
 #include "engine/anim/Animator.h"
+#include "engine/core/World.h"
 #include "engine/data/Assets.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -37,9 +38,6 @@ struct UiFlowScene {
   ProcessorDeferredOperation& processor =
       world.CreateObject("Deferred").AddComponent<ProcessorDeferredOperation>();
   std::shared_ptr<const AnimatorController> panelController = LoadPanelController();
-
-  UiFlowScene() { Panel::curShowedPanels().clear(); }
-  ~UiFlowScene() { Panel::curShowedPanels().clear(); }
 
   GameObject& MakeCanvas() {
     GameObject& o = world.CreateObject("Canvas");
