@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
+#include "app/SceneHash.h"
 #include "engine/core/World.h"
 #include "game/GameSetup.h"
 #include "game/enemies/EnemyBody.h"
@@ -23,6 +24,7 @@ void LevelWatch::AfterFrame(World& world) {
     seen_ = s.id;
     ++ended_;
     last_ = Ended{s.level, s.index, s.won, world.time.time - levelStart_};
+    hashes_.push_back(SceneHashOf(world));
   }
 }
 

@@ -6,6 +6,7 @@
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace fw {
 class World;
@@ -26,6 +27,8 @@ class LevelWatch {
   /// The level that ended last, if one has.
   const std::optional<Ended>& last() const { return last_; }
   int ended() const { return ended_; }
+  /// The scene's hash as each level ended, in order (app/SceneHash.h).
+  const std::vector<std::string>& hashes() const { return hashes_; }
 
   /// The report's `last` entry: {level, index, result: "won"|"failed", seconds}, or null.
   nlohmann::json LastJson() const;
@@ -40,6 +43,7 @@ class LevelWatch {
   double levelStart_ = 0;
   int ended_ = 0;
   std::optional<Ended> last_;
+  std::vector<std::string> hashes_;
 };
 
 }  // namespace fw::app

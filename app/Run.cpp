@@ -245,6 +245,12 @@ bool Session::Finish() {
   s["prefs"] = prefs;
   if (auto* audio = AudioSystem::Of(*world)) s["sounds"] = audio->played().Counts();
   game::FillState(s, *world);
+  // Each ended level's entry carries the scene's hash as it ended: the same on every build.
+  if (s.contains("run") && s["run"].contains("levels")) {
+    nlohmann::json& ended = s["run"]["levels"];
+    for (size_t i = 0; i < ended.size() && i < levelWatch.hashes().size(); ++i)
+      ended[i]["hash"] = levelWatch.hashes()[i];
+  }
   s["last"] = levelWatch.LastJson();
   if (render.drawn)
     s["render"] = {{"framesPerSecond", render.framesPerSecond},

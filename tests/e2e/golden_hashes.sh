@@ -20,7 +20,7 @@ golden=(
 for entry in "${golden[@]}"; do
   read -r level want <<<"$entry"
   "$exe" --headless --autoplay win --levels 1 --level "$level" --seed 1 --frames 40000 \
-    --log-level warning >"$tmp/$level.txt" 2>&1
+    --state "$tmp/$level.json" --log-level warning >"$tmp/$level.txt" 2>&1
   got=$(sed -nE "s/^level $level \(index [0-9]+\): (won|failed) after [0-9.]+ s hash=([0-9a-f]+)$/\2/p" "$tmp/$level.txt")
   if [ "$got" = "$want" ]; then
     check "level $level ends with its golden hash" true
@@ -31,5 +31,11 @@ for entry in "${golden[@]}"; do
     sed 's/^/  | /' "$tmp/$level.txt" >&2
     check "level $level ends with its golden hash" false
   fi
+  # The report's entry for the level carries the same hash as the line.
+  check "level $level's --state entry carries the line's hash" python3 -c '
+import json, sys
+levels = json.load(open(sys.argv[1]))["run"]["levels"]
+assert [l.get("hash") for l in levels] == [sys.argv[2]], (levels, sys.argv[2])
+' "$tmp/$level.json" "$got"
 done
 finish

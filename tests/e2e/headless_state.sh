@@ -54,7 +54,7 @@ lost = json.load(open(sys.argv[2]))["run"]["levels"]
 assert [(l["level"], l["result"]) for l in won] == [(1, "won"), (2, "won")], won
 assert [(l["level"], l["result"]) for l in lost] == [(3, "failed")], lost
 for l in won + lost:
-    assert set(l) == {"level", "result", "time", "hits"}, l
+    assert set(l) == {"level", "result", "time", "hits", "hash"} and len(l["hash"]) == 16, l
     assert 0 < l["time"] < 600 and isinstance(l["hits"], int) and l["hits"] >= 0, l
 assert lost[0]["hits"] > 0, lost
 PY
