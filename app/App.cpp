@@ -52,7 +52,8 @@ std::vector<std::string> FilesBelow(const std::string& folder, std::vector<std::
     problems.push_back(where + ": /: cannot read the folder (" + ec.message() + ")");
   }
   std::sort(found.begin(), found.end());
-  if (found.empty() && !ec) problems.push_back(folder + ": /: no data files (*.json) in this folder");
+  if (found.empty() && !ec)
+    problems.push_back(folder + ": /: no data files (*.json) in this folder");
   return found;
 }
 
@@ -123,8 +124,7 @@ int WriteDataFormat(const std::string& file, const std::string& text) {
 /// The files the run is asked to write, checked before anything runs: a folder, FIFO or
 /// device in a report's place, a read-only report or a missing folder fail the run at once.
 bool OutputsWritable(const Options& o) {
-  const std::string* outputs[] = {&o.state, &o.record, &o.screenshot, &o.dataFormat,
-                                  &o.dataSchema};
+  const std::string* outputs[] = {&o.state, &o.record, &o.screenshot, &o.dataFormat, &o.dataSchema};
   for (const std::string* path : outputs) {
     bool toOutput = (path == &o.dataFormat || path == &o.dataSchema) && *path == "-";
     if (path->empty() || toOutput) continue;

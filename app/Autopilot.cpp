@@ -20,8 +20,8 @@ namespace fw::app {
 namespace {
 
 // Buttons the autopilot presses, most urgent first: an ad covering the game, then the way on.
-constexpr std::array<const char*, 6> kIdleButtons = {"Close", "Start", "Next", "Restart",
-                                                     "Continue", "Play"};
+constexpr std::array<const char*, 6> kIdleButtons = {"Close",   "Start",    "Next",
+                                                     "Restart", "Continue", "Play"};
 
 int Priority(const std::string& name) {
   for (size_t i = 0; i < kIdleButtons.size(); ++i)
@@ -76,7 +76,8 @@ void Autopilot::DragTowards(Vec2 delta) {
   }
   dragAt_ += delta;
   // Keep the finger on the screen: lift and put it down again near the middle when it drifts.
-  if (std::abs(dragAt_.x - centre.x) > centre.x * 0.8f || std::abs(dragAt_.y - centre.y) > centre.y * 0.8f) {
+  if (std::abs(dragAt_.x - centre.x) > centre.x * 0.8f ||
+      std::abs(dragAt_.y - centre.y) > centre.y * 0.8f) {
     in->FingerUp(dragFinger_, dragAt_ - delta);
     dragging_ = false;
     return;
@@ -99,8 +100,10 @@ bool Autopilot::PressAButton() {
                    world_.time.frameCount, b->gameObject().name.c_str(), int(b->IsInteractable()),
                    Visibility(b->gameObject()));
       for (const GameObject* p = &b->gameObject(); p; p = p->parent()) {
-        if (auto* g = p->GetComponent<Graphic>()) std::fprintf(stderr, " %s.color.a=%.2f", p->name.c_str(), g->color.a);
-        if (auto* cg = p->GetComponent<CanvasGroup>()) std::fprintf(stderr, " %s.group=%.2f", p->name.c_str(), cg->alpha);
+        if (auto* g = p->GetComponent<Graphic>())
+          std::fprintf(stderr, " %s.color.a=%.2f", p->name.c_str(), g->color.a);
+        if (auto* cg = p->GetComponent<CanvasGroup>())
+          std::fprintf(stderr, " %s.group=%.2f", p->name.c_str(), cg->alpha);
       }
       std::fprintf(stderr, "\n");
     }

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <nlohmann/json.hpp>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
 #include <vector>
@@ -26,18 +26,21 @@ std::string Cell(std::string text) {
 
 const char* KindName(TypeInfo::Kind k) {
   switch (k) {
-    case TypeInfo::Kind::Component: return "component";
-    case TypeInfo::Kind::Asset: return "data asset";
-    case TypeInfo::Kind::Record: return "record";
+    case TypeInfo::Kind::Component:
+      return "component";
+    case TypeInfo::Kind::Asset:
+      return "data asset";
+    case TypeInfo::Kind::Record:
+      return "record";
   }
   return "";
 }
 
 /// One instance with its defaults, kept alive while its fields are shown.
 std::shared_ptr<void> Defaults(const TypeInfo& t) {
-  if (t.createComponent) return std::shared_ptr<void>(t.createComponent().release(), [](void* p) {
-    delete static_cast<Component*>(p);
-  });
+  if (t.createComponent)
+    return std::shared_ptr<void>(t.createComponent().release(),
+                                 [](void* p) { delete static_cast<Component*>(p); });
   if (t.createAsset) return t.createAsset();
   if (t.createRecord) return t.createRecord();
   return nullptr;
@@ -208,20 +211,23 @@ std::string DataSchemaText() {
         {"children", {{"type", "array"}, {"items", {{"$ref", "#/$defs/object"}}}}},
         {"instance", {{"type", "string"}}},
         {"set",
-         {{"type", "object"}, {"patternProperties", overrides}, {"additionalProperties", false}}}}}};
-  json doc = {
-      {"$schema", "https://json-schema.org/draft/2020-12/schema"},
-      {"title", "fistway data file"},
-      {"description", "A template ({\"object\": ...}) or a data asset ({\"type\": ..., \"fields\": ...})"},
-      {"oneOf",
-       {{{"type", "object"},
-         {"required", {"object"}},
-         {"additionalProperties", false},
-         {"properties",
-          {{"about", {{"type", "string"}, {"description", "what the template is for, in one line"}}},
-           {"object", {{"$ref", "#/$defs/object"}}}}}},
-        {{"oneOf", assets}}}},
-      {"$defs", defs}};
+         {{"type", "object"},
+          {"patternProperties", overrides},
+          {"additionalProperties", false}}}}}};
+  json doc = {{"$schema", "https://json-schema.org/draft/2020-12/schema"},
+              {"title", "fistway data file"},
+              {"description",
+               "A template ({\"object\": ...}) or a data asset ({\"type\": ..., \"fields\": ...})"},
+              {"oneOf",
+               {{{"type", "object"},
+                 {"required", {"object"}},
+                 {"additionalProperties", false},
+                 {"properties",
+                  {{"about",
+                    {{"type", "string"}, {"description", "what the template is for, in one line"}}},
+                   {"object", {{"$ref", "#/$defs/object"}}}}}},
+                {{"oneOf", assets}}}},
+              {"$defs", defs}};
   return doc.dump(1) + "\n";
 }
 

@@ -184,7 +184,8 @@ bool InputReplay::Read(std::istream& in, const std::string& path, std::string& e
     if (end_) return fail("nothing may follow the {\"end\": N} line");
     if (auto e = j.find("end"); e != j.end()) {
       long long frame = 0;
-      if (!Frame(*e, frame)) return fail("\"end\" must be a frame number from 0 to " + MaxFrameText());
+      if (!Frame(*e, frame))
+        return fail("\"end\" must be a frame number from 0 to " + MaxFrameText());
       if (frame < lastFrame()) return fail("\"end\" comes before the last event's frame");
       end_ = frame;
       continue;
@@ -193,10 +194,10 @@ bool InputReplay::Read(std::istream& in, const std::string& path, std::string& e
     if (f == j.end() || !j.contains("event"))
       return fail("expected {\"frame\": N, \"event\": {...}}");
     long long frame = 0;
-    if (!Frame(*f, frame)) return fail("\"frame\" must be a frame number from 0 to " + MaxFrameText());
+    if (!Frame(*f, frame))
+      return fail("\"frame\" must be a frame number from 0 to " + MaxFrameText());
     if (frame < lastFrame()) return fail("frames must not go back");
-    if (++count > kMaxEvents)
-      return fail("more than " + std::to_string(kMaxEvents) + " events");
+    if (++count > kMaxEvents) return fail("more than " + std::to_string(kMaxEvents) + " events");
     InputEvent event;
     try {
       event = InputEvent::FromJson(j["event"]);
@@ -232,7 +233,9 @@ bool InputReplay::Frame(const nlohmann::json& j, long long& out) {
   return true;
 }
 
-std::string InputReplay::MaxFrameText() { return std::to_string(kMaxFrame); }
+std::string InputReplay::MaxFrameText() {
+  return std::to_string(kMaxFrame);
+}
 
 void InputReplay::Feed(long long frame, InputState& input) const {
   auto it = events_.find(frame);

@@ -129,8 +129,8 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
   }
   if (seed) {
     if (!ReadWhole(*seed, 0, ULLONG_MAX, n))
-      return Usage("--seed: expected a whole number from 0 to 18446744073709551615, not '" +
-                   *seed + "'");
+      return Usage("--seed: expected a whole number from 0 to 18446744073709551615, not '" + *seed +
+                   "'");
     o.seed = n;
   }
   if (level) {

@@ -29,10 +29,10 @@ struct Options {
   bool replayAnyway = false;  // replay on another level or other progress than recorded
   std::string state;
   std::string logLevel = "info";
-  std::string scene;  // a template to open instead of the game's start scene
-  std::string preview;  // a level to look at with the free camera (window builds)
-  bool previewMap = false;  // the preview starts on the map
-  std::optional<int> level;  // play this level of the list (from 1) at once
+  std::string scene;          // a template to open instead of the game's start scene
+  std::string preview;        // a level to look at with the free camera (window builds)
+  bool previewMap = false;    // the preview starts on the map
+  std::optional<int> level;   // play this level of the list (from 1) at once
   bool saveDirGiven = false;  // --save-dir was on the command line
   bool fps = false;
 };

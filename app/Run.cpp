@@ -24,8 +24,8 @@
 #include "engine/data/Assets.h"
 #include "engine/input/InputSystem.h"
 #include "engine/path/Path.h"
-#include "engine/render/Camera.h"
 #include "engine/physics/PhysicsSystem.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/UiSystem.h"
 #include "game/GameSetup.h"
@@ -149,9 +149,11 @@ bool Session::Open() {
     // A folder that is not an asset folder at all: most likely the program was moved away from
     // its assets, so say where they are looked for and how to name them.
     if (!fs::is_directory(dir / "scenes", ec))
-      std::cerr << "fistway: " << dir.string() << " is not the game's asset folder (it has no scenes/); "
-                << "without --data-dir the program looks for share/fistway/assets or assets/ in the "
-                << "folders above itself, then ./assets: name the folder with --data-dir DIR (or FISTWAY_ASSETS)\n";
+      std::cerr
+          << "fistway: " << dir.string() << " is not the game's asset folder (it has no scenes/); "
+          << "without --data-dir the program looks for share/fistway/assets or assets/ in the "
+          << "folders above itself, then ./assets: name the folder with --data-dir DIR (or "
+             "FISTWAY_ASSETS)\n";
     return false;
   }
   // A level shows nothing on its own: its camera belongs to the app scene that plays it.
@@ -224,9 +226,9 @@ bool Session::Finish() {
               << (gaveUp ? " (a level went on for " + std::to_string(int(kLevelGiveUp)) +
                                " s without ending)"
                          : std::string())
-              << " with "
-              << levelWatch.ended() << " of " << *options.levels << " level(s) ended (--levels)"
-              << (where.empty() ? std::string() : ": " + where) << "\n";
+              << " with " << levelWatch.ended() << " of " << *options.levels
+              << " level(s) ended (--levels)" << (where.empty() ? std::string() : ": " + where)
+              << "\n";
     if (!StopSignal()) ok = false;
   }
   // Every write of the run is done before the program exits, and a failed one fails the run.

@@ -43,21 +43,21 @@
 #include <vector>
 
 #include "app/Autopilot.h"
+#include "app/Options.h"
+#include "app/Run.h"
 #include "engine/anim/AnimationSystem.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
 #include "engine/data/Assets.h"
+#include "engine/data/EngineTypes.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
-#include "app/Options.h"
-#include "app/Run.h"
-#include "engine/core/Log.h"
-#include "engine/core/World.h"
-#include "engine/data/EngineTypes.h"
 #include "game/GameSetup.h"
 #include "game/enemies/EnemyBody.h"
-#include "game/levels/LevelManagement.h"
 #include "game/enemies/UsuallyEnemy.h"
+#include "game/levels/LevelManagement.h"
 #include "game/player/SuperPunch.h"
 
 namespace {

@@ -355,7 +355,8 @@ struct HeldRawScene {
   btRigidBody* Body(std::unique_ptr<btCollisionShape> shape, float mass, btVector3 at) {
     btVector3 inertia(0, 0, 0);
     if (mass > 0) shape->calculateLocalInertia(mass, inertia);
-    auto motion = std::make_unique<btDefaultMotionState>(btTransform(btQuaternion::getIdentity(), at));
+    auto motion =
+        std::make_unique<btDefaultMotionState>(btTransform(btQuaternion::getIdentity(), at));
     btRigidBody::btRigidBodyConstructionInfo ci(mass, motion.get(), shape.get(), inertia);
     auto body = std::make_unique<btRigidBody>(ci);
     btRigidBody* raw = body.get();
@@ -497,9 +498,21 @@ void BM_HeldRagdolls(benchmark::State& state) {
   state.counters["raw_us"] = f.rawUs;
   state.counters["ratio"] = f.rawUs > 0 ? f.layerUs / f.rawUs : 0;
 }
-BENCHMARK(BM_HeldRagdolls)->Arg(10)->Iterations(600)->UseManualTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_HeldRagdolls)->Arg(50)->Iterations(300)->UseManualTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_HeldRagdolls)->Arg(200)->Iterations(100)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HeldRagdolls)
+    ->Arg(10)
+    ->Iterations(600)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HeldRagdolls)
+    ->Arg(50)
+    ->Iterations(300)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HeldRagdolls)
+    ->Arg(200)
+    ->Iterations(100)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 /// A scene of 50 ragdolls lying in the room, for the query costs.
 LayerScene& QueryScene() {
@@ -592,8 +605,8 @@ int main(int argc, char** argv) {
     std::printf("ragdolls=%d layer_us=%.1f raw_us=%.1f ratio=%.3f\n", n, f.layerUs, f.rawUs,
                 f.rawUs > 0 ? f.layerUs / f.rawUs : 0.0);
   for (auto& [n, f] : gHeldFigures)
-    std::printf("ragdolls=%d held=1 layer_us=%.1f raw_us=%.1f ratio=%.3f\n", n, f.layerUs,
-                f.rawUs, f.rawUs > 0 ? f.layerUs / f.rawUs : 0.0);
+    std::printf("ragdolls=%d held=1 layer_us=%.1f raw_us=%.1f ratio=%.3f\n", n, f.layerUs, f.rawUs,
+                f.rawUs > 0 ? f.layerUs / f.rawUs : 0.0);
   if (gRayUs > 0)
     std::printf("raycast ragdolls=50 us_per_call=%.2f raw_us_per_call=%.2f ratio=%.3f\n", gRayUs,
                 gRayRawUs, gRayRawUs > 0 ? gRayUs / gRayRawUs : 0.0);

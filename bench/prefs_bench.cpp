@@ -52,8 +52,8 @@ int main() {
   }
   fs::remove_all(dir);
   Figures c = Of(commit), w = Of(write);
-  std::printf("case=commit_in_frame wins=%d median_us=%.1f p99_us=%.1f ratio_to_write=%.3f\n", kWins,
-              c.median, c.p99, c.median / w.median);
+  std::printf("case=commit_in_frame wins=%d median_us=%.1f p99_us=%.1f ratio_to_write=%.3f\n",
+              kWins, c.median, c.p99, c.median / w.median);
   std::printf("case=write_off_frame wins=%d median_us=%.1f p99_us=%.1f ratio_to_write=1.000\n",
               kWins, w.median, w.p99);
   return 0;

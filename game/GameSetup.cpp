@@ -22,11 +22,12 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
+#include "game/RunTotals.h"
 #include "game/Tags.h"
-#include "game/demo/DemoFists.h"
-#include "game/demo/TriggerLog.h"
 #include "game/bosses/BossTypes.h"
 #include "game/bosses/Chicken.h"
+#include "game/demo/DemoFists.h"
+#include "game/demo/TriggerLog.h"
 #include "game/enemies/CupByEnemy.h"
 #include "game/enemies/CupEnemy.h"
 #include "game/enemies/EnemyBody.h"
@@ -35,39 +36,38 @@
 #include "game/hazards/HazardLines.h"
 #include "game/hazards/HazardTypes.h"
 #include "game/levels/LevelChecks.h"
+#include "game/levels/LevelLog.h"
 #include "game/levels/LevelManagement.h"
 #include "game/levels/ShowLevelMsgText.h"
 #include "game/looks/GameModels.h"
 #include "game/looks/ParticleLooks.h"
+#include "game/player/BodyClearance.h"
 #include "game/player/CameraController.h"
 #include "game/player/EnemiesWaypoint.h"
 #include "game/player/FixedTouchField.h"
 #include "game/player/GamePlay.h"
 #include "game/player/HandsController.h"
-#include "game/player/ObjectGroup.h"
-#include "game/player/BodyClearance.h"
 #include "game/player/ImpactFeel.h"
-#include "game/player/PlayerRig.h"
-#include "game/player/SuperPunchCharge.h"
 #include "game/player/MeterChime.h"
-#include "game/ui/AimCue.h"
-#include "game/ui/DamageVignette.h"
-#include "game/levels/LevelLog.h"
-#include "game/ui/GroupDots.h"
-#include "game/ui/LevelReport.h"
-#include "game/ui/HitDirection.h"
-#include "game/ui/HudItem.h"
-#include "game/ui/MusicPlayer.h"
+#include "game/player/ObjectGroup.h"
 #include "game/player/PlayerLogic.h"
-#include "game/player/SuperPunch.h"
+#include "game/player/PlayerRig.h"
 #include "game/player/ResolutionHandler.h"
 #include "game/player/SettingsProject.h"
-#include "game/RunTotals.h"
+#include "game/player/SuperPunch.h"
+#include "game/player/SuperPunchCharge.h"
 #include "game/services/ADS.h"
 #include "game/services/AnalyticsSdkManager.h"
 #include "game/services/AttributionManager.h"
 #include "game/services/ServicesSettings.h"
 #include "game/services/SocialSdkManager.h"
+#include "game/ui/AimCue.h"
+#include "game/ui/DamageVignette.h"
+#include "game/ui/GroupDots.h"
+#include "game/ui/HitDirection.h"
+#include "game/ui/HudItem.h"
+#include "game/ui/LevelReport.h"
+#include "game/ui/MusicPlayer.h"
 #include "game/ui/Panel.h"
 #include "game/ui/PanelFailed.h"
 #include "game/ui/PanelProgress.h"
@@ -227,7 +227,9 @@ void RegisterTypes() {
   r.Add<DemoFists>();
 }
 
-std::string StartScene() { return "scenes/App"; }
+std::string StartScene() {
+  return "scenes/App";
+}
 
 void FillState(nlohmann::json& state, World& world) {
   // The level reached and built, and how the run in it went.
@@ -422,8 +424,7 @@ AimHint AutopilotAim(World& world) {
   if (!thrownAt && fists.size() >= 2 && fists[1].dist - kBodyDepth <= reach)
     for (const Candidate& f : fists) {
       if (f.dist - kBodyDepth > reach || f.dist > fists[0].dist + kTie) break;
-      if (inView(onScreen(f.at)) &&
-          hazards::KnockOutLineMeetsHazard(world, f.at, f.at - eye)) {
+      if (inView(onScreen(f.at)) && hazards::KnockOutLineMeetsHazard(world, f.at, f.at - eye)) {
         fistAt = f.at;
         break;
       }

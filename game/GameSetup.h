@@ -10,7 +10,7 @@
 namespace fw {
 class GameObject;
 class World;
-}
+}  // namespace fw
 
 namespace fw::game {
 
@@ -39,10 +39,10 @@ LevelStatus CurrentLevel(World& world);
 /// Where the autopilot should look: the screen point of the live enemy to bring under the
 /// centre of the view, and whether the super punch button is ready to press.
 struct AimHint {
-  bool engaged = false;    // the run is stopped for a fight, or enemies must be punched
+  bool engaged = false;  // the run is stopped for a fight, or enemies must be punched
   bool hasTarget = false;
-  Vec2 target{0};          // screen pixels, origin bottom left
-  float dragSign = -1;     // which way a finger must move to bring the target to the centre
+  Vec2 target{0};       // screen pixels, origin bottom left
+  float dragSign = -1;  // which way a finger must move to bring the target to the centre
   bool pressSuper = false;
   Vec2 superButton{0};
 };

@@ -1,8 +1,9 @@
 // Totals over the whole run of the program.
-#include "engine/core/World.h"
 #include "game/RunTotals.h"
 
 #include <nlohmann/json.hpp>
+
+#include "engine/core/World.h"
 
 namespace fw::game {
 

@@ -4,24 +4,24 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdlib>
-#include <string>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <string>
 
 #include "app/Run.h"
 #include "app/Signals.h"
-#include "engine/core/Files.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/openal/OpenAlDevice.h"
+#include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/InputSystem.h"
 #include "engine/platform/sdl/DesktopWindow.h"
 #include "engine/platform/sdl/SdlInput.h"
-#include "engine/render/gl/GlRenderer.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/gl/GlRenderer.h"
 #include "engine/ui/UiSystem.h"
 #include "game/ui/GameSettings.h"
 

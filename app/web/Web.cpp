@@ -304,7 +304,8 @@ int RunDesktop(const Options& o) {
   settings.vibrator = Vibrate;
   // The page tells what the browser offers: a vibration motor, and the system's wish for less
   // motion (the default of reduce motion until the player sets it).
-  settings.canVibrate = EM_ASM_INT({ return Module.canVibrate ? (Module.canVibrate() ? 1 : 0) : 0; }) != 0;
+  settings.canVibrate =
+      EM_ASM_INT({ return Module.canVibrate ? (Module.canVibrate() ? 1 : 0) : 0; }) != 0;
   settings.SetSystemReducedMotion(
       EM_ASM_INT({ return Module.reducedMotion ? (Module.reducedMotion() ? 1 : 0) : 0; }) != 0);
   run->lastMs = emscripten_get_now();

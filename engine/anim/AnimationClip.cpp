@@ -9,28 +9,35 @@
 namespace fw {
 
 void Vec3Key::Describe(TypeBuilder<Vec3Key>& t) {
-  t.Field("time", &Vec3Key::time, "Seconds from the clip's start").Field("value", &Vec3Key::value, "The value at that time");
+  t.Field("time", &Vec3Key::time, "Seconds from the clip's start")
+      .Field("value", &Vec3Key::value, "The value at that time");
 }
 void RotationKey::Describe(TypeBuilder<RotationKey>& t) {
-  t.Field("time", &RotationKey::time, "Seconds from the clip's start").Field("value", &RotationKey::value, "The rotation at that time, Euler angles in degrees");
+  t.Field("time", &RotationKey::time, "Seconds from the clip's start")
+      .Field("value", &RotationKey::value, "The rotation at that time, Euler angles in degrees");
 }
 void FloatKey::Describe(TypeBuilder<FloatKey>& t) {
-  t.Field("time", &FloatKey::time, "Seconds from the clip's start").Field("value", &FloatKey::value, "The value at that time");
+  t.Field("time", &FloatKey::time, "Seconds from the clip's start")
+      .Field("value", &FloatKey::value, "The value at that time");
 }
 void BoneTrack::Describe(TypeBuilder<BoneTrack>& t) {
-  t.Field("bone", &BoneTrack::bone, "Below the animated object: a name path (\"spine/head\"), or a single name found anywhere below it (a direct child first, then depth first)")
+  t.Field("bone", &BoneTrack::bone,
+          "Below the animated object: a name path (\"spine/head\"), or a single name found "
+          "anywhere below it (a direct child first, then depth first)")
       .Field("position", &BoneTrack::position, "Position keys, in the bone's parent's space")
       .Field("rotation", &BoneTrack::rotation, "Rotation keys")
       .Field("scale", &BoneTrack::scale, "Scale keys");
 }
 void PropertyTrack::Describe(TypeBuilder<PropertyTrack>& t) {
   t.Field("bone", &PropertyTrack::bone, "As BoneTrack::bone")
-      .Field("property", &PropertyTrack::property, "The animated value: a component's field, as Component.field")
+      .Field("property", &PropertyTrack::property,
+             "The animated value: a component's field, as Component.field")
       .Field("keys", &PropertyTrack::keys, "The value's keys");
 }
 void ClipEvent::Describe(TypeBuilder<ClipEvent>& t) {
   t.Field("time", &ClipEvent::time, "Seconds from the clip's start at which the event fires")
-      .Field("function", &ClipEvent::function, "The operation called on the animated object's components")
+      .Field("function", &ClipEvent::function,
+             "The operation called on the animated object's components")
       .Field("number", &ClipEvent::number, "The number argument, for an operation that takes one")
       .Field("text", &ClipEvent::text, "The text argument, for an operation that takes one");
 }

@@ -7,11 +7,15 @@
 namespace fw {
 
 void Animator::Describe(TypeBuilder<Animator>& t) {
-  t.Field("controller", &Animator::controller, "The state machine it runs (an AnimatorController asset)")
-      .Field<bool>("unscaledTime", &Animator::unscaledTime, "Runs on real time, not the game's scaled time")
+  t.Field("controller", &Animator::controller,
+          "The state machine it runs (an AnimatorController asset)")
+      .Field<bool>("unscaledTime", &Animator::unscaledTime,
+                   "Runs on real time, not the game's scaled time")
       .Field<float>("speed", &Animator::speed, "Multiplies the playing speed of every state")
-      .Field("keepStateOnDisable", &Animator::keepStateOnDisable, "Keep the state and parameters while its object is switched off")
-      .Op("Play", &Animator::Play, "Enters a state by name at once, from its beginning (an unknown name logs a warning)");
+      .Field("keepStateOnDisable", &Animator::keepStateOnDisable,
+             "Keep the state and parameters while its object is switched off")
+      .Op("Play", &Animator::Play,
+          "Enters a state by name at once, from its beginning (an unknown name logs a warning)");
 }
 
 void Animator::EnsureReady() const {

@@ -17,7 +17,8 @@ void AnimatorState::Describe(TypeBuilder<AnimatorState>& t) {
 }
 void TransitionCondition::Describe(TypeBuilder<TransitionCondition>& t) {
   t.Field("parameter", &TransitionCondition::parameter, "The parameter tested")
-      .Field("mode", &TransitionCondition::mode, "How it is compared with `value` (Equals, NotEqual, Greater, Less, If, IfNot)")
+      .Field("mode", &TransitionCondition::mode,
+             "How it is compared with `value` (Equals, NotEqual, Greater, Less, If, IfNot)")
       .Field("value", &TransitionCondition::value, "What the parameter is compared with");
 }
 void AnimatorTransition::Describe(TypeBuilder<AnimatorTransition>& t) {
@@ -25,13 +26,18 @@ void AnimatorTransition::Describe(TypeBuilder<AnimatorTransition>& t) {
       .Field("to", &AnimatorTransition::to, "The state it enters")
       .Field("conditions", &AnimatorTransition::conditions, "All must hold")
       .Field("fade", &AnimatorTransition::fade, "Seconds of cross-fade into the new state")
-      .Field("atEnd", &AnimatorTransition::atEnd, "Only once the state's clip has played one full pass")
-      .Field("toSelf", &AnimatorTransition::toSelf, "May restart the state it is already in (off by default, so an any-state transition whose condition holds does not restart its state every frame)");
+      .Field("atEnd", &AnimatorTransition::atEnd,
+             "Only once the state's clip has played one full pass")
+      .Field("toSelf", &AnimatorTransition::toSelf,
+             "May restart the state it is already in (off by default, so an any-state transition "
+             "whose condition holds does not restart its state every frame)");
 }
 void AnimatorController::Describe(TypeBuilder<AnimatorController>& t) {
-  t.Field("parameters", &AnimatorController::parameters, "The values the game sets and the transitions test")
+  t.Field("parameters", &AnimatorController::parameters,
+          "The values the game sets and the transitions test")
       .Field("states", &AnimatorController::states, "Its states, each playing a clip")
-      .Field("transitions", &AnimatorController::transitions, "The ways from one state to another and when they are taken")
+      .Field("transitions", &AnimatorController::transitions,
+             "The ways from one state to another and when they are taken")
       .Field("defaultState", &AnimatorController::defaultState, "The state entered first");
 }
 

@@ -7,10 +7,13 @@ namespace fw {
 
 void ClipPlayer::Describe(TypeBuilder<ClipPlayer>& t) {
   t.Field("clip", &ClipPlayer::clip, "The clip Play() starts")
-      .Field("playAutomatically", &ClipPlayer::playAutomatically, "Plays `clip` when the player starts, unless something was played before")
-      .Field<bool>("unscaledTime", &ClipPlayer::unscaledTime, "Runs on real time, not the game's scaled time")
+      .Field("playAutomatically", &ClipPlayer::playAutomatically,
+             "Plays `clip` when the player starts, unless something was played before")
+      .Field<bool>("unscaledTime", &ClipPlayer::unscaledTime,
+                   "Runs on real time, not the game's scaled time")
       .Field<float>("speed", &ClipPlayer::speed, "Multiplies the clip's playing speed")
-      .Op("Play", static_cast<void (ClipPlayer::*)()>(&ClipPlayer::Play), "Plays `clip` from its beginning")
+      .Op("Play", static_cast<void (ClipPlayer::*)()>(&ClipPlayer::Play),
+          "Plays `clip` from its beginning")
       .Op("Stop", &ClipPlayer::Stop, "Stops");
 }
 

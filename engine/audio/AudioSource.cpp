@@ -27,14 +27,22 @@ void FieldCodec<SoundName>::Read(SoundName& v, const nlohmann::json& j, ReadCont
 void AudioSource::Describe(TypeBuilder<AudioSource>& t) {
   t.Field("clip", &AudioSource::clip, "The sound to play")
       .Field("volume", &AudioSource::volume, "0..1")
-      .Field("pitch", &AudioSource::pitch, "Playback speed and pitch together: 1 as made, 0.5 an octave down and twice as long")
+      .Field("pitch", &AudioSource::pitch,
+             "Playback speed and pitch together: 1 as made, 0.5 an octave down and twice as long")
       .Field("loop", &AudioSource::loop, "Plays again from the start at its end until stopped")
-      .Field("playOnAwake", &AudioSource::playOnAwake, "Starts playing each time the source becomes enabled and active (a level's fan drone)")
+      .Field("playOnAwake", &AudioSource::playOnAwake,
+             "Starts playing each time the source becomes enabled and active (a level's fan drone)")
       .Field("spatial", &AudioSource::spatial, "false: an interface sound, heard the same anywhere")
-      .Field("minDistance", &AudioSource::minDistance, "Full loudness within minDistance metres of the listener, fading to silence at maxDistance")
-      .Field("maxDistance", &AudioSource::maxDistance, "Metres from the listener beyond which it is silent")
-      .Field("music", &AudioSource::music, "Part of the music rather than a sound effect: the player's music switch governs it, the sound switch does not")
-      .Op("Play", &AudioSource::Play, "Starts the clip from its beginning (restarting it if it was playing)")
+      .Field("minDistance", &AudioSource::minDistance,
+             "Full loudness within minDistance metres of the listener, fading to silence at "
+             "maxDistance")
+      .Field("maxDistance", &AudioSource::maxDistance,
+             "Metres from the listener beyond which it is silent")
+      .Field("music", &AudioSource::music,
+             "Part of the music rather than a sound effect: the player's music switch governs it, "
+             "the sound switch does not")
+      .Op("Play", &AudioSource::Play,
+          "Starts the clip from its beginning (restarting it if it was playing)")
       .Op("Stop", &AudioSource::Stop, "Stops the sound");
 }
 

@@ -212,19 +212,19 @@ SoundRecipe MusicLoop() {
   constexpr float kBeat = 0.5f;
   const float bass[8] = {110.0f, 110.0f, 130.8f, 110.0f, 146.8f, 130.8f, 98.0f, 123.5f};
   for (int i = 0; i < 8; ++i) {
-    m.layers.push_back(Timed(Shaped(Tone(W::Saw, bass[i], bass[i], 0.42f, 0.35f, 0.55f),
-                                    F::LowPass, 900, 250, 1.1f),
-                             kBeat * float(i), 0.004f));
+    m.layers.push_back(Timed(
+        Shaped(Tone(W::Saw, bass[i], bass[i], 0.42f, 0.35f, 0.55f), F::LowPass, 900, 250, 1.1f),
+        kBeat * float(i), 0.004f));
     m.layers.push_back(Timed(Tone(W::Sine, bass[i] * 0.5f, bass[i] * 0.5f, 0.3f, 0.25f, 0.45f),
                              kBeat * float(i), 0.003f));
     // The hat on the off-beat.
-    m.layers.push_back(Shaped(Timed(Tone(W::Noise, 0, 0, 0.06f, 0.04f, 0.18f),
-                                    kBeat * float(i) + kBeat * 0.5f, 0.001f),
-                              F::HighPass, 6000, 6000));
+    m.layers.push_back(Shaped(
+        Timed(Tone(W::Noise, 0, 0, 0.06f, 0.04f, 0.18f), kBeat * float(i) + kBeat * 0.5f, 0.001f),
+        F::HighPass, 6000, 6000));
   }
   // The hook, in eighths; 0 is a rest.
-  const float hook[16] = {440, 0, 523.3f, 587.3f, 0, 659.3f, 587.3f, 0,
-                          523.3f, 0, 440, 392, 0, 440, 0, 0};
+  const float hook[16] = {440,    0, 523.3f, 587.3f, 0, 659.3f, 587.3f, 0,
+                          523.3f, 0, 440,    392,    0, 440,    0,      0};
   for (int i = 0; i < 16; ++i) {
     if (hook[i] <= 0) continue;
     m.layers.push_back(Timed(Tone(W::Triangle, hook[i], hook[i], 0.22f, 0.18f, 0.32f),
@@ -360,50 +360,47 @@ std::vector<SoundRecipe> MakeRecipes() {
                21});
   // The super punch charging: a rush of air that rises for as long as the slow wind-up lasts
   // (the impact is its own sound, "boom").
-  r.push_back(
-      {"super",
-       {Timed(Shaped(Tone(W::Noise, 0, 0, 1.7f, 0, 0.6f), F::BandPass, 200, 2600, 1.2f), 0, 1.2f,
-              0, 1.7f),
-        Timed(Wobble(Tone(W::Saw, 70, 220, 1.7f, 0, 0.25f), 7, 0.02f), 0, 1.0f, 0, 1.7f),
-        Timed(Tone(W::Sine, 440, 1320, 1.6f, 0, 0.12f), 0.2f, 1.2f, 0, 1.4f)},
-       0.9f,
-       false,
-       22});
+  r.push_back({"super",
+               {Timed(Shaped(Tone(W::Noise, 0, 0, 1.7f, 0, 0.6f), F::BandPass, 200, 2600, 1.2f), 0,
+                      1.2f, 0, 1.7f),
+                Timed(Wobble(Tone(W::Saw, 70, 220, 1.7f, 0, 0.25f), 7, 0.02f), 0, 1.0f, 0, 1.7f),
+                Timed(Tone(W::Sine, 440, 1320, 1.6f, 0, 0.12f), 0.2f, 1.2f, 0, 1.4f)},
+               0.9f,
+               false,
+               22});
   // The super punch landing: a deep crack and a roar, bigger than any blast of the level.
-  r.push_back(
-      {"boom",
-       {Timed(Tone(W::Sine, 90, 30, 1.0f, 0.9f, 1.0f), 0, 0.001f, 0, 0.5f),
-        Timed(Shaped(Tone(W::Noise, 0, 0, 1.2f, 1.0f, 0.9f), F::LowPass, 6000, 180), 0, 0.001f, 0,
-              0.9f),
-        Tone(W::Square, 160, 60, 0.18f, 0.15f, 0.35f),
-        Shaped(Tone(W::Noise, 0, 0, 0.04f, 0.03f, 0.7f), F::HighPass, 2500, 2500)},
-       0.98f,
-       false,
-       25});
+  r.push_back({"boom",
+               {Timed(Tone(W::Sine, 90, 30, 1.0f, 0.9f, 1.0f), 0, 0.001f, 0, 0.5f),
+                Timed(Shaped(Tone(W::Noise, 0, 0, 1.2f, 1.0f, 0.9f), F::LowPass, 6000, 180), 0,
+                      0.001f, 0, 0.9f),
+                Tone(W::Square, 160, 60, 0.18f, 0.15f, 0.35f),
+                Shaped(Tone(W::Noise, 0, 0, 0.04f, 0.03f, 0.7f), F::HighPass, 2500, 2500)},
+               0.98f,
+               false,
+               25});
   // The player taking a blow: a dull thump in the chest and a short grunt-like buzz.
-  r.push_back(
-      {"hurt",
-       {Timed(Tone(W::Sine, 110, 45, 0.3f, 0.25f, 1.0f), 0, 0.001f, 0, 0.15f),
-        Shaped(Tone(W::Noise, 0, 0, 0.12f, 0.08f, 0.6f), F::LowPass, 1200, 300),
-        Timed(Shaped(Wobble(Tone(W::Saw, 210, 150, 0.22f, 0.18f, 0.35f), 30, 0.04f), F::BandPass,
-                     700, 500, 1.2f),
-              0.02f, 0.01f)},
-       0.95f,
-       false,
-       26});
+  r.push_back({"hurt",
+               {Timed(Tone(W::Sine, 110, 45, 0.3f, 0.25f, 1.0f), 0, 0.001f, 0, 0.15f),
+                Shaped(Tone(W::Noise, 0, 0, 0.12f, 0.08f, 0.6f), F::LowPass, 1200, 300),
+                Timed(Shaped(Wobble(Tone(W::Saw, 210, 150, 0.22f, 0.18f, 0.35f), 30, 0.04f),
+                             F::BandPass, 700, 500, 1.2f),
+                      0.02f, 0.01f)},
+               0.95f,
+               false,
+               26});
   // Winning: a quick rising major arpeggio with a bright shimmer on top.
   {
     SoundRecipe win{"win", {}, 0.85f, false, 27};
     const float notes[] = {523.3f, 659.3f, 784.0f, 1046.5f};
     for (int i = 0; i < 4; ++i) {
       float at = 0.09f * float(i);
-      win.layers.push_back(Timed(Tone(W::Triangle, notes[i], notes[i], 0.5f, 0.45f, 0.7f), at,
-                                 0.004f));
-      win.layers.push_back(Timed(Tone(W::Square, notes[i] * 2, notes[i] * 2, 0.2f, 0.15f, 0.1f),
-                                 at, 0.004f));
+      win.layers.push_back(
+          Timed(Tone(W::Triangle, notes[i], notes[i], 0.5f, 0.45f, 0.7f), at, 0.004f));
+      win.layers.push_back(
+          Timed(Tone(W::Square, notes[i] * 2, notes[i] * 2, 0.2f, 0.15f, 0.1f), at, 0.004f));
     }
-    win.layers.push_back(Timed(Wobble(Tone(W::Sine, 1046.5f, 1046.5f, 0.9f, 0.8f, 0.4f), 6, 0.01f),
-                               0.36f, 0.01f));
+    win.layers.push_back(
+        Timed(Wobble(Tone(W::Sine, 1046.5f, 1046.5f, 0.9f, 0.8f, 0.4f), 6, 0.01f), 0.36f, 0.01f));
     r.push_back(win);
   }
   // Failing: two falling notes and a low buzz, a sting rather than a tune.
@@ -423,13 +420,12 @@ std::vector<SoundRecipe> MakeRecipes() {
                false,
                29});
   // An enemy winding up a blow: a short rising swish the player hears before it lands.
-  r.push_back(
-      {"swing",
-       {Timed(Shaped(Tone(W::Noise, 0, 0, 0.3f, 0.1f, 1.0f), F::BandPass, 500, 2200, 1.5f), 0,
-              0.22f, 0, 0.3f)},
-       0.7f,
-       false,
-       30});
+  r.push_back({"swing",
+               {Timed(Shaped(Tone(W::Noise, 0, 0, 0.3f, 0.1f, 1.0f), F::BandPass, 500, 2200, 1.5f),
+                      0, 0.22f, 0, 0.3f)},
+               0.7f,
+               false,
+               30});
   // The meter is full: a bright two-note chime.
   r.push_back({"ready",
                {Timed(Tone(W::Sine, 880, 880, 0.25f, 0.2f, 0.6f), 0, 0.003f),
@@ -464,38 +460,36 @@ std::vector<SoundRecipe> MakeRecipes() {
        false,
        24});
   // A boot into wood: a dull thump with a short scuff before it.
-  r.push_back(
-      {"kick",
-       {Timed(Shaped(Tone(W::Noise, 0, 0, 0.08f, 0.05f, 0.4f), F::BandPass, 900, 600, 0.8f), 0,
-              0.01f),
-        Timed(Tone(W::Sine, 110, 50, 0.3f, 0.22f, 1.0f), 0.05f, 0.001f, 0, 0.1f),
-        Timed(Shaped(Tone(W::Noise, 0, 0, 0.12f, 0.08f, 0.7f), F::LowPass, 1500, 300), 0.05f,
-              0.001f)},
-       0.9f,
-       false,
-       25});
+  r.push_back({"kick",
+               {Timed(Shaped(Tone(W::Noise, 0, 0, 0.08f, 0.05f, 0.4f), F::BandPass, 900, 600, 0.8f),
+                      0, 0.01f),
+                Timed(Tone(W::Sine, 110, 50, 0.3f, 0.22f, 1.0f), 0.05f, 0.001f, 0, 0.1f),
+                Timed(Shaped(Tone(W::Noise, 0, 0, 0.12f, 0.08f, 0.7f), F::LowPass, 1500, 300),
+                      0.05f, 0.001f)},
+               0.9f,
+               false,
+               25});
   // A door torn from its frame: splintering wood, a rattle, and the heavy slam as it lands.
-  r.push_back(
-      {"crash",
-       {Timed(Shaped(Dense(Tone(W::Crackle, 0, 0, 0.35f, 0.25f, 0.9f), 120), F::BandPass, 2200,
-                     900, 0.9f),
-              0, 0.002f),
-        Timed(Shaped(Tone(W::Noise, 0, 0, 0.5f, 0.35f, 0.7f), F::LowPass, 2500, 300), 0, 0.002f,
-              0, 0.4f),
-        Timed(Tone(W::Sine, 80, 40, 0.5f, 0.4f, 1.0f), 0.35f, 0.002f, 0, 0.2f),
-        Timed(Shaped(Tone(W::Noise, 0, 0, 0.2f, 0.15f, 0.8f), F::LowPass, 900, 400), 0.35f,
-              0.002f)},
-       0.95f,
-       false,
-       26});
+  r.push_back({"crash",
+               {Timed(Shaped(Dense(Tone(W::Crackle, 0, 0, 0.35f, 0.25f, 0.9f), 120), F::BandPass,
+                             2200, 900, 0.9f),
+                      0, 0.002f),
+                Timed(Shaped(Tone(W::Noise, 0, 0, 0.5f, 0.35f, 0.7f), F::LowPass, 2500, 300), 0,
+                      0.002f, 0, 0.4f),
+                Timed(Tone(W::Sine, 80, 40, 0.5f, 0.4f, 1.0f), 0.35f, 0.002f, 0, 0.2f),
+                Timed(Shaped(Tone(W::Noise, 0, 0, 0.2f, 0.15f, 0.8f), F::LowPass, 900, 400), 0.35f,
+                      0.002f)},
+               0.95f,
+               false,
+               26});
   // Wings beating as a chicken takes off: quick soft bursts of air.
   r.push_back(
       {"flap",
        {Timed(Pulsed(Shaped(Tone(W::Noise, 0, 0, 0.45f, 0.3f, 0.9f), F::BandPass, 700, 1100, 0.8f),
                      14, 0.4f, 1.0f),
               0, 0.01f, 0.15f),
-        Timed(Pulsed(Shaped(Tone(W::Square, 900, 650, 0.25f, 0.15f, 0.3f), F::BandPass, 1500,
-                            1300, 1.5f),
+        Timed(Pulsed(Shaped(Tone(W::Square, 900, 650, 0.25f, 0.15f, 0.3f), F::BandPass, 1500, 1300,
+                            1.5f),
                      8, 0.5f, 1.0f),
               0.02f, 0.005f)},
        0.8f,

@@ -6,13 +6,21 @@
 
 namespace fw {
 
-Component::Component() : anchor_(std::make_shared<detail::Anchor>()) { anchor_->target = this; }
+Component::Component() : anchor_(std::make_shared<detail::Anchor>()) {
+  anchor_->target = this;
+}
 
-Component::~Component() { anchor_->target = nullptr; }
+Component::~Component() {
+  anchor_->target = nullptr;
+}
 
-Transform& Component::transform() const { return object_->transform(); }
+Transform& Component::transform() const {
+  return object_->transform();
+}
 
-World& Component::world() const { return object_->world(); }
+World& Component::world() const {
+  return object_->world();
+}
 
 std::string Component::DebugName() const {
   return (type_ ? type_->name : std::string("Component")) + " on '" +
@@ -61,11 +69,21 @@ void Component::InvokeMember(MemberOp method, float delay) {
   Invoke(name, delay);
 }
 
-void Component::CancelInvoke(std::string_view name) { world().CancelCalls(*this, name); }
-void Component::CancelInvoke() { world().CancelCalls(*this); }
-bool Component::IsInvoking(std::string_view name) const { return world().HasCalls(*this, name); }
+void Component::CancelInvoke(std::string_view name) {
+  world().CancelCalls(*this, name);
+}
+void Component::CancelInvoke() {
+  world().CancelCalls(*this);
+}
+bool Component::IsInvoking(std::string_view name) const {
+  return world().HasCalls(*this, name);
+}
 
-void Component::StartRoutine(Routine routine) { world().AddRoutine(*this, std::move(routine)); }
-void Component::StopAllRoutines() { world().StopRoutines(*this); }
+void Component::StartRoutine(Routine routine) {
+  world().AddRoutine(*this, std::move(routine));
+}
+void Component::StopAllRoutines() {
+  world().StopRoutines(*this);
+}
 
 }  // namespace fw

@@ -7,11 +7,10 @@
 // assets, records with their own Describe, and std::vector of any of these.
 #pragma once
 
-#include <nlohmann/json.hpp>
-
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -288,7 +287,9 @@ struct FieldCodec<std::vector<V>> {
 
 namespace detail {
 template <class V>
-concept HasCopy = requires(V& d, const V& s, const CopyContext& m) { FieldCodec<V>::Copy(d, s, m); };
+concept HasCopy = requires(V& d, const V& s, const CopyContext& m) {
+  FieldCodec<V>::Copy(d, s, m);
+};
 }  // namespace detail
 
 template <class V>
@@ -324,7 +325,9 @@ const TypeInfo* RecordTypeOf() {
 }
 
 template <class V>
-concept HasSchema = requires(nlohmann::json& j) { FieldCodec<V>::Schema(j); };
+concept HasSchema = requires(nlohmann::json& j) {
+  FieldCodec<V>::Schema(j);
+};
 
 /// The JSON Schema of a value as data writes it, for editors and the data checks' own tests;
 /// values read by a codec of their own are described by its `Schema`, else taken as they come.
@@ -420,7 +423,9 @@ std::string ShowValue(const V& v) {
     return v ? "" : "none";
   } else if constexpr (IsVector<V>::value) {
     return v.empty() ? "[]" : "";
-  } else if constexpr (requires { { v.value } -> std::convertible_to<std::string>; }) {
+  } else if constexpr (requires {
+                         { v.value } -> std::convertible_to<std::string>;
+                       }) {
     return v.value.empty() ? "none" : nlohmann::json(std::string(v.value)).dump();
   } else {
     return "";

@@ -37,13 +37,23 @@ void LogWrite(LogLevel level, std::string_view text) {
 }
 
 namespace Log {
-void Info(std::string_view text) { LogWrite(LogLevel::Info, text); }
-void Warning(std::string_view text) { LogWrite(LogLevel::Warning, text); }
-void SetLevel(LogLevel level) { State().level = level; }
-void SetQuiet(bool quiet) { State().quiet = quiet; }
+void Info(std::string_view text) {
+  LogWrite(LogLevel::Info, text);
+}
+void Warning(std::string_view text) {
+  LogWrite(LogLevel::Warning, text);
+}
+void SetLevel(LogLevel level) {
+  State().level = level;
+}
+void SetQuiet(bool quiet) {
+  State().quiet = quiet;
+}
 }  // namespace Log
 
-LogCapture::LogCapture() { State().captures.push_back(this); }
+LogCapture::LogCapture() {
+  State().captures.push_back(this);
+}
 LogCapture::~LogCapture() {
   auto& v = State().captures;
   v.erase(std::remove(v.begin(), v.end(), this), v.end());

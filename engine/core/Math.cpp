@@ -11,7 +11,9 @@ bool Bounds::Contains(const Vec3& p) const {
   return d.x <= extents.x && d.y <= extents.y && d.z <= extents.z;
 }
 
-void Bounds::Encapsulate(const Vec3& p) { *this = FromMinMax(glm::min(Min(), p), glm::max(Max(), p)); }
+void Bounds::Encapsulate(const Vec3& p) {
+  *this = FromMinMax(glm::min(Min(), p), glm::max(Max(), p));
+}
 
 void Bounds::Encapsulate(const Bounds& b) {
   *this = FromMinMax(glm::min(Min(), b.Min()), glm::max(Max(), b.Max()));

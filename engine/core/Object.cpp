@@ -41,9 +41,13 @@ const Mat4& Transform::localToWorldMatrix() const {
   return world_;
 }
 
-Mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+Mat4 Transform::worldToLocalMatrix() const {
+  return glm::inverse(localToWorldMatrix());
+}
 
-Vec3 Transform::position() const { return Vec3(localToWorldMatrix()[3]); }
+Vec3 Transform::position() const {
+  return Vec3(localToWorldMatrix()[3]);
+}
 
 Quat Transform::rotation() const {
   Quat q = localRotation_;
@@ -137,8 +141,8 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   Quat wr = rotation();
   Vec3 ws = lossyScale();
   auto& siblings = self.parent_->children_;
-  auto it = std::find_if(siblings.begin(), siblings.end(),
-                         [&](auto& u) { return u.get() == &self; });
+  auto it =
+      std::find_if(siblings.begin(), siblings.end(), [&](auto& u) { return u.get() == &self; });
   std::unique_ptr<GameObject> owned = std::move(*it);
   siblings.erase(it);
   bool wasTemplate = self.isTemplate_;
@@ -163,14 +167,15 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   self.RefreshActive(target->activeInHierarchy_);
 }
 
-int Transform::childCount() const { return int(gameObject().children_.size()); }
+int Transform::childCount() const {
+  return int(gameObject().children_.size());
+}
 
 Transform& Transform::GetChild(int index) const {
   auto& ch = gameObject().children_;
   if (index < 0 || index >= int(ch.size()))
-    throw std::out_of_range("child index " + std::to_string(index) + " of '" +
-                            gameObject().name + "' (" + std::to_string(ch.size()) +
-                            " children)");
+    throw std::out_of_range("child index " + std::to_string(index) + " of '" + gameObject().name +
+                            "' (" + std::to_string(ch.size()) + " children)");
   return ch[size_t(index)]->transform();
 }
 
@@ -257,7 +262,6 @@ void GameObject::SetName(std::string n) {
   name = std::move(n);
   rolesRead_ = false;
 }
-
 
 void GameObject::SetActive(bool value) {
   if (activeSelf_ == value) return;

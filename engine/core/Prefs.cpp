@@ -21,7 +21,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Reason() { return std::strerror(errno); }
+std::string Reason() {
+  return std::strerror(errno);
+}
 
 class FileBacking final : public PrefsBacking {
  public:
@@ -204,7 +206,9 @@ class MemoryBacking final : public PrefsBacking {
 std::unique_ptr<PrefsBacking> FilePrefsBacking(std::string folder) {
   return std::make_unique<FileBacking>(std::move(folder));
 }
-std::unique_ptr<PrefsBacking> MemoryPrefsBacking() { return std::make_unique<MemoryBacking>(); }
+std::unique_ptr<PrefsBacking> MemoryPrefsBacking() {
+  return std::make_unique<MemoryBacking>();
+}
 
 Prefs::Prefs(std::unique_ptr<PrefsBacking> backing, Keys highest)
     : backing_(std::move(backing)), highest_(std::move(highest)) {
@@ -233,7 +237,8 @@ Parsed Parse(const std::string& text, Prefs::Values& good, std::string& bad) {
   nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
   if (j.is_discarded() || !j.is_object()) return Parsed::NotAnObject;
   for (auto& [k, v] : j.items()) {
-    if (v.is_number_integer() && !(v.is_number_unsigned() && v.get<unsigned long long>() > INT_MAX)) {
+    if (v.is_number_integer() &&
+        !(v.is_number_unsigned() && v.get<unsigned long long>() > INT_MAX)) {
       long long n = v.get<long long>();
       if (n >= INT_MIN && n <= INT_MAX) {
         good[k] = int(n);
@@ -344,7 +349,9 @@ void Prefs::SetInt(std::string_view key, int value) {
   changes_.keys[std::string(key)].value = value;
 }
 
-bool Prefs::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
+bool Prefs::HasKey(std::string_view key) const {
+  return values_.find(key) != values_.end();
+}
 
 void Prefs::DeleteKey(std::string_view key) {
   auto it = values_.find(key);
@@ -366,7 +373,9 @@ std::string Prefs::Text(const Values& values) {
   return j.dump() + "\n";
 }
 
-std::string Prefs::ToJson() const { return Text(values_); }
+std::string Prefs::ToJson() const {
+  return Text(values_);
+}
 
 void Prefs::Changes::Then(Changes later) {
   if (later.clearAll) {
@@ -465,7 +474,9 @@ bool Prefs::Save(const Changes& c, Values& result, std::string& why, std::string
   return true;
 }
 
-void Prefs::Commit() { CommitChanges(false); }
+void Prefs::Commit() {
+  CommitChanges(false);
+}
 
 void Prefs::CommitChanges(bool retry) {
   ReportFailure();

@@ -13,11 +13,16 @@ namespace fw {
 
 const char* ArgKindName(ArgKind k) {
   switch (k) {
-    case ArgKind::None: return "no argument";
-    case ArgKind::Number: return "a number";
-    case ArgKind::Bool: return "true or false";
-    case ArgKind::String: return "a text";
-    case ArgKind::Object: return "a reference to an object";
+    case ArgKind::None:
+      return "no argument";
+    case ArgKind::Number:
+      return "a number";
+    case ArgKind::Bool:
+      return "true or false";
+    case ArgKind::String:
+      return "a text";
+    case ArgKind::Object:
+      return "a reference to an object";
   }
   return "?";
 }
@@ -38,7 +43,7 @@ namespace detail {
 std::string DemangledName(const std::type_info& t) {
   int status = 0;
   std::unique_ptr<char, void (*)(void*)> s(abi::__cxa_demangle(t.name(), nullptr, nullptr, &status),
-                                          std::free);
+                                           std::free);
   std::string name = status == 0 && s ? s.get() : t.name();
   auto colon = name.rfind("::");
   return colon == std::string::npos ? name : name.substr(colon + 2);

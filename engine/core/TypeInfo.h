@@ -11,11 +11,10 @@
 //   void Fan::Describe(TypeBuilder<Fan>& t) { t.Field("runTime", &Fan::runTime); }
 #pragma once
 
-#include <nlohmann/json_fwd.hpp>
-
 #include <concepts>
 #include <functional>
 #include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -144,9 +143,13 @@ namespace detail {
 std::string DemangledName(const std::type_info& t);
 
 template <class T>
-concept HasTypeName = requires { T::TypeName; };
+concept HasTypeName = requires {
+  T::TypeName;
+};
 template <class T>
-concept HasDescribe = requires(TypeBuilder<T>& b) { T::Describe(b); };
+concept HasDescribe = requires(TypeBuilder<T>& b) {
+  T::Describe(b);
+};
 template <class T>
 concept HasProblems = requires(T& t) {
   { t.Problems() } -> std::same_as<std::vector<std::string>>;

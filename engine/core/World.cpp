@@ -119,8 +119,7 @@ void World::Register(Component& c) {
   bucket->items.push_back(&c);
 }
 
-const World::TypeQuery& World::QueryFor(const void* key,
-                                        bool (*accepts)(const Component&)) const {
+const World::TypeQuery& World::QueryFor(const void* key, bool (*accepts)(const Component&)) const {
   auto [it, made] = queries_.try_emplace(key);
   if (!made) return *it->second;
   it->second = std::make_unique<TypeQuery>();
@@ -505,7 +504,9 @@ GameObject* FindActiveByName(const GameObject& o, std::string_view name) {
 }
 }  // namespace
 
-GameObject* World::Find(std::string_view name) const { return FindActiveByName(*sceneRoot_, name); }
+GameObject* World::Find(std::string_view name) const {
+  return FindActiveByName(*sceneRoot_, name);
+}
 
 std::vector<GameObject*> World::Roots() const {
   std::vector<GameObject*> out;
@@ -516,7 +517,8 @@ std::vector<GameObject*> World::Roots() const {
 // ---------------------------------------------------------------- delayed calls and routines
 
 void World::ScheduleCall(Component& c, const Operation& op, float delay) {
-  calls_.push_back({Ref<Component>(&c), &op, time.time + double(std::max(0.0f, delay)), callSeq_++});
+  calls_.push_back(
+      {Ref<Component>(&c), &op, time.time + double(std::max(0.0f, delay)), callSeq_++});
 }
 
 void World::CancelCalls(const Component& c, std::string_view name) {
@@ -548,9 +550,8 @@ void World::RunCalls() {
   double now = time.time + 1e-9;
   std::vector<PendingCall>& due = firing_;
   due.clear();
-  auto rest = std::stable_partition(calls_.begin(), calls_.end(), [&](const PendingCall& p) {
-    return p.due > now && p.target;
-  });
+  auto rest = std::stable_partition(calls_.begin(), calls_.end(),
+                                    [&](const PendingCall& p) { return p.due > now && p.target; });
   for (auto it = rest; it != calls_.end(); ++it)
     if (it->target) due.push_back(std::move(*it));
   calls_.erase(rest, calls_.end());
@@ -706,9 +707,8 @@ void World::Frame(float realSeconds) {
     ++steps;
     time.inPhysicsStep = true;
     time.deltaTime = step;
-    ForEachActive(&TypeInfo::hasPhysicsStep, [&](Component& c) {
-      Guard("OnPhysicsStep", &c, [&] { c.OnPhysicsStep(); });
-    });
+    ForEachActive(&TypeInfo::hasPhysicsStep,
+                  [&](Component& c) { Guard("OnPhysicsStep", &c, [&] { c.OnPhysicsStep(); }); });
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->PhysicsStep(step);
     time.fixedTime += step;
     time.inPhysicsStep = false;

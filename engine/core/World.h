@@ -151,9 +151,8 @@ class World {
   std::vector<T*> FindComponents() const {
     static_assert(std::is_base_of_v<Component, T>, "FindComponents looks for component types");
     std::vector<T*> out;
-    const TypeQuery& q = QueryFor(ServiceKey<T>(), [](const Component& c) {
-      return dynamic_cast<const T*>(&c) != nullptr;
-    });
+    const TypeQuery& q = QueryFor(
+        ServiceKey<T>(), [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; });
     for (const TypeBucket* b : q.buckets)
       for (Component* c : b->items)
         if (c && !c->destroyed_ && c->gameObject().activeInHierarchy())
@@ -329,9 +328,9 @@ class World {
   std::vector<GameObject*> kept_;
   void AdjustStepToScale(float scale);
   double accumulator_ = 0;
-  float stepSeen_ = 0.02f;   // the physics step left by the last frame's steps
-  float stepScale_ = 1;      // the time scale the physics step was set for
-  float frameScale_ = 1;     // the time scale of the last frame that ran
+  float stepSeen_ = 0.02f;  // the physics step left by the last frame's steps
+  float stepScale_ = 1;     // the time scale the physics step was set for
+  float frameScale_ = 1;    // the time scale of the last frame that ran
   long long listenerChanges_ = 0;
   long long nextOrder_ = 1;
   long long callSeq_ = 0;

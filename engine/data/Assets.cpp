@@ -29,7 +29,9 @@ std::vector<TemplateCheck>& TemplateChecks() {
 }
 }  // namespace
 
-void Assets::AddTemplateCheck(TemplateCheck check) { TemplateChecks().push_back(std::move(check)); }
+void Assets::AddTemplateCheck(TemplateCheck check) {
+  TemplateChecks().push_back(std::move(check));
+}
 
 bool IsSafeAssetName(std::string_view name) {
   if (name.empty() || name.size() > 200 || name.front() == '/' || name.back() == '/') return false;
@@ -40,7 +42,8 @@ bool IsSafeAssetName(std::string_view name) {
   size_t start = 0;
   while (start <= name.size()) {
     size_t slash = name.find('/', start);
-    std::string_view part = name.substr(start, slash == std::string_view::npos ? name.npos : slash - start);
+    std::string_view part =
+        name.substr(start, slash == std::string_view::npos ? name.npos : slash - start);
     if (part.empty() || part == "." || part == "..") return false;
     if (slash == std::string_view::npos) break;
     start = slash + 1;
@@ -327,7 +330,8 @@ class LoadContext final : public ReadContext {
       if (o == root_) break;
     }
     std::string out;
-    for (auto it = parts.rbegin(); it != parts.rend(); ++it) out += (out.empty() ? "" : " > ") + *it;
+    for (auto it = parts.rbegin(); it != parts.rend(); ++it)
+      out += (out.empty() ? "" : " > ") + *it;
     return out;
   }
 
@@ -378,8 +382,8 @@ class CheckReport final : public TemplateReport {
 
 namespace {
 
-const char* kObjectKeys[] = {"name", "id", "tag", "layer", "active", "position", "rotation",
-                             "scale", "components", "children", "instance", "set"};
+const char* kObjectKeys[] = {"name",     "id",    "tag",        "layer",    "active",   "position",
+                             "rotation", "scale", "components", "children", "instance", "set"};
 
 class Builder {
  public:
@@ -445,7 +449,8 @@ class Builder {
     ReadHeader(j, *o);
     if (auto it = j.find("components"); it != j.end()) {
       ctx_.Push("components");
-      if (!it->is_array()) ctx_.Error("expected a list of components");
+      if (!it->is_array())
+        ctx_.Error("expected a list of components");
       else
         for (size_t i = 0; i < it->size(); ++i) {
           ctx_.Push(std::to_string(i));
@@ -461,7 +466,8 @@ class Builder {
     }
     if (auto it = j.find("children"); it != j.end()) {
       ctx_.Push("children");
-      if (!it->is_array()) ctx_.Error("expected a list of child objects");
+      if (!it->is_array())
+        ctx_.Error("expected a list of child objects");
       else
         for (size_t i = 0; i < it->size(); ++i) {
           ctx_.Push(std::to_string(i));
@@ -544,8 +550,10 @@ class Builder {
     }
     if (auto it = j.find("enabled"); it != j.end()) {
       ctx_.Push("enabled");
-      if (!it->is_boolean()) ctx_.Error("expected true or false");
-      else c->SetEnabled(it->get<bool>());
+      if (!it->is_boolean())
+        ctx_.Error("expected true or false");
+      else
+        c->SetEnabled(it->get<bool>());
       ctx_.Pop();
     }
     ctx_.Push("fields");
@@ -595,8 +603,7 @@ class Builder {
             break;
           }
         if (!c)
-          ctx_.Error("the object '" + t->gameObject().name + "' has no " + typeName +
-                     " component");
+          ctx_.Error("the object '" + t->gameObject().name + "' has no " + typeName + " component");
         else {
           // A level's overrides are checked like the template's own values.
           ctx_.Built(c, *type);
@@ -625,7 +632,9 @@ Assets::Assets(World& world, std::string root) : world_(world), root_(std::move(
 
 Assets::~Assets() = default;
 
-Assets* Assets::Of(const World& world) { return world.FindService<Assets>(); }
+Assets* Assets::Of(const World& world) {
+  return world.FindService<Assets>();
+}
 
 bool Assets::ReadNamed(std::string_view name, std::string& path, std::string& text,
                        std::vector<DataError>& errors) {
@@ -812,7 +821,8 @@ std::vector<DataError> Assets::ValidateFile(const std::string& path, const std::
   }
   std::ifstream in(path, std::ios::binary);
   if (!in) {
-    errors.push_back({path, "", "cannot read the file (" + std::string(std::strerror(errno)) + ")"});
+    errors.push_back(
+        {path, "", "cannot read the file (" + std::string(std::strerror(errno)) + ")"});
     return errors;
   }
   std::stringstream ss;
@@ -836,7 +846,8 @@ std::vector<DataError> Assets::ValidateText(const std::string& text, const std::
   if (j.is_object() && j.contains("type") && j["type"].is_string()) {
     const TypeInfo* type = Registry::Default().Find(j["type"].get<std::string>());
     if (!type || type->kind != TypeInfo::Kind::Asset) {
-      errors.push_back({path, "/type", "unknown asset type '" + j["type"].get<std::string>() + "'"});
+      errors.push_back(
+          {path, "/type", "unknown asset type '" + j["type"].get<std::string>() + "'"});
       return errors;
     }
     assets.LoadAssetFrom(text, path, *type, errors);

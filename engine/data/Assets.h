@@ -7,7 +7,8 @@
 //                      "children": [{"name": "Head", "id": "head"},
 //                                   {"instance": "props/Hat", "position": [0, 2, 0],
 //                                    "set": {"Hat": {"size": 2}, "brim:MeshRenderer": {...}}}]}}
-//                    A template may say in one line what it is for: {"about": "...", "object": ...}.
+//                    A template may say in one line what it is for: {"about": "...", "object":
+//                    ...}.
 // A data asset file: {"type": "SettingsProject", "fields": {"playerSpeed": 4}}
 //
 // References: {"ref": "id"} or {"ref": "id/child/path"} to an object of the same file (by its

@@ -12,17 +12,23 @@ namespace fw {
 
 void PathTrigger::Describe(TypeBuilder<PathTrigger>& t) {
   t.Field("distance", &PathTrigger::distance, "World units along the path from its start")
-      .Field("point", &PathTrigger::point, "When 0 or more: at this control point instead of at `distance`")
-      .Field("target", &PathTrigger::target, "The object whose components receive the call (every one that has the operation)")
-      .Field("operation", &PathTrigger::operation, "The operation called on the target's components")
+      .Field("point", &PathTrigger::point,
+             "When 0 or more: at this control point instead of at `distance`")
+      .Field("target", &PathTrigger::target,
+             "The object whose components receive the call (every one that has the operation)")
+      .Field("operation", &PathTrigger::operation,
+             "The operation called on the target's components")
       .Field("number", &PathTrigger::number, "The argument of an operation that takes a number")
       .Field("flag", &PathTrigger::flag, "The argument of an operation that takes a flag")
       .Field("text", &PathTrigger::text, "The argument of an operation that takes a text")
-      .Field("object", &PathTrigger::object, "The argument of an operation that takes an object (an enemy group for WaitForKill and ForKill)");
+      .Field("object", &PathTrigger::object,
+             "The argument of an operation that takes an object (an enemy group for WaitForKill "
+             "and ForKill)");
 }
 
 void Path::Describe(TypeBuilder<Path>& t) {
-  t.Field("points", &Path::points, "Control points in this object's space").Field("triggers", &Path::triggers, "The calls made as a follower passes places on the path");
+  t.Field("points", &Path::points, "Control points in this object's space")
+      .Field("triggers", &Path::triggers, "The calls made as a follower passes places on the path");
 }
 
 const SmoothCurve& Path::curve() {

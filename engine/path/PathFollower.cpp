@@ -12,14 +12,19 @@ void PathFollower::Describe(TypeBuilder<PathFollower>& t) {
   t.Field("path", &PathFollower::path, "The path followed")
       .Field("target", &PathFollower::target, "The transform carried")
       .Field("follow", &PathFollower::follow, "Moves while set")
-      .Field("followSpeed", &PathFollower::followSpeed, "World units per second along the path, on scaled time")
-      .Field("startPosition", &PathFollower::startPosition, "Where along the path (world units from its start) the follower begins")
+      .Field("followSpeed", &PathFollower::followSpeed,
+             "World units per second along the path, on scaled time")
+      .Field("startPosition", &PathFollower::startPosition,
+             "Where along the path (world units from its start) the follower begins")
       .Field("rotateToPath", &PathFollower::rotateToPath, "Turns the target to face along the path")
-      .Field("loop", &PathFollower::loop, "Starts again from the beginning at the end (a closed round)")
-      .Op("Restart", &PathFollower::Restart, "Back to `startPosition`, every trigger from there on armed again")
+      .Field("loop", &PathFollower::loop,
+             "Starts again from the beginning at the end (a closed round)")
+      .Op("Restart", &PathFollower::Restart,
+          "Back to `startPosition`, every trigger from there on armed again")
       .Op("StartFollow", &PathFollower::StartFollow, "Sets the follower moving along the path")
       .Op("StopFollow", &PathFollower::StopFollow, "Stops the follower where it is")
-      .Op("SetFollowSpeed", &PathFollower::SetFollowSpeed, "Sets the speed along the path, units a second");
+      .Op("SetFollowSpeed", &PathFollower::SetFollowSpeed,
+          "Sets the speed along the path, units a second");
 }
 
 Path* PathFollower::ResolvePath() const {

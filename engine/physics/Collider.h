@@ -126,7 +126,7 @@ class Collider : public Component {
   physics_detail::ProxyInfo info_;             // of object_
   unsigned long long seenVersion_ = 0;         // transform version last synced
   uint64_t id_;
-  size_t index_ = 0;  // in the system's collider list
+  size_t index_ = 0;            // in the system's collider list
   bool hearsTriggers_ = false;  // its object or its body's object has a trigger handler
   bool hearsContacts_ = false;  // ... a contact handler
   bool registered_ = false;

@@ -9,7 +9,8 @@ namespace fw {
 
 void BoxCollider::Describe(TypeBuilder<BoxCollider>& t) {
   DescribeCommon(t);
-  t.Field("size", &BoxCollider::size_, "Full edge lengths in the object's local space (scaled by the transform)");
+  t.Field("size", &BoxCollider::size_,
+          "Full edge lengths in the object's local space (scaled by the transform)");
 }
 
 void SphereCollider::Describe(TypeBuilder<SphereCollider>& t) {
@@ -20,15 +21,18 @@ void SphereCollider::Describe(TypeBuilder<SphereCollider>& t) {
 void CapsuleCollider::Describe(TypeBuilder<CapsuleCollider>& t) {
   DescribeCommon(t);
   t.Field("radius", &CapsuleCollider::radius_, "Radius of the capsule, in the object's units")
-      .Field("height", &CapsuleCollider::height_, "Total length along the axis, caps included (never less than twice the radius)")
-      .Field("direction", &CapsuleCollider::direction_, "The local axis the capsule runs along: 0 = x, 1 = y, 2 = z");
+      .Field("height", &CapsuleCollider::height_,
+             "Total length along the axis, caps included (never less than twice the radius)")
+      .Field("direction", &CapsuleCollider::direction_,
+             "The local axis the capsule runs along: 0 = x, 1 = y, 2 = z");
 }
 
 void MeshCollider::Describe(TypeBuilder<MeshCollider>& t) {
   DescribeCommon(t);
   t.Field("vertices", &MeshCollider::vertices_, "The mesh's corners, in the object's space")
       .Field("triangles", &MeshCollider::triangles_, "Three corner indexes a triangle")
-      .Field("convex", &MeshCollider::convex_, "Collides as the mesh's convex hull (needed on moving bodies)");
+      .Field("convex", &MeshCollider::convex_,
+             "Collides as the mesh's convex hull (needed on moving bodies)");
 }
 
 }  // namespace fw

@@ -1,7 +1,5 @@
 // The physics system's bodies and colliders: registration as components are enabled, and the
 // Bullet bodies, shapes, collision objects and joints built from them.
-#include "engine/physics/PhysicsSystem.h"
-
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
@@ -15,6 +13,7 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/PhysicsPairs.h"
+#include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/RagdollJoint.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
@@ -582,8 +581,8 @@ bool PhysicsSystem::BuildJoint(RagdollJoint& j) {
 }
 
 void PhysicsSystem::UpdateJoint(RagdollJoint& j) {
-  // Between held (kinematic) or frozen bones a joint has nothing to do, and Bullet's solver pays for
-  // every constraint in every island: it joins the world only while one of its bodies moves
+  // Between held (kinematic) or frozen bones a joint has nothing to do, and Bullet's solver pays
+  // for every constraint in every island: it joins the world only while one of its bodies moves
   // freely.
   if (!j.constraint_) return;
   auto moves = [](const Rigidbody* b) { return b && !b->isKinematic_ && !b->frozen_; };

@@ -1,7 +1,5 @@
 // The physics system's contacts and triggers: the pairing rule the broadphase asks, who hears
 // a pair, the scan of touching pairs after each step and the delivery of their handlers.
-#include "engine/physics/PhysicsSystem.h"
-
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
@@ -16,6 +14,7 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/PhysicsPairs.h"
+#include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/RagdollJoint.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
@@ -114,8 +113,7 @@ bool PhysicsSystem::GetIgnoreCollision(const Collider& a, const Collider& b) con
 
 void PhysicsSystem::JudgeListeners(Collider& c) {
   Rigidbody* b = c.body_;
-  c.hearsTriggers_ =
-      ObjectHears(c.gameObject(), true) || (b && ObjectHears(b->gameObject(), true));
+  c.hearsTriggers_ = ObjectHears(c.gameObject(), true) || (b && ObjectHears(b->gameObject(), true));
   c.hearsContacts_ =
       ObjectHears(c.gameObject(), false) || (b && ObjectHears(b->gameObject(), false));
 }
@@ -402,8 +400,7 @@ int PhysicsSystem::HeardAs(Component& c, const Touch& t, int kind) {
 }
 
 void PhysicsSystem::ForgetMissedBegins(const Collider& c) {
-  std::erase_if(missedBegins_,
-                [&](const Missed& m) { return m.a == &c || m.b == &c || !m.who; });
+  std::erase_if(missedBegins_, [&](const Missed& m) { return m.a == &c || m.b == &c || !m.who; });
 }
 
 void PhysicsSystem::EndPairsOf(Collider& c, Removal how) {

@@ -1,7 +1,5 @@
 // The physics system's queries: ray tests and sphere overlaps, judged collider by collider by
 // layer and trigger flag.
-#include "engine/physics/PhysicsSystem.h"
-
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
@@ -16,6 +14,7 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/PhysicsPairs.h"
+#include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/RagdollJoint.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
@@ -160,7 +159,8 @@ bool PhysicsSystem::Raycast(const Vec3& origin, const Vec3& direction, RaycastHi
                             float maxDistance, uint32_t layerMask) {
   float len = glm::length(direction);
   if (!(len > 1e-8f) || !(maxDistance > 0) || !std::isfinite(len)) return false;
-  if (!std::isfinite(origin.x) || !std::isfinite(origin.y) || !std::isfinite(origin.z)) return false;
+  if (!std::isfinite(origin.x) || !std::isfinite(origin.y) || !std::isfinite(origin.z))
+    return false;
   Flush();
   float reach = std::min(maxDistance, kMaxRayLength);
   Vec3 dir = direction / len;

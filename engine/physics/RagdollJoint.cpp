@@ -12,13 +12,18 @@ namespace fw {
 
 void RagdollJoint::Describe(TypeBuilder<RagdollJoint>& t) {
   t.Field("connectedBody", &RagdollJoint::connectedBody_, "The body this one hangs from")
-      .Field("anchor", &RagdollJoint::anchor_, "The joint's point and axes in the bone's local space")
+      .Field("anchor", &RagdollJoint::anchor_,
+             "The joint's point and axes in the bone's local space")
       .Field("axis", &RagdollJoint::axis_, "The twist axis, in the object's space")
-      .Field("swingAxis", &RagdollJoint::swingAxis_, "The axis of the first swing, in the object's space")
-      .Field("twistLimit", &RagdollJoint::twistLimit_, "Twist either way about the axis, and the cone's half angles, in degrees")
+      .Field("swingAxis", &RagdollJoint::swingAxis_,
+             "The axis of the first swing, in the object's space")
+      .Field("twistLimit", &RagdollJoint::twistLimit_,
+             "Twist either way about the axis, and the cone's half angles, in degrees")
       .Field("swing1Limit", &RagdollJoint::swing1Limit_, "Degrees it may swing about `swingAxis`")
-      .Field("swing2Limit", &RagdollJoint::swing2Limit_, "Degrees it may swing about the third axis")
-      .Field("enableCollision", &RagdollJoint::enableCollision_, "The two bodies it joins collide with each other");
+      .Field("swing2Limit", &RagdollJoint::swing2Limit_,
+             "Degrees it may swing about the third axis")
+      .Field("enableCollision", &RagdollJoint::enableCollision_,
+             "The two bodies it joins collide with each other");
 }
 
 RagdollJoint::RagdollJoint() = default;

@@ -14,14 +14,18 @@ using namespace physics_detail;
 
 void Rigidbody::Describe(TypeBuilder<Rigidbody>& t) {
   t.Field("mass", &Rigidbody::mass_, "Kilograms")
-      .Field("drag", &Rigidbody::drag_, "Linear and angular damping, 0..1 of the velocity lost per second (Bullet's damping)")
+      .Field("drag", &Rigidbody::drag_,
+             "Linear and angular damping, 0..1 of the velocity lost per second (Bullet's damping)")
       .Field("angularDrag", &Rigidbody::angularDrag_, "Slows its turning, per second")
       .Field("useGravity", &Rigidbody::useGravity_, "Gravity pulls it")
-      .Field("isKinematic", &Rigidbody::isKinematic_, "A kinematic body follows its transform and is moved by nothing else")
-      .Field("freezeRotation", &Rigidbody::freezeRotation_, "Freezes all rotation (on top of the constraints)")
+      .Field("isKinematic", &Rigidbody::isKinematic_,
+             "A kinematic body follows its transform and is moved by nothing else")
+      .Field("freezeRotation", &Rigidbody::freezeRotation_,
+             "Freezes all rotation (on top of the constraints)")
       .Field("constraints", &Rigidbody::constraints_, "Movements and turns it is locked against")
       .Field("velocity", &Rigidbody::velocity_, "Its starting velocity, units a second")
-      .Field("angularVelocity", &Rigidbody::angularVelocity_, "Its starting turn, radians a second");
+      .Field("angularVelocity", &Rigidbody::angularVelocity_,
+             "Its starting turn, radians a second");
 }
 
 Rigidbody::Rigidbody() = default;
@@ -191,7 +195,8 @@ void Rigidbody::AddTorque(const Vec3& torque, ForceMode mode) {
 }
 
 void Rigidbody::AddForceAtPosition(const Vec3& force, const Vec3& position, ForceMode mode) {
-  if (!Finite("AddForceAtPosition", {force.x, force.y, force.z, position.x, position.y, position.z}))
+  if (!Finite("AddForceAtPosition",
+              {force.x, force.y, force.z, position.x, position.y, position.z}))
     return;
   auto* rb = Live();
   if (!rb || isKinematic_) return;

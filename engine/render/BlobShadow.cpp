@@ -30,8 +30,10 @@ constexpr int kRayHops = 4;
 
 void BlobShadow::Describe(TypeBuilder<BlobShadow>& t) {
   t.Field("radius", &BlobShadow::radius, "The smallest half width of the disc, world units")
-      .Field("opacity", &BlobShadow::opacity, "Darkness at the middle of the disc under something that touches the floor (0..1)")
-      .Field("fadeHeight", &BlobShadow::fadeHeight, "Height of the thing's lowest point over the floor at which the shadow has faded out")
+      .Field("opacity", &BlobShadow::opacity,
+             "Darkness at the middle of the disc under something that touches the floor (0..1)")
+      .Field("fadeHeight", &BlobShadow::fadeHeight,
+             "Height of the thing's lowest point over the floor at which the shadow has faded out")
       .Field("reach", &BlobShadow::reach, "How far below the thing the floor is looked for");
 }
 

@@ -10,7 +10,8 @@ namespace fw {
 
 void MeshRenderer::Describe(TypeBuilder<MeshRenderer>& t) {
   t.Field("model", &MeshRenderer::model, "The procedural model to show (see models::Names())")
-      .Field("modelParams", &MeshRenderer::modelParams, "The model's shape and colours (size, color, accent and the model's own keys)")
+      .Field("modelParams", &MeshRenderer::modelParams,
+             "The model's shape and colours (size, color, accent and the model's own keys)")
       .Field("materials", &MeshRenderer::materials, "Looks by slot")
       .Field("mesh", &MeshRenderer::mesh, "The mesh drawn");
 }
@@ -86,9 +87,13 @@ void MeshRenderer::SetColor(const Color& c) {
 void SkinnedMeshRenderer::Describe(TypeBuilder<SkinnedMeshRenderer>& t) {
   t.Field("rig", &SkinnedMeshRenderer::rig, "\"humanoid\": the 11-bone body")
       .Field("bones", &SkinnedMeshRenderer::bones, "The objects its parts follow, one a mesh part")
-      .Field("models", &SkinnedMeshRenderer::models, "One model name per bone (empty entries draw nothing)")
-      .Field("modelParams", &SkinnedMeshRenderer::modelParams, "Shirt (the main colour) and accent (trousers) for the humanoid's parts")
-      .Field("materials", &SkinnedMeshRenderer::materials, "Shared by every part: for the humanoid, slot 0 is the shirt (the tint an enemy changes), then skin, trousers, shoes, hair");
+      .Field("models", &SkinnedMeshRenderer::models,
+             "One model name per bone (empty entries draw nothing)")
+      .Field("modelParams", &SkinnedMeshRenderer::modelParams,
+             "Shirt (the main colour) and accent (trousers) for the humanoid's parts")
+      .Field("materials", &SkinnedMeshRenderer::materials,
+             "Shared by every part: for the humanoid, slot 0 is the shirt (the tint an enemy "
+             "changes), then skin, trousers, shoes, hair");
 }
 
 void SkinnedMeshRenderer::OnCreate() {

@@ -170,10 +170,13 @@ int HumanBoneIndex(std::string_view name) {
 }
 
 void ModelParams::Describe(TypeBuilder<ModelParams>& t) {
-  t.Field("size", &ModelParams::size, "Overall size in world units (room pieces: width, height, depth; others scale with it)")
+  t.Field("size", &ModelParams::size,
+          "Overall size in world units (room pieces: width, height, depth; others scale with it)")
       .Field("color", &ModelParams::color, "The main colour (a humanoid's shirt, a hat, a wall)")
-      .Field("accent", &ModelParams::accent, "A second colour (trims, the pupils, a wall's skirting)")
-      .Field("variant", &ModelParams::variant, "Picks one of a model's shapes (a shard's outline, a picture's motif)");
+      .Field("accent", &ModelParams::accent,
+             "A second colour (trims, the pupils, a wall's skirting)")
+      .Field("variant", &ModelParams::variant,
+             "Picks one of a model's shapes (a shard's outline, a picture's motif)");
 }
 
 }  // namespace fw

@@ -7,8 +7,10 @@
 namespace fw {
 
 void ParticleEmitter::Describe(TypeBuilder<ParticleEmitter>& t) {
-  t.Field("look", &ParticleEmitter::look, "The look the emitter starts from (a name given to particles::AddLook)")
-      .Field("playOnEnable", &ParticleEmitter::playOnEnable, "Starts emitting each time it is switched on")
+  t.Field("look", &ParticleEmitter::look,
+          "The look the emitter starts from (a name given to particles::AddLook)")
+      .Field("playOnEnable", &ParticleEmitter::playOnEnable,
+             "Starts emitting each time it is switched on")
       .Field("rate", &ParticleEmitter::rate, "-1 keeps the preset's value")
       .Field("burst", &ParticleEmitter::burst, "Particles sent at once when it plays")
       .Field("startSize", &ParticleEmitter::startSize, "Size of a new particle, world units")

@@ -152,8 +152,7 @@ void ClickEvent::Invoke(const Component& owner) const {
     });
   }
   // Not a structured binding: the browser build's compiler cannot capture one in a lambda.
-  for (auto& listener : listenersNow)
-    w.Guard("click listener", &owner, [&] { listener.second(); });
+  for (auto& listener : listenersNow) w.Guard("click listener", &owner, [&] { listener.second(); });
 }
 
 // ---------------------------------------------------------------- the button
@@ -228,7 +227,8 @@ Graphic* Button::Target() const {
 
 void ButtonBinding::Describe(TypeBuilder<ButtonBinding>& t) {
   t.Field("target", &ButtonBinding::target, "The object whose component is called")
-      .Field("component", &ButtonBinding::component, "The component's type; empty calls every component with the operation")
+      .Field("component", &ButtonBinding::component,
+             "The component's type; empty calls every component with the operation")
       .Field("operation", &ButtonBinding::operation, "The operation called")
       .Field("argument", &ButtonBinding::argument, "The operation's argument, if it takes one");
 }

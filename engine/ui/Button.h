@@ -109,7 +109,7 @@ class Button final : public Component, public PointerHandler {
 
  private:
   Graphic* Target() const;
-  int pressedBy_ = -1;  // the pointer holding the button down, or -1
+  int pressedBy_ = -1;       // the pointer holding the button down, or -1
   bool clickArmed_ = false;  // released by the pointer that pressed it: one click may follow
 };
 

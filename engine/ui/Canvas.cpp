@@ -9,10 +9,13 @@
 namespace fw {
 
 void Canvas::Describe(TypeBuilder<Canvas>& t) {
-  t.Field("overrideSorting", &Canvas::overrideSorting, "A nested canvas normally draws where it stands in its parent's hierarchy")
+  t.Field("overrideSorting", &Canvas::overrideSorting,
+          "A nested canvas normally draws where it stands in its parent's hierarchy")
       .Field("sortingOrder", &Canvas::sortingOrder, "Canvases draw in ascending order")
-      .Field("referenceResolution", &Canvas::referenceResolution, "Layouts are written for this screen size and scaled to the real one")
-      .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight, "With a reference resolution: 0 scales by width, 1 by height, between blends the two");
+      .Field("referenceResolution", &Canvas::referenceResolution,
+             "Layouts are written for this screen size and scaled to the real one")
+      .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight,
+             "With a reference resolution: 0 scales by width, 1 by height, between blends the two");
 }
 
 float Canvas::ScaleFactor(Vec2 screen) const {

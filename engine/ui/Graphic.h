@@ -30,8 +30,10 @@ class Graphic : public Component, public AnimatedProperties {
   /// The base fields, for a subclass's Describe.
   template <class T>
   static void DescribeGraphic(TypeBuilder<T>& t) {
-    t.Field("color", static_cast<Color T::*>(&Graphic::color), "The element's colour (its alpha fades it)")
-        .Field("raycastTarget", static_cast<bool T::*>(&Graphic::raycastTarget), "It takes touches (and hides what lies under it from them)");
+    t.Field("color", static_cast<Color T::*>(&Graphic::color),
+            "The element's colour (its alpha fades it)")
+        .Field("raycastTarget", static_cast<bool T::*>(&Graphic::raycastTarget),
+               "It takes touches (and hides what lies under it from them)");
   }
 
  private:

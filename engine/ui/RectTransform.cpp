@@ -11,11 +11,16 @@
 namespace fw {
 
 void RectTransform::Describe(TypeBuilder<RectTransform>& t) {
-  t.Field("anchorMin", &RectTransform::anchorMin, "Lower left anchor, a fraction of the parent's rectangle")
-      .Field("anchorMax", &RectTransform::anchorMax, "Upper right anchor, a fraction of the parent's rectangle")
-      .Field("pivot", &RectTransform::pivot, "The point it is placed and turned by, a fraction of its own rectangle")
-      .Field("anchoredPosition", &RectTransform::anchoredPosition, "The pivot's offset from the anchors, canvas units")
-      .Field("sizeDelta", &RectTransform::sizeDelta, "Its size beyond the anchors' span, canvas units");
+  t.Field("anchorMin", &RectTransform::anchorMin,
+          "Lower left anchor, a fraction of the parent's rectangle")
+      .Field("anchorMax", &RectTransform::anchorMax,
+             "Upper right anchor, a fraction of the parent's rectangle")
+      .Field("pivot", &RectTransform::pivot,
+             "The point it is placed and turned by, a fraction of its own rectangle")
+      .Field("anchoredPosition", &RectTransform::anchoredPosition,
+             "The pivot's offset from the anchors, canvas units")
+      .Field("sizeDelta", &RectTransform::sizeDelta,
+             "Its size beyond the anchors' span, canvas units");
 }
 
 namespace {

@@ -9,11 +9,15 @@ namespace fw {
 void Text::Describe(TypeBuilder<Text>& t) {
   DescribeGraphic(t);
   t.Field("text", &Text::text, "UTF-8")
-      .Field("fontSize", &Text::fontSize, "Height of a line (ascender to descender), in canvas units")
+      .Field("fontSize", &Text::fontSize,
+             "Height of a line (ascender to descender), in canvas units")
       .Field("alignment", &Text::alignment, "Where the text sits in its rectangle")
       .Field("lineSpacing", &Text::lineSpacing, "Multiplies the distance between lines")
-      .Field("shrinkToFit", &Text::shrinkToFit, "A text wider than its rectangle is drawn smaller until it fits (captions on narrow phones)")
-      .Field("outline", &Text::outline, "Light text gets a dark outline so it reads over any background")
+      .Field("shrinkToFit", &Text::shrinkToFit,
+             "A text wider than its rectangle is drawn smaller until it fits (captions on narrow "
+             "phones)")
+      .Field("outline", &Text::outline,
+             "Light text gets a dark outline so it reads over any background")
       .Op("SetText", &Text::SetText, "Shows this text");
 }
 

@@ -28,7 +28,7 @@ std::shared_ptr<Mesh> Suit(const ModelParams& p) {
   b.Box({0, 0.385f, 0.158f}, {0.07f, 0.05f, 0.02f}, 0.008f);  // knot
   b.At(Mat4(1)).Box({0, 0.25f, 0.156f}, {0.06f, 0.2f, 0.012f}, 0.004f);
   b.At(math::Compose({0, 0.145f, 0.156f}, math::Euler(0, 0, 45), Vec3(1)))
-      .Box({0, 0, 0}, {0.05f, 0.05f, 0.012f});  // the tie's point
+      .Box({0, 0, 0}, {0.05f, 0.05f, 0.012f});                          // the tie's point
   b.Part(Color{jacket.r * 0.8f, jacket.g * 0.8f, jacket.b * 0.8f, 1});  // darker lapels
   for (float side : {-1.0f, 1.0f}) {
     b.At(math::Compose({side * 0.095f, 0.3f, 0.15f}, math::Euler(0, 0, side * 22), Vec3(1)))

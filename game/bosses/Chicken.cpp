@@ -26,16 +26,21 @@ void Ignore(Collider* a, Collider* b) {
 }  // namespace
 
 void Chicken::Describe(TypeBuilder<Chicken>& t) {
-  t.Field("death", &Chicken::death, "Dead: by the punch, by its boss's knock-out, or by a dead chicken flying into it")
-      .Field("boxCollider", &Chicken::boxCollider, "The striking collider: solid from the leap on, a trigger while returning and while dead")
+  t.Field("death", &Chicken::death,
+          "Dead: by the punch, by its boss's knock-out, or by a dead chicken flying into it")
+      .Field(
+          "boxCollider", &Chicken::boxCollider,
+          "The striking collider: solid from the leap on, a trigger while returning and while dead")
       .Field("deathMaterial", &Chicken::deathMaterial, "Put on the body's mesh (child 1) once dead")
       .Field("audioAttack", &Chicken::audioAttack, "The strike on the player")
       .Field("audioDeath", &Chicken::audioDeath, "The punch plays it")
       .Field("audioLeap", &Chicken::audioLeap, "The flap of each leap")
       .Field("warning", &Chicken::warning, "Warning-marker template (a UI image)")
       .Op("OffTrigger", &Chicken::OffTrigger, "Named delayed calls")
-      .Op("AttackFirst", &Chicken::AttackFirst, "The chicken's first leap: it stops walking and springs at the camera")
-      .Op("AttackSecond", &Chicken::AttackSecond, "The leap's second part: it walks again, unless it is dead");
+      .Op("AttackFirst", &Chicken::AttackFirst,
+          "The chicken's first leap: it stops walking and springs at the camera")
+      .Op("AttackSecond", &Chicken::AttackSecond,
+          "The leap's second part: it walks again, unless it is dead");
 }
 
 CapsuleCollider* Chicken::Body() const {

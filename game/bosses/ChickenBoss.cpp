@@ -14,13 +14,17 @@ namespace fw::game {
 
 void ChickenBoss::Describe(TypeBuilder<ChickenBoss>& t) {
   DescribeBoss(t);
-  t.Field("timeAfterLastChicken", &ChickenBoss::timeAfterLastChicken, "Seconds from the last throw to the walk-up")
+  t.Field("timeAfterLastChicken", &ChickenBoss::timeAfterLastChicken,
+          "Seconds from the last throw to the walk-up")
       .Field("chicken", &ChickenBoss::chicken, "The chicken template")
       .Field("chickenPointSpawn", &ChickenBoss::chickenPointSpawn, "Where thrown chickens appear")
       .Field("countChicken", &ChickenBoss::countChicken, "Chickens still to throw")
-      .Field("powerDropForward", &ChickenBoss::powerDropForward, "Forward and upward parts of the throw's impulse")
+      .Field("powerDropForward", &ChickenBoss::powerDropForward,
+             "Forward and upward parts of the throw's impulse")
       .Field("powerDropUp", &ChickenBoss::powerDropUp, "Upward part of the throw's impulse")
-      .Op("SpawnChicken", &ChickenBoss::SpawnChicken, "One throw, from the throw clip: a chicken at the spawn point, in a random orientation, pushed forward, up and a random step sideways, left in the boss's group")
+      .Op("SpawnChicken", &ChickenBoss::SpawnChicken,
+          "One throw, from the throw clip: a chicken at the spawn point, in a random orientation, "
+          "pushed forward, up and a random step sideways, left in the boss's group")
       .Op("Wave", &ChickenBoss::Wave, "Throws one chicken into the fight (from the throw clip)");
 }
 
@@ -58,9 +62,9 @@ void ChickenBoss::SpawnChicken() {
   if (auto* body = copy.GetComponent<CapsuleCollider>()) body->SetTrigger(true);
   float side = float(Random::Of(world()).Range(-1, 2));
   if (auto* body = copy.GetComponent<Rigidbody>())
-    body->AddForce(powerDropForward * trans->forward() + powerDropUp * Vec3(0, 1, 0) +
-                       side * trans->right(),
-                   ForceMode::Impulse);
+    body->AddForce(
+        powerDropForward * trans->forward() + powerDropUp * Vec3(0, 1, 0) + side * trans->right(),
+        ForceMode::Impulse);
   if (Transform* group = trans->parent()) copy.transform().SetParent(group, true);
 }
 

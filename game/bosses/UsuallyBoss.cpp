@@ -33,7 +33,8 @@ bool RagdollPart(const GameObject& o) {
 
 void UsuallyBoss::Describe(TypeBuilder<UsuallyBoss>& t) {
   DescribeBoss(t);
-  t.Field("timeAfterLastEnemy", &UsuallyBoss::timeAfterLastEnemy, "Seconds the boss waits after its last listed man starts walking")
+  t.Field("timeAfterLastEnemy", &UsuallyBoss::timeAfterLastEnemy,
+          "Seconds the boss waits after its last listed man starts walking")
       .Field("enemies", &UsuallyBoss::enemies, "The men the boss calls");
 }
 
@@ -70,7 +71,7 @@ void UsuallyBoss::OnRag() {
       hatObj->transform().SetParent(&run->transform(), true);
   }
   Vec3 centre = !skeletonRd.empty() && skeletonRd[0] ? skeletonRd[0]->position()
-                                                      : transform().position() + Vec3(0, 1, 0);
+                                                     : transform().position() + Vec3(0, 1, 0);
   for (auto& bone : skeletonRd) {
     if (!bone) continue;
     bone->SetKinematic(false);

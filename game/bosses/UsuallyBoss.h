@@ -108,15 +108,20 @@ void UsuallyBoss::DescribeBoss(TypeBuilder<K>& t) {
     using V = std::remove_reference_t<decltype(std::declval<UsuallyBoss&>().*member)>;
     t.Field(name, static_cast<V K::*>(member), doc);
   };
-  field("timeWave", &UsuallyBoss::timeWave, "Seconds from engagement to the first wave, and between waves");
-  field("animWave", &UsuallyBoss::animWave, "The arm wave (the chicken boss's throw, whose event throws a chicken)");
-  field("skeletonRd", &UsuallyBoss::skeletonRd, "The ragdoll's bones: kinematic until OnRag lets them go");
+  field("timeWave", &UsuallyBoss::timeWave,
+        "Seconds from engagement to the first wave, and between waves");
+  field("animWave", &UsuallyBoss::animWave,
+        "The arm wave (the chicken boss's throw, whose event throws a chicken)");
+  field("skeletonRd", &UsuallyBoss::skeletonRd,
+        "The ragdoll's bones: kinematic until OnRag lets them go");
   field("audioCall", &UsuallyBoss::audioCall, "The call that goes with every wave");
   using Op = void (K::*)();
   // The body's OnRag, which the boss answers with its own release.
   t.Op("OnRag", static_cast<Op>(&UsuallyBoss::OnRag), "Lets the boss's ragdoll go")
-      .Op("StopCollider", static_cast<Op>(&UsuallyBoss::StopCollider), "Stops the boss's body where it lies")
-      .Op("Wave", static_cast<Op>(&UsuallyBoss::Wave), "One wave of the arm: its men come on; it waves again timeWave later");
+      .Op("StopCollider", static_cast<Op>(&UsuallyBoss::StopCollider),
+          "Stops the boss's body where it lies")
+      .Op("Wave", static_cast<Op>(&UsuallyBoss::Wave),
+          "One wave of the arm: its men come on; it waves again timeWave later");
 }
 
 }  // namespace fw::game

@@ -13,7 +13,8 @@ void DemoFists::Describe(TypeBuilder<DemoFists>& t) {
       .Field("key", &DemoFists::key, "The key that punches, by name (\"Space\", \"P\", \"F5\"...)")
       .Op("Punch", &DemoFists::Punch, "Starts a punch unless one is under way")
       .Op("Attack", &DemoFists::Attack, "Clip event: the moment of impact")
-      .Op("OffAttackHim", &DemoFists::OffAttackHim, "Clip event: the end of the punch clip, back to the guard");
+      .Op("OffAttackHim", &DemoFists::OffAttackHim,
+          "Clip event: the end of the punch clip, back to the guard");
 }
 
 void DemoFists::OnStart() {

@@ -16,21 +16,29 @@ namespace fw::game {
 
 void CupEnemy::Describe(TypeBuilder<CupEnemy>& t) {
   DescribeBody(t);
-  t.Field("timeAttack", &CupEnemy::timeAttack, "Seconds from the engagement, and from the end of each throw, to the next wind-up (the wave boss reads it)")
-      .Field("powerThrow", &CupEnemy::powerThrow, "Throw strength, impulse per world unit of distance")
-      .Field("animThrow", &CupEnemy::animThrow, "Calls ThrowCup at the release and OffAttackAnim at its end")
+  t.Field("timeAttack", &CupEnemy::timeAttack,
+          "Seconds from the engagement, and from the end of each throw, to the next wind-up (the "
+          "wave boss reads it)")
+      .Field("powerThrow", &CupEnemy::powerThrow,
+             "Throw strength, impulse per world unit of distance")
+      .Field("animThrow", &CupEnemy::animThrow,
+             "Calls ThrowCup at the release and OffAttackAnim at its end")
       .Field("animBeforeThrow", &CupEnemy::animBeforeThrow, "The wind-up a player can see coming")
-      .Field("cup", &CupEnemy::cup, "Cup template (CupByEnemy, rigid body, trigger capsule, tag \"CupByEnemy\")")
+      .Field("cup", &CupEnemy::cup,
+             "Cup template (CupByEnemy, rigid body, trigger capsule, tag \"CupByEnemy\")")
       .Field("pointSpawnCup", &CupEnemy::pointSpawnCup, "Where each cup is made: the throwing hand")
       .Field("transformHead", &CupEnemy::transformHead, "The head a batted cup flies back to")
-      .Field("audioLaughter", &CupEnemy::audioLaughter, "Laugh played after each throw, and the swish of the throw itself")
+      .Field("audioLaughter", &CupEnemy::audioLaughter,
+             "Laugh played after each throw, and the swish of the throw itself")
       .Field("audioThrow", &CupEnemy::audioThrow, "The sound of a throw; may be empty")
       .Op("Attack", &CupEnemy::Attack, "Named delayed calls")
-      .Op("OnAttackAnim", &CupEnemy::OnAttackAnim, "Animation events: the wind-up's end, the throw's release and the throw's end")
+      .Op("OnAttackAnim", &CupEnemy::OnAttackAnim,
+          "Animation events: the wind-up's end, the throw's release and the throw's end")
       .Op("ThrowCup", &CupEnemy::ThrowCup, "Throws a cup at the player (from the throw clip)")
       .Op("OffAttackAnim", &CupEnemy::OffAttackAnim, "Ends the throw's pose")
       .Op("Laughter", &CupEnemy::Laughter, "Plays its laugh, unless it is dead")
-      .Op("StopCollider", &CupEnemy::StopCollider, "Holds the body where it is: its velocity is cleared");
+      .Op("StopCollider", &CupEnemy::StopCollider,
+          "Holds the body where it is: its velocity is cleared");
 }
 
 // ---------------------------------------------------------------- handlers

@@ -17,10 +17,14 @@ namespace fw::game {
 void DoubleEnemy::Describe(TypeBuilder<DoubleEnemy>& t) {
   DescribeWalkUp(t);
   t.Field("deathFull", &DoubleEnemy::deathFull, "Dead for good")
-      .Field("timeKnockout", &DoubleEnemy::timeKnockout, "Seconds from the first knock-down's OnRag to the start of getting up")
-      .Field("animGetUp", &DoubleEnemy::animGetUp, "Played out on standing, from the pose the body hung in to standing upright (it keys every bone, so no limb keeps its ragdoll pose)")
+      .Field("timeKnockout", &DoubleEnemy::timeKnockout,
+             "Seconds from the first knock-down's OnRag to the start of getting up")
+      .Field("animGetUp", &DoubleEnemy::animGetUp,
+             "Played out on standing, from the pose the body hung in to standing upright (it keys "
+             "every bone, so no limb keeps its ragdoll pose)")
       .Op("Resurrection", &DoubleEnemy::Resurrection, "Gets the knocked-down enemy up again")
-      .Op("EndResurrection", &DoubleEnemy::EndResurrection, "Ends the getting up: it stands and fights again (or stays down, if killed for good)");
+      .Op("EndResurrection", &DoubleEnemy::EndResurrection,
+          "Ends the getting up: it stands and fights again (or stays down, if killed for good)");
 }
 
 // ---------------------------------------------------------------- the body's differences
@@ -153,8 +157,8 @@ void DoubleEnemy::EndResurrection() {
   // Upright, facing the way on; the bones keep the pose they hung in and blend from it.
   Vec3 look = targetPoint ? targetPoint->position() : playerPosition;
   Vec3 flat(look.x - stand.x, 0, look.z - stand.z);
-  float yaw = glm::length(flat) > 1e-4f ? glm::degrees(std::atan2(flat.x, flat.z))
-                                        : trans->eulerAngles().y;
+  float yaw =
+      glm::length(flat) > 1e-4f ? glm::degrees(std::atan2(flat.x, flat.z)) : trans->eulerAngles().y;
   MoveKeepingBones(stand, math::Euler(0, yaw, 0));
   if (anim) {
     anim->SetEnabled(true);

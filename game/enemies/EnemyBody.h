@@ -303,23 +303,30 @@ void EnemyBody::DescribeBody(TypeBuilder<K>& t) {
     using V = std::remove_reference_t<decltype(std::declval<EnemyBody&>().*member)>;
     t.Field(name, static_cast<V K::*>(member), doc);
   };
-  field("attack", &EnemyBody::attack, "The group is engaged: it comes on and fights (set by the run's WaitForKill or ForKill)");
-  field("death", &EnemyBody::death, "Knocked out: it counts as dead (written by the blow, hazards and other bodies)");
-  field("idSkin", &EnemyBody::idSkin, "Index of the tinted material in the skin's list (0: the shirt)");
+  field("attack", &EnemyBody::attack,
+        "The group is engaged: it comes on and fights (set by the run's WaitForKill or ForKill)");
+  field("death", &EnemyBody::death,
+        "Knocked out: it counts as dead (written by the blow, hazards and other bodies)");
+  field("idSkin", &EnemyBody::idSkin,
+        "Index of the tinted material in the skin's list (0: the shirt)");
   field("animIdle", &EnemyBody::animIdle, "The clip it stands in before and between its moves");
   field("eyes", &EnemyBody::eyes, "Open eyes, shown while it is alive");
   field("crossEyes", &EnemyBody::crossEyes, "Crossed-out eyes, shown once it is dead");
   field("skin", &EnemyBody::skin, "The object with its SkinnedMeshRenderer");
   field("audioDamage", &EnemyBody::audioDamage, "Hit sound; the punch sets its pitch and plays it");
-  field("audioThud", &EnemyBody::audioThud, "The thud of the knocked-out body striking a floor hard; may be empty");
+  field("audioThud", &EnemyBody::audioThud,
+        "The thud of the knocked-out body striking a floor hard; may be empty");
   field("headTrans", &EnemyBody::headTrans, "The bone its hat sits under");
   field("hat", &EnemyBody::hat, "Hat template it wears; may be empty");
-  field("warning", &EnemyBody::warning, "Warning-marker template (a UI image) shown at the screen's edge while it is out of view");
+  field("warning", &EnemyBody::warning,
+        "Warning-marker template (a UI image) shown at the screen's edge while it is out of view");
   field("otherOG", &EnemyBody::otherOG, "The player moved on to another group: no marker any more");
   field("vent", &EnemyBody::vent, "Caught by a running fan; never cleared");
   using Op = void (K::*)();
-  t.Op("RigidbodyIsKinematicOn", static_cast<Op>(&EnemyBody::RigidbodyIsKinematicOn), "Holds the ragdoll's bodies still (kinematic)")
-      .Op("RigidbodyIsKinematicOff", static_cast<Op>(&EnemyBody::RigidbodyIsKinematicOff), "Lets the ragdoll's bodies move")
+  t.Op("RigidbodyIsKinematicOn", static_cast<Op>(&EnemyBody::RigidbodyIsKinematicOn),
+       "Holds the ragdoll's bodies still (kinematic)")
+      .Op("RigidbodyIsKinematicOff", static_cast<Op>(&EnemyBody::RigidbodyIsKinematicOff),
+          "Lets the ragdoll's bodies move")
       .Op("OnRag", static_cast<Op>(&EnemyBody::OnRag), "Turns the knocked-out body into a ragdoll")
       .Op("VentDeath", static_cast<Op>(&EnemyBody::VentDeath), "Kills the enemy a fan caught");
 }

@@ -55,17 +55,19 @@ std::shared_ptr<Mesh> Head(const ModelParams& p) {
   MeshBuilder b("double.head");
   b.Part(kSkinTone, int(HumanSlot::Skin));
   b.Box({0, 0.2f, 0}, {0.4f, 0.38f, 0.36f}, 0.08f);
-  b.Box({0, 0.16f, 0.19f}, {0.08f, 0.08f, 0.06f}, 0.02f, kShade);  // a broken nose
+  b.Box({0, 0.16f, 0.19f}, {0.08f, 0.08f, 0.06f}, 0.02f, kShade);     // a broken nose
   b.Box({-0.205f, 0.19f, 0}, {0.05f, 0.09f, 0.07f}, 0.015f, kShade);  // ears
   b.Box({0.205f, 0.19f, 0}, {0.05f, 0.09f, 0.07f}, 0.015f, kShade);
-  b.Box({0, 0.04f, 0.04f}, {0.36f, 0.08f, 0.3f}, 0.03f);              // a heavy jaw
+  b.Box({0, 0.04f, 0.04f}, {0.36f, 0.08f, 0.3f}, 0.03f);  // a heavy jaw
   b.Part(Pick(p.accent, kHairTone), int(HumanSlot::Hair));
   b.Box({0, 0.38f, -0.02f}, {0.3f, 0.06f, 0.34f}, 0.025f);  // cropped hair
   b.Part(kBand, kBandSlot);
   b.Box({0, 0.31f, 0}, {0.43f, 0.07f, 0.4f}, 0.02f);  // sweatband
   b.Part(kPlaster, kPlasterSlot);
-  b.At(Vec3{0.1f, 0.2f, 0.19f}, math::Euler(0, 0, 45)).Box({0, 0, 0}, {0.1f, 0.03f, 0.012f}, 0.004f);
-  b.At(Vec3{0.1f, 0.2f, 0.19f}, math::Euler(0, 0, -45)).Box({0, 0, 0}, {0.1f, 0.03f, 0.012f}, 0.004f);
+  b.At(Vec3{0.1f, 0.2f, 0.19f}, math::Euler(0, 0, 45))
+      .Box({0, 0, 0}, {0.1f, 0.03f, 0.012f}, 0.004f);
+  b.At(Vec3{0.1f, 0.2f, 0.19f}, math::Euler(0, 0, -45))
+      .Box({0, 0, 0}, {0.1f, 0.03f, 0.012f}, 0.004f);
   b.At(Vec3{0, 0, 0});
   b.Part(kInkTone, kMouthSlot);
   b.Box({0, 0.07f, 0.19f}, {0.13f, 0.025f, 0.02f}, 0.008f);  // a grim mouth

@@ -86,26 +86,35 @@ void WalkUpEnemy::DescribeWalkUp(TypeBuilder<K>& t) {
     using V = std::remove_reference_t<decltype(std::declval<WalkUpEnemy&>().*member)>;
     t.Field(name, static_cast<V K::*>(member), doc);
   };
-  field("timeAttack", &WalkUpEnemy::timeAttack, "Seconds from the group's engagement to the start of its walk-up");
-  field("timePunch", &WalkUpEnemy::timePunch, "Seconds from arriving within reach to the first punch; then one every timePunch + 1 s");
+  field("timeAttack", &WalkUpEnemy::timeAttack,
+        "Seconds from the group's engagement to the start of its walk-up");
+  field("timePunch", &WalkUpEnemy::timePunch,
+        "Seconds from arriving within reach to the first punch; then one every timePunch + 1 s");
   field("speed", &WalkUpEnemy::speed, "Walking speed, world units per second");
   field("animRun", &WalkUpEnemy::animRun, "The clip it walks up in");
-  field("animPunch", &WalkUpEnemy::animPunch, "The punch clip (its event deals the blow through Attack)");
-  field("audioSwing", &WalkUpEnemy::audioSwing, "The swish of the wind-up, played as the punch starts; may be empty");
+  field("animPunch", &WalkUpEnemy::animPunch,
+        "The punch clip (its event deals the blow through Attack)");
+  field("audioSwing", &WalkUpEnemy::audioSwing,
+        "The swish of the wind-up, played as the punch starts; may be empty");
   auto bodyField = [&t](const char* name, auto EnemyBody::*member, const char* doc) {
     using V = std::remove_reference_t<decltype(std::declval<EnemyBody&>().*member)>;
     t.Field(name, static_cast<V K::*>(member), doc);
   };
-  bodyField("targetPoint", &EnemyBody::targetPoint, "Where it walks to first; empty: straight at the player");
-  bodyField("leftArm", &EnemyBody::leftArm, "Its left upper arm (the punch and the ragdoll use it)");
-  bodyField("rigthArm", &EnemyBody::rigthArm, "Its right upper arm (the punch and the ragdoll use it)");
+  bodyField("targetPoint", &EnemyBody::targetPoint,
+            "Where it walks to first; empty: straight at the player");
+  bodyField("leftArm", &EnemyBody::leftArm,
+            "Its left upper arm (the punch and the ragdoll use it)");
+  bodyField("rigthArm", &EnemyBody::rigthArm,
+            "Its right upper arm (the punch and the ragdoll use it)");
   bodyField("leftLeg", &EnemyBody::leftLeg, "Its left thigh (the ragdoll uses it)");
   bodyField("rigthLeg", &EnemyBody::rigthLeg, "Its right thigh (the ragdoll uses it)");
   using Op = void (K::*)();
   t.Op("Go", static_cast<Op>(&WalkUpEnemy::Go), "Starts its walk-up")
       .Op("Fight", static_cast<Op>(&WalkUpEnemy::Fight), "Starts a punch")
-      .Op("OffPunchAnim", static_cast<Op>(&WalkUpEnemy::OffPunchAnim), "Ends the punch; the next follows")
-      .Op("Attack", static_cast<Op>(&WalkUpEnemy::Attack), "The blow (from the punch clip): one point of damage to the player");
+      .Op("OffPunchAnim", static_cast<Op>(&WalkUpEnemy::OffPunchAnim),
+          "Ends the punch; the next follows")
+      .Op("Attack", static_cast<Op>(&WalkUpEnemy::Attack),
+          "The blow (from the punch clip): one point of damage to the player");
 }
 
 }  // namespace fw::game

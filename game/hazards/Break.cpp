@@ -5,8 +5,8 @@
 #include "engine/core/World.h"
 #include "engine/destruction/DestructionManager.h"
 #include "engine/physics/BoxCollider.h"
-#include "engine/physics/Rigidbody.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/Tags.h"
 #include "game/enemies/EnemyBody.h"
@@ -21,13 +21,16 @@ bool Break::Armed() const {
 }
 
 void Break::Describe(TypeBuilder<Break>& t) {
-  t.Field("settingsProject", &Break::settingsProject, "Source of the distance the second sound is heard up to")
+  t.Field("settingsProject", &Break::settingsProject,
+          "Source of the distance the second sound is heard up to")
       .Field("sound", &Break::sound, "Shatter sound")
       .Field("soundFly", &Break::soundFly, "A body flying out through the broken pane")
-      .Field("soundCity", &Break::soundCity, "Second sound started at the shatter (the street outside)")
+      .Field("soundCity", &Break::soundCity,
+             "Second sound started at the shatter (the street outside)")
       .Field("bc", &Break::bc, "The pane's solid collider and its trigger volume")
       .Field("bcT", &Break::bcT, "The pane's trigger volume (see `bc`)")
-      .Op("OffFly", &Break::OffFly, "Ends the time in which a body that broke the pane counts as flying");
+      .Op("OffFly", &Break::OffFly,
+          "Ends the time in which a body that broke the pane counts as flying");
 }
 
 void Break::OnStart() {
@@ -36,7 +39,8 @@ void Break::OnStart() {
     if (!bc && !box->isTrigger()) bc = Ref<BoxCollider>(box);
     if (!bcT && box->isTrigger()) bcT = Ref<BoxCollider>(box);
   }
-  if (soundCity && settingsProject) soundCity->maxDistance = settingsProject->GlassplateSoundDistance();
+  if (soundCity && settingsProject)
+    soundCity->maxDistance = settingsProject->GlassplateSoundDistance();
 }
 
 void Break::OnContactBegin(const Contact& contact) {

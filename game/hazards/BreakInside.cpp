@@ -41,8 +41,7 @@ void BreakInside::OnContactBegin(const Contact& contact) {
       look.params.variant = i % 3;
       Vec3 at = b.center + scatter.In(Vec3(-0.5f), Vec3(0.5f)) * b.extents;
       Vec3 v = carried + scatter.In({-2.0f, 1.0f, -2.0f}, {2.0f, 3.0f, 2.0f});
-      kit->pieces().Take(look, at, math::Euler(0, scatter.Range(0.0f, 360.0f), 0), v,
-                         kRemoveAfter);
+      kit->pieces().Take(look, at, math::Euler(0, scatter.Range(0.0f, 360.0f), 0), v, kRemoveAfter);
     }
   }
   world().Destroy(gameObject(), kRemoveAfter);

@@ -38,8 +38,8 @@ void BreakPlayer::OnTriggerEnter(Collider& other) {
     for (int i = 0; kit && i < broken.childCount(); ++i) {
       Transform& piece = broken.GetChild(i);
       look.params.variant = i % 3;
-      if (Rigidbody* body = kit->pieces().Take(look, piece.position(), piece.rotation(), Vec3(0),
-                                               kRemoveAfter))
+      if (Rigidbody* body =
+              kit->pieces().Take(look, piece.position(), piece.rotation(), Vec3(0), kRemoveAfter))
         body->AddForce(kBurst * (piece.position() - player), ForceMode::Impulse);
     }
   }

@@ -21,13 +21,17 @@ void SetLegAnim(const Ref<GameObject>& leg, int value) {
 }  // namespace
 
 void Door::Describe(TypeBuilder<Door>& t) {
-  t.Field("rb", &Door::rb, "The door's body: kinematic until kicked, with the constraints the level gives it")
+  t.Field("rb", &Door::rb,
+          "The door's body: kinematic until kicked, with the constraints the level gives it")
       .Field("sound", &Door::sound, "The door breaking loose")
       .Field("transf", &Door::transf, "Kept for the level data")
-      .Op("PushDoor", &Door::PushDoor, "The push, 0.25 s after the kick: the door flies off and the run goes on")
-      .Op("PushDoorEnemy", &Door::PushDoorEnemy, "Lets the door fall without a kick (for level data that wants one dropped by an event)")
+      .Op("PushDoor", &Door::PushDoor,
+          "The push, 0.25 s after the kick: the door flies off and the run goes on")
+      .Op("PushDoorEnemy", &Door::PushDoorEnemy,
+          "Lets the door fall without a kick (for level data that wants one dropped by an event)")
       .Op("Time", &Door::Time, "Named delayed calls")
-      .Op("End", &Door::End, "Ends the kick: the door is solid again, the leg goes and the run goes on");
+      .Op("End", &Door::End,
+          "Ends the kick: the door is solid again, the leg goes and the run goes on");
 }
 
 GameObject* Door::KickLeg(Transform& player) {

@@ -24,7 +24,8 @@ void Electro::Describe(TypeBuilder<Electro>& t) {
   t.Field("timeEnd", &Electro::timeEnd, "How long a caught body is held, seconds of scaled time")
       .Field("sparkEffect", &Electro::sparkEffect, "Spark effect, shown while a body is held")
       .Field("audioStart", &Electro::audioStart, "Sound of the catch")
-      .Field("audioElectro", &Electro::audioElectro, "Electric hum from the catch until the release")
+      .Field("audioElectro", &Electro::audioElectro,
+             "Electric hum from the catch until the release")
       .Op("End", &Electro::End, "The release (a named delayed call scheduled by the catch)");
 }
 
@@ -59,8 +60,8 @@ void Electro::Hold(EnemyBody& enemy, GameObject& heldObject) {
 void Electro::OnPhysicsStep() {
   if (!sparkEnemy || !held_ || !Holdable(*sparkEnemy)) return;
   float step = world().time.deltaTime;
-  for (Ref<Transform>* limb : {&held_->leftArm, &held_->rigthArm, &held_->leftLeg,
-                               &held_->rigthLeg}) {
+  for (Ref<Transform>* limb :
+       {&held_->leftArm, &held_->rigthArm, &held_->leftLeg, &held_->rigthLeg}) {
     if (!*limb) continue;
     if (auto* body = (*limb)->gameObject().GetComponent<Rigidbody>()) body->SetKinematic(false);
     int a = Random::Of(world()).Range(-kTwitch, kTwitch + 1);

@@ -32,8 +32,10 @@ void KillByBlast(GameObject& o) {
 }  // namespace
 
 void ExplosionPhysicsForce::Describe(TypeBuilder<ExplosionPhysicsForce>& t) {
-  t.Field("explosionForce", &ExplosionPhysicsForce::explosionForce, "Blast force (the extinguisher hands its own over on start)")
-      .Field("soundDamage", &ExplosionPhysicsForce::soundDamage, "Hit sound of the blast, played with a random pitch");
+  t.Field("explosionForce", &ExplosionPhysicsForce::explosionForce,
+          "Blast force (the extinguisher hands its own over on start)")
+      .Field("soundDamage", &ExplosionPhysicsForce::soundDamage,
+             "Hit sound of the blast, played with a random pitch");
 }
 
 void ExplosionPhysicsForce::OnStart() {

@@ -12,7 +12,7 @@
 namespace fw {
 class Collider;
 class Rigidbody;
-}
+}  // namespace fw
 
 namespace fw::game {
 

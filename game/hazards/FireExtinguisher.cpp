@@ -15,12 +15,17 @@
 namespace fw::game {
 
 void FireExtinguisher::Describe(TypeBuilder<FireExtinguisher>& t) {
-  t.Field("forceExplosion", &FireExtinguisher::forceExplosion, "Blast force, handed to the effect on start")
-      .Field("timeSlowMotion", &FireExtinguisher::timeSlowMotion, "Length of the slow motion, seconds of scaled game time")
-      .Field("effectExplosion", &FireExtinguisher::effectExplosion, "The explosion effect: a child, inactive until the blast, with ExplosionPhysicsForce")
-      .Field("meshRenderer", &FireExtinguisher::meshRenderer, "The extinguisher's look, hidden at the blast")
+  t.Field("forceExplosion", &FireExtinguisher::forceExplosion,
+          "Blast force, handed to the effect on start")
+      .Field("timeSlowMotion", &FireExtinguisher::timeSlowMotion,
+             "Length of the slow motion, seconds of scaled game time")
+      .Field("effectExplosion", &FireExtinguisher::effectExplosion,
+             "The explosion effect: a child, inactive until the blast, with ExplosionPhysicsForce")
+      .Field("meshRenderer", &FireExtinguisher::meshRenderer,
+             "The extinguisher's look, hidden at the blast")
       .Field("sound", &FireExtinguisher::sound, "Blast sound")
-      .Op("Off", &FireExtinguisher::Off, "Ends the slow motion and removes the extinguisher (a named delayed call)");
+      .Op("Off", &FireExtinguisher::Off,
+          "Ends the slow motion and removes the extinguisher (a named delayed call)");
 }
 
 void FireExtinguisher::OnStart() {

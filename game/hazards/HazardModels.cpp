@@ -43,7 +43,8 @@ std::shared_ptr<Mesh> FloorFan(const ModelParams& p) {
   }
   b.Part(kGrille);
   b.At(Mat4(1));
-  for (int i = -4; i <= 4; ++i) b.Box({float(i) * r * 0.22f, 0.25f, 0}, {0.025f, 0.025f, d * 0.92f});
+  for (int i = -4; i <= 4; ++i)
+    b.Box({float(i) * r * 0.22f, 0.25f, 0}, {0.025f, 0.025f, d * 0.92f});
   b.Box({0, 0.25f, 0}, {d * 0.92f, 0.025f, 0.025f});
   return b.Finish();
 }

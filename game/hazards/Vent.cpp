@@ -19,11 +19,14 @@ void StopHorizontal(Rigidbody& body) {
 
 void Vent::Describe(TypeBuilder<Vent>& t) {
   t.Field("work", &Vent::work, "The fan is running")
-      .Field("speed", &Vent::speed, "Spin of the blades, degrees per second about their own vertical axis")
+      .Field("speed", &Vent::speed,
+             "Spin of the blades, degrees per second about their own vertical axis")
       .Field("vint", &Vent::vint, "The blades (the part that spins)")
-      .Field("effects", &Vent::effects, "Airflow effect, shown only while the fan runs (its looping sound plays with it)")
+      .Field("effects", &Vent::effects,
+             "Airflow effect, shown only while the fan runs (its looping sound plays with it)")
       .Field("timeWork", &Vent::timeWork, "Length of one run, seconds of scaled game time")
-      .Op("OffWork", &Vent::OffWork, "Ends the current run (a named delayed call of the fan's own)");
+      .Op("OffWork", &Vent::OffWork,
+          "Ends the current run (a named delayed call of the fan's own)");
 }
 
 void Vent::OnFrame() {

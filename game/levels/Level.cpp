@@ -6,7 +6,9 @@
 namespace fw::game {
 
 void Level::Describe(TypeBuilder<Level>& t) {
-  t.Field("LevelPrefab", &Level::LevelPrefab, "The level template ({\"template\": \"levels/Level01\"})").Field("SkyboxMaterial", &Level::SkyboxMaterial, "The sky while this level is built");
+  t.Field("LevelPrefab", &Level::LevelPrefab,
+          "The level template ({\"template\": \"levels/Level01\"})")
+      .Field("SkyboxMaterial", &Level::SkyboxMaterial, "The sky while this level is built");
 }
 
 }  // namespace fw::game

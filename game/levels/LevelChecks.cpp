@@ -13,7 +13,9 @@
 namespace fw::game {
 namespace {
 
-bool IsFightOperation(const std::string& op) { return op == "WaitForKill" || op == "ForKill"; }
+bool IsFightOperation(const std::string& op) {
+  return op == "WaitForKill" || op == "ForKill";
+}
 
 void CheckLevel(GameObject& root, TemplateReport& report) {
   auto paths = root.GetComponentsInChildren<Path>(true);
@@ -25,8 +27,7 @@ void CheckLevel(GameObject& root, TemplateReport& report) {
       for (const PathTrigger& t : path->triggers)
         finishes = finishes || (t.operation == "Finish" && t.target.get() == &run->gameObject());
     if (!finishes)
-      report.Error(run->gameObject(),
-                   "no path trigger calls its Finish: the run could never end");
+      report.Error(run->gameObject(), "no path trigger calls its Finish: the run could never end");
   }
   // A run controller's fight aimed at anything but an enemy group would skip the fight.
   for (Path* path : paths) {
@@ -43,7 +44,8 @@ void CheckLevel(GameObject& root, TemplateReport& report) {
   }
   for (LevelManagement* levels : root.GetComponentsInChildren<LevelManagement>(true)) {
     if (levels->Levels.empty())
-      report.Error(levels->gameObject(), "Levels: the level list is empty, there is nothing to play");
+      report.Error(levels->gameObject(),
+                   "Levels: the level list is empty, there is nothing to play");
   }
 }
 

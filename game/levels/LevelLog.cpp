@@ -49,9 +49,12 @@ std::string KindName(const std::string& kind, int n) {
     const char* many;
   };
   static const Name names[] = {
-      {"UsuallyEnemy", "brawler", "brawlers"},    {"DoubleEnemy", "tough", "toughs"},
-      {"CupEnemy", "cup thrower", "cup throwers"}, {"UsuallyBoss", "boss", "bosses"},
-      {"ChickenBoss", "chicken boss", "chicken bosses"}, {"Chicken", "chicken", "chickens"},
+      {"UsuallyEnemy", "brawler", "brawlers"},
+      {"DoubleEnemy", "tough", "toughs"},
+      {"CupEnemy", "cup thrower", "cup throwers"},
+      {"UsuallyBoss", "boss", "bosses"},
+      {"ChickenBoss", "chicken boss", "chicken bosses"},
+      {"Chicken", "chicken", "chickens"},
       {"Cup", "cup", "cups"},
   };
   for (const Name& m : names)
@@ -172,8 +175,8 @@ std::string ReportText(const LevelRun& run) {
     if (run.knockedOut.size() == 1)
       out += "Knock-outs: " + ListCounts(run.knockedOut);
     else
-      out += "Knock-outs: " + std::to_string(kos) +
-             (kos > 0 ? "\n" + ListCounts(run.knockedOut) : "");
+      out +=
+          "Knock-outs: " + std::to_string(kos) + (kos > 0 ? "\n" + ListCounts(run.knockedOut) : "");
     out += "\nTime " + FormatTime(run.time);
     if (run.newBest && run.bestBefore > 0)
       out += " - new best (was " + FormatTime(run.bestBefore) + ")";

@@ -28,16 +28,26 @@ void LevelManagement::OnCreate() {
 }
 
 void LevelManagement::Describe(TypeBuilder<LevelManagement>& t) {
-  t.Field("editorMode", &LevelManagement::editorMode, "Development switch, cleared on start: with it on, PrevLevel takes the index it is given and NextLevel leaves the completed-level count alone")
-      .Field("CurrentLevelIndex", &LevelManagement::CurrentLevelIndex, "Index into Levels of the level built")
-      .Field("completedLevels", &LevelManagement::completedLevels, "Number of the level the player is on, from 1 (stored as \"ALL_LEVELS\")")
-      .Field("Levels", &LevelManagement::Levels, "The campaign: every level, in the order played, with its sky")
-      .Op("StartGame", &LevelManagement::StartGame, "---- Operations the scene's controls are bound to ----")
+  t.Field("editorMode", &LevelManagement::editorMode,
+          "Development switch, cleared on start: with it on, PrevLevel takes the index it is given "
+          "and NextLevel leaves the completed-level count alone")
+      .Field("CurrentLevelIndex", &LevelManagement::CurrentLevelIndex,
+             "Index into Levels of the level built")
+      .Field("completedLevels", &LevelManagement::completedLevels,
+             "Number of the level the player is on, from 1 (stored as \"ALL_LEVELS\")")
+      .Field("Levels", &LevelManagement::Levels,
+             "The campaign: every level, in the order played, with its sky")
+      .Op("StartGame", &LevelManagement::StartGame,
+          "---- Operations the scene's controls are bound to ----")
       .Op("RestartLevel", &LevelManagement::RestartLevel, "Rebuilds the current level")
-      .Op("RestLevel", &LevelManagement::RestLevel, "Logs a level restart (a notification point; nothing is rebuilt)")
-      .Op("PressStartGame", &LevelManagement::PressStartGame, "Logs a level start (a notification point)")
-      .Op("clearListAtIndex", &LevelManagement::clearListAtIndex, "Empties that entry's template (the entry stays)")
-      .Op("NextLevel", &LevelManagement::NextLevel, "Counts the level as completed and builds the next one")
+      .Op("RestLevel", &LevelManagement::RestLevel,
+          "Logs a level restart (a notification point; nothing is rebuilt)")
+      .Op("PressStartGame", &LevelManagement::PressStartGame,
+          "Logs a level start (a notification point)")
+      .Op("clearListAtIndex", &LevelManagement::clearListAtIndex,
+          "Empties that entry's template (the entry stays)")
+      .Op("NextLevel", &LevelManagement::NextLevel,
+          "Counts the level as completed and builds the next one")
       .Op("PrevLevel", &LevelManagement::PrevLevel, "Builds the level before the current one");
 }
 

@@ -11,7 +11,8 @@ namespace fw::game {
 
 void ShowLevelMsgText::Describe(TypeBuilder<ShowLevelMsgText>& t) {
   t.Field("start", &ShowLevelMsgText::start, "Shows the caption of the start menu (\"LEVEL 7\")")
-      .Field("next", &ShowLevelMsgText::next, "Shows the caption of the won panel (\"LEVEL 7 PASSED!\")")
+      .Field("next", &ShowLevelMsgText::next,
+             "Shows the caption of the won panel (\"LEVEL 7 PASSED!\")")
       .Field("restart", &ShowLevelMsgText::restart, "Shows the caption of the failed panel");
 }
 

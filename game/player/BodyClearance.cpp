@@ -14,7 +14,10 @@
 namespace fw::game {
 
 void BodyClearance::Describe(TypeBuilder<BodyClearance>& t) {
-  t.Field("radius", &BodyClearance::radius, "Metres around the camera kept free of dead bodies' bones").Field("clearSpeed", &BodyClearance::clearSpeed, "Speed (m/s, away from the camera) a bone at the camera itself is given");
+  t.Field("radius", &BodyClearance::radius,
+          "Metres around the camera kept free of dead bodies' bones")
+      .Field("clearSpeed", &BodyClearance::clearSpeed,
+             "Speed (m/s, away from the camera) a bone at the camera itself is given");
 }
 
 bool BodyClearance::DeadBone(const Rigidbody& bone) {

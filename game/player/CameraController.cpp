@@ -13,7 +13,9 @@ namespace fw::game {
 
 void CameraController::Describe(TypeBuilder<CameraController>& t) {
   t.Field("speedRotate", &CameraController::speedRotate, "Degrees of turn per unit of xRot / yRot")
-      .Field("fixedTouchField", &CameraController::fixedTouchField, "The touch panel's field: set by the scene's data, or handed over by the run controller when its level is built (the camera lives in the app scene, outside...")
+      .Field("fixedTouchField", &CameraController::fixedTouchField,
+             "The touch panel's field: set by the scene's data, or handed over by the run "
+             "controller when its level is built (the camera lives in the app scene, outside...")
       .Field("playerLook", &CameraController::playerLook, "The player's drag turns the camera");
 }
 

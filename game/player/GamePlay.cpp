@@ -19,22 +19,34 @@ void SetPanelActive(const Ref<Panel>& panel, bool value) {
 }  // namespace
 
 void GamePlay::Describe(TypeBuilder<GamePlay>& t) {
-  t.Field("settingsProject", &GamePlay::settingsProject, "---- Scene data and the state other components read and write, in the order of the rules")
+  t.Field(
+       "settingsProject", &GamePlay::settingsProject,
+       "---- Scene data and the state other components read and write, in the order of the rules")
       .Field("pathFollower", &GamePlay::pathFollower, "Carries `target` along the level's path")
       .Field("player", &GamePlay::player, "The player's object (the punch sounds live on it)")
-      .Field("transPlayer", &GamePlay::transPlayer, "Moved to the path position every physics step when `followPosition` is set")
+      .Field("transPlayer", &GamePlay::transPlayer,
+             "Moved to the path position every physics step when `followPosition` is set")
       .Field("transCamera", &GamePlay::transCamera, "The first-person camera")
-      .Field("cameraController", &GamePlay::cameraController, "The camera's look controller (the player's drag)")
-      .Field("target", &GamePlay::target, "What the follower moves: its position is the path position, its rotation the heading")
+      .Field("cameraController", &GamePlay::cameraController,
+             "The camera's look controller (the player's drag)")
+      .Field("target", &GamePlay::target,
+             "What the follower moves: its position is the path position, its rotation the heading")
       .Field("animHead", &GamePlay::animHead, "The fists, driven through \"IndexAnim\"")
-      .Field("followPosition", &GamePlay::followPosition, "Moves the player with the path follower's target every physics step")
-      .Op("Damage", &GamePlay::Damage, "Adds hits, may kill the player, and tints the damage overlay")
-      .Op("LookToward", &GamePlay::LookToward, "Starts an automatic turn towards `lookPoint` (aimed 1.5 higher at an \"Enemy\" object)")
-      .Op("StopLook", &GamePlay::StopLook, "Ends the turn to a look point and turns back to the path heading")
-      .Op("ChangeSpeed", &GamePlay::ChangeSpeed, "Sets the run's speed along the path, units a second (a path trigger)")
+      .Field("followPosition", &GamePlay::followPosition,
+             "Moves the player with the path follower's target every physics step")
+      .Op("Damage", &GamePlay::Damage,
+          "Adds hits, may kill the player, and tints the damage overlay")
+      .Op("LookToward", &GamePlay::LookToward,
+          "Starts an automatic turn towards `lookPoint` (aimed 1.5 higher at an \"Enemy\" object)")
+      .Op("StopLook", &GamePlay::StopLook,
+          "Ends the turn to a look point and turns back to the path heading")
+      .Op("ChangeSpeed", &GamePlay::ChangeSpeed,
+          "Sets the run's speed along the path, units a second (a path trigger)")
       .Op("Finish", &GamePlay::Finish, "The end of the path: the level is won")
-      .Op("OffRotate", &GamePlay::OffRotate, "Ends a look turn: the player's drag turns the view again once he touches")
-      .Op("OffRotateToSpline", &GamePlay::OffRotateToSpline, "Ends the turn back along the path: the player's drag turns the view again");
+      .Op("OffRotate", &GamePlay::OffRotate,
+          "Ends a look turn: the player's drag turns the view again once he touches")
+      .Op("OffRotateToSpline", &GamePlay::OffRotateToSpline,
+          "Ends the turn back along the path: the player's drag turns the view again");
   DescribeFight(t);
 }
 

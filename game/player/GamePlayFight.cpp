@@ -51,11 +51,17 @@ void SetIndexAnim(const Ref<Animator>& anim, int value) {
 }  // namespace
 
 void GamePlay::DescribeFight(TypeBuilder<GamePlay>& t) {
-  t.Op("Attack", &GamePlay::Attack, "The fists' impact: punches a waiting cup back, lands a fired super punch, or hits what lies under the centre of the view within reach")
-      .Op("OffAttackAnim", &GamePlay::OffAttackAnim, "Back to guard after a punch (one of three poses after a hit) and allows the next one")
-      .Op("WaitForKill", &GamePlay::WaitForKill, "Stops the run at `group` and sets its enemies on the player")
-      .Op("ForKill", &GamePlay::ForKill, "Sets `group`'s enemies on the player without stopping the run")
-      .Op("AttackOff", &GamePlay::AttackOff, "One held group was cleared: heals the player and counts the held groups down");
+  t.Op("Attack", &GamePlay::Attack,
+       "The fists' impact: punches a waiting cup back, lands a fired super punch, or hits what "
+       "lies under the centre of the view within reach")
+      .Op("OffAttackAnim", &GamePlay::OffAttackAnim,
+          "Back to guard after a punch (one of three poses after a hit) and allows the next one")
+      .Op("WaitForKill", &GamePlay::WaitForKill,
+          "Stops the run at `group` and sets its enemies on the player")
+      .Op("ForKill", &GamePlay::ForKill,
+          "Sets `group`'s enemies on the player without stopping the run")
+      .Op("AttackOff", &GamePlay::AttackOff,
+          "One held group was cleared: heals the player and counts the held groups down");
 }
 
 GameObject* GamePlay::SuperPunchEffect(GameObject& player) {
@@ -75,7 +81,8 @@ Transform* GamePlay::CentreRay(Vec3* point) const {
   IVec2 screen = world().screenSize;
   Ray ray = cam->ScreenPointToRay(Vec3(float(screen.x / 2), float(screen.y / 2), 0));
   RaycastHit hit;
-  if (!Physics::Raycast(world(), ray.origin, ray.direction, hit, playerAttackDistance)) return nullptr;
+  if (!Physics::Raycast(world(), ray.origin, ray.direction, hit, playerAttackDistance))
+    return nullptr;
   if (point) *point = hit.point;
   return hit.transform;
 }
@@ -144,9 +151,9 @@ void GamePlay::PunchBackCup() {
       body->SetVelocity({0, 0, 0});
       body->SetUseGravity(true);
       if (cup && cup->headEnemy)
-        body->AddForce(2 * cup->power * (cup->headEnemy->position() - body->position()) +
-                           kUpImpulse,
-                       ForceMode::Impulse);
+        body->AddForce(
+            2 * cup->power * (cup->headEnemy->position() - body->position()) + kUpImpulse,
+            ForceMode::Impulse);
     }
   }
   if (player)
@@ -294,8 +301,7 @@ void GamePlay::LandSuperPunch() {
       if (!c) continue;
       GameObject& o = c->gameObject();
       Collider* first = o.GetComponent<Collider>();
-      if (!first || !IsVisible(planes, first->bounds()) || role::Has(o, role::PlayerRig))
-        continue;
+      if (!first || !IsVisible(planes, first->bounds()) || role::Has(o, role::PlayerRig)) continue;
       // Most of the sphere is the building; its line of sight is only asked for what the blow
       // would knock out, set back in reach or push.
       EnemyBody* enemy = EnemyBody::Of(o);

@@ -10,7 +10,8 @@ namespace fw::game {
 void HandsController::Describe(TypeBuilder<HandsController>& t) {
   t.Field("gp", &HandsController::gp, "The run controller")
       .Op("Attack", &HandsController::Attack, "Clip event \"Attack\": the moment of impact")
-      .Op("OffAttackHim", &HandsController::OffAttackHim, "Clip event \"OffAttackHim\": the end of a punch clip");
+      .Op("OffAttackHim", &HandsController::OffAttackHim,
+          "Clip event \"OffAttackHim\": the end of a punch clip");
 }
 
 GamePlay* HandsController::Run() {

@@ -33,12 +33,17 @@ void Burst(const Ref<ParticleEmitter>& e) {
 }  // namespace
 
 void ImpactFeel::Describe(TypeBuilder<ImpactFeel>& t) {
-  t.Field("camera", &ImpactFeel::camera, "The first-person camera whose picture is kicked and shaken")
-      .Field("impact", &ImpactFeel::impact, "Sparks at the spot a punch lands (moved there, then played once)")
+  t.Field("camera", &ImpactFeel::camera,
+          "The first-person camera whose picture is kicked and shaken")
+      .Field("impact", &ImpactFeel::impact,
+             "Sparks at the spot a punch lands (moved there, then played once)")
       .Field("superBurst", &ImpactFeel::superBurst, "The super punch's burst in front of the fists")
-      .Field("confettiA", &ImpactFeel::confettiA, "Confetti over the view when the level is won (several colours, one emitter each)")
-      .Field("confettiB", &ImpactFeel::confettiB, "Confetti over the view when the level is won (second colour)")
-      .Field("confettiC", &ImpactFeel::confettiC, "Confetti over the view when the level is won (third colour)")
+      .Field("confettiA", &ImpactFeel::confettiA,
+             "Confetti over the view when the level is won (several colours, one emitter each)")
+      .Field("confettiB", &ImpactFeel::confettiB,
+             "Confetti over the view when the level is won (second colour)")
+      .Field("confettiC", &ImpactFeel::confettiC,
+             "Confetti over the view when the level is won (third colour)")
       .Field("audioHurt", &ImpactFeel::audioHurt, "The sound of the player being hit")
       .Field("audioSuperHit", &ImpactFeel::audioSuperHit, "The sound of a super punch landing")
       .Field("audioWin", &ImpactFeel::audioWin, "The sound of a level won")

@@ -9,7 +9,8 @@
 namespace fw::game {
 
 void MeterChime::Describe(TypeBuilder<MeterChime>& t) {
-  t.Field("meter", &MeterChime::meter, "The super punch meter it listens to").Field("sound", &MeterChime::sound, "The chime played when the meter fills");
+  t.Field("meter", &MeterChime::meter, "The super punch meter it listens to")
+      .Field("sound", &MeterChime::sound, "The chime played when the meter fills");
 }
 
 void MeterChime::OnLateFrame() {

@@ -9,9 +9,11 @@
 namespace fw::game {
 
 void ObjectGroup::Describe(TypeBuilder<ObjectGroup>& t) {
-  t.Field("allEnemy", &ObjectGroup::allEnemy, "Enemies among the direct children, counted on creation (authored as 0)")
+  t.Field("allEnemy", &ObjectGroup::allEnemy,
+          "Enemies among the direct children, counted on creation (authored as 0)")
       .Field("gp", &ObjectGroup::gp, "The run controller to release")
-      .Field("dopTime", &ObjectGroup::dopTime, "Extra closing delay, added by fans that caught one of the group")
+      .Field("dopTime", &ObjectGroup::dopTime,
+             "Extra closing delay, added by fans that caught one of the group")
       .Op("CheakEnemy", &ObjectGroup::CheakEnemy, "Counts the group's dead (once a second)")
       .Op("OffAttack", &ObjectGroup::OffAttack, "Releases the run once the group is dead");
 }

@@ -10,9 +10,11 @@
 namespace fw::game {
 
 void SuperPunch::Describe(TypeBuilder<SuperPunch>& t) {
-  t.Field("settingsProject", &SuperPunch::settingsProject, "The tuning settings (deaths needed for a charge)")
+  t.Field("settingsProject", &SuperPunch::settingsProject,
+          "The tuning settings (deaths needed for a charge)")
       .Field("currentDeath", &SuperPunch::currentDeath, "Deaths collected")
-      .Field("processing", &SuperPunch::processing, "The meter's picture: its fill amount shows the charge")
+      .Field("processing", &SuperPunch::processing,
+             "The meter's picture: its fill amount shows the charge")
       .Field("sound", &SuperPunch::sound, "The sound of the meter's button")
       .Op("Punch", &SuperPunch::Punch, "The button: fires the super punch when the meter is full")
       .Op("Sound", &SuperPunch::Sound, "Plays the meter's sound")

@@ -13,13 +13,17 @@ ADS::ADS() = default;
 
 ADS::~ADS() = default;
 
-ADS* ADS::Instance(const World& world) { return world.Instance<ADS>(); }
+ADS* ADS::Instance(const World& world) {
+  return world.Instance<ADS>();
+}
 
 void ADS::Describe(TypeBuilder<ADS>& t) {
   t.Op("Ad", &ADS::Ad, "Shows the interstitial if one has loaded, then requests the next one")
       .Op("LoadInter", &ADS::LoadInter, "Loads a new ad into the existing interstitial")
-      .Op("RequestBanner", &ADS::RequestBanner, "Creates the banner at the top at full width and loads it")
-      .Op("RequestInter", &ADS::RequestInter, "Creates the interstitial, subscribes to its events and loads it");
+      .Op("RequestBanner", &ADS::RequestBanner,
+          "Creates the banner at the top at full width and loads it")
+      .Op("RequestInter", &ADS::RequestInter,
+          "Creates the interstitial, subscribes to its events and loads it");
 }
 
 void ADS::OnCreate() {
@@ -31,7 +35,8 @@ void ADS::OnCreate() {
   // service is ready, and only the instance that stays may put ads on the screen.
   ads::AdService::Of(world()).Initialize(house_,
                                          [self = Ref<ADS>(this)](const ads::InitializationStatus&) {
-                                           if (!self || Instance(self->world()) != self.get()) return;
+                                           if (!self || Instance(self->world()) != self.get())
+                                             return;
                                            self->RequestInter();
                                            self->RequestBanner();
                                          });

@@ -8,7 +8,8 @@
 namespace fw::game {
 
 void AttributionManager::Describe(TypeBuilder<AttributionManager>& t) {
-  t.Op("ConnectAttribution", &AttributionManager::ConnectAttribution, "Connects to the attribution service with the account key of the services settings");
+  t.Op("ConnectAttribution", &AttributionManager::ConnectAttribution,
+       "Connects to the attribution service with the account key of the services settings");
 }
 
 void AttributionManager::OnStart() {

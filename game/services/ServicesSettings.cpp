@@ -32,8 +32,10 @@ void FromEnvironment(const char* name, bool& value) {
 
 void ServicesSettings::Describe(TypeBuilder<ServicesSettings>& t) {
   t.Field("bannerId", &ServicesSettings::bannerId, "The banner's ad unit identifier")
-      .Field("interstitialId", &ServicesSettings::interstitialId, "The interstitial's ad unit identifier")
-      .Field("attributionKey", &ServicesSettings::attributionKey, "The attribution service's key (never logged in the clear)")
+      .Field("interstitialId", &ServicesSettings::interstitialId,
+             "The interstitial's ad unit identifier")
+      .Field("attributionKey", &ServicesSettings::attributionKey,
+             "The attribution service's key (never logged in the clear)")
       .Field("houseAds", &ServicesSettings::houseAds, "How the game's own ads look and behave");
 }
 

@@ -7,7 +7,8 @@
 namespace fw::game {
 
 void SocialSdkManager::Describe(TypeBuilder<SocialSdkManager>& t) {
-  t.Op("OnHideGame", &SocialSdkManager::OnHideGame, "Game shown: time runs at scale 1 (whatever it was)");
+  t.Op("OnHideGame", &SocialSdkManager::OnHideGame,
+       "Game shown: time runs at scale 1 (whatever it was)");
 }
 
 void SocialSdkManager::OnHideGame(bool isGameShown) {

@@ -11,9 +11,12 @@
 namespace fw::game {
 
 void AimCue::Describe(TypeBuilder<AimCue>& t) {
-  t.Field("mark", &AimCue::mark, "The mark drawn (its own image and rectangle, at the centre of the canvas)")
-      .Field("idleSize", &AimCue::idleSize, "Size of the dot shown while nothing live is in reach, canvas units")
-      .Field("targetSize", &AimCue::targetSize, "Size of the ring shown over a live target in reach")
+  t.Field("mark", &AimCue::mark,
+          "The mark drawn (its own image and rectangle, at the centre of the canvas)")
+      .Field("idleSize", &AimCue::idleSize,
+             "Size of the dot shown while nothing live is in reach, canvas units")
+      .Field("targetSize", &AimCue::targetSize,
+             "Size of the ring shown over a live target in reach")
       .Field("busySize", &AimCue::busySize, "Size of the ring shown while the fists are busy");
 }
 

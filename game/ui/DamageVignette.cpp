@@ -10,7 +10,9 @@
 namespace fw::game {
 
 void DamageVignette::Describe(TypeBuilder<DamageVignette>& t) {
-  t.Field("group", &DamageVignette::group, "The group whose alpha throbs (the overlay's own)").Field("restAlpha", &DamageVignette::restAlpha, "The group's alpha while the player is not one hit from death");
+  t.Field("group", &DamageVignette::group, "The group whose alpha throbs (the overlay's own)")
+      .Field("restAlpha", &DamageVignette::restAlpha,
+             "The group's alpha while the player is not one hit from death");
 }
 
 float DamageVignette::AlphaFor(int damage, int health, double seconds, float restAlpha) {

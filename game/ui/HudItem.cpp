@@ -15,7 +15,8 @@
 namespace fw::game {
 
 void HudItem::Describe(TypeBuilder<HudItem>& t) {
-  t.Field("bannerMargin", &HudItem::bannerMargin, "Canvas units left between the ad strip's lower edge and the item's top");
+  t.Field("bannerMargin", &HudItem::bannerMargin,
+          "Canvas units left between the ad strip's lower edge and the item's top");
 }
 
 bool HudItem::InPlay(const World& world) {
@@ -37,7 +38,8 @@ bool HudItem::TopStripEdge(const World& world, float& edge) {
 }
 
 void HudItem::OnStart() {
-  if (auto* rect = gameObject().GetComponent<RectTransform>()) authoredY_ = rect->anchoredPosition.y;
+  if (auto* rect = gameObject().GetComponent<RectTransform>())
+    authoredY_ = rect->anchoredPosition.y;
   started_ = true;
 }
 

@@ -67,13 +67,17 @@ void Panel::Describe(TypeBuilder<Panel>& t) {
   t.Field("animator", &Panel::animator, "Plays \"Panel In\" and \"Panel Out\"")
       .Field("fading", &Panel::fading, "Marks panels that shade what lies below (see UpperShaded)")
       .Field("hideOnStart", &Panel::hideOnStart, "The panel is hidden when the scene starts")
-      .Field("closeOnShadowClick", &Panel::closeOnShadowClick, "A touch on the shade behind it closes it")
-      .Field("playShowHideAudio", &Panel::playShowHideAudio, "Plays the panel sounds as it opens and closes")
-      .Field("saveInitialPosition", &Panel::saveInitialPosition, "Keep the layout position the panel was placed at instead of centring it at start")
+      .Field("closeOnShadowClick", &Panel::closeOnShadowClick,
+             "A touch on the shade behind it closes it")
+      .Field("playShowHideAudio", &Panel::playShowHideAudio,
+             "Plays the panel sounds as it opens and closes")
+      .Field("saveInitialPosition", &Panel::saveInitialPosition,
+             "Keep the layout position the panel was placed at instead of centring it at start")
       .Op("OpenPanel", &Panel::OpenPanel, "Switches the panel's object on, then fades in")
       .Op("ClosePanel", &Panel::ClosePanel, "Fades out")
       .Op("TogglePanel", &Panel::TogglePanel, "Opens the panel if it is closed, else closes it")
-      .Op("CheckDeactivate", &Panel::CheckDeactivate, "The deferred switch-off: turns the object off if the panel is closed when it runs");
+      .Op("CheckDeactivate", &Panel::CheckDeactivate,
+          "The deferred switch-off: turns the object off if the panel is closed when it runs");
 }
 
 void Panel::OnEnable() {

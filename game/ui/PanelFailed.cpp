@@ -9,7 +9,8 @@ namespace fw::game {
 void PanelFailed::Describe(TypeBuilder<PanelFailed>& t) {
   t.Field("panel", &PanelFailed::panel, "The panel it drives")
       .Field("buttonRestart", &PanelFailed::buttonRestart, "The restart button")
-      .Op("HandleButtonRestartClick", &PanelFailed::HandleButtonRestartClick, "The restart button's press: an interstitial may show, then the level restarts");
+      .Op("HandleButtonRestartClick", &PanelFailed::HandleButtonRestartClick,
+          "The restart button's press: an interstitial may show, then the level restarts");
 }
 
 void PanelFailed::OnEnable() {

@@ -19,7 +19,9 @@ constexpr Color kOff{0.42f, 0.42f, 0.48f, 1};
 }  // namespace
 
 void PanelSettings::Describe(TypeBuilder<PanelSettings>& t) {
-  t.Field("soundSwitch", &PanelSettings::soundSwitch, "---- Set in scene data: the switches' faces and labels, the look's value, the confirm step")
+  t.Field(
+       "soundSwitch", &PanelSettings::soundSwitch,
+       "---- Set in scene data: the switches' faces and labels, the look's value, the confirm step")
       .Field("soundLabel", &PanelSettings::soundLabel, "The sound switch's caption")
       .Field("musicSwitch", &PanelSettings::musicSwitch, "The music switch")
       .Field("musicLabel", &PanelSettings::musicLabel, "The music switch's caption")
@@ -28,21 +30,30 @@ void PanelSettings::Describe(TypeBuilder<PanelSettings>& t) {
       .Field("motionSwitch", &PanelSettings::motionSwitch, "The reduce-motion switch")
       .Field("motionLabel", &PanelSettings::motionLabel, "The reduce-motion switch's caption")
       .Field("lookLabel", &PanelSettings::lookLabel, "The look speed's caption")
-      .Field("confirmReset", &PanelSettings::confirmReset, "Shown by AskReset: the question and its two answers")
+      .Field("confirmReset", &PanelSettings::confirmReset,
+             "Shown by AskReset: the question and its two answers")
       .Field("resetButton", &PanelSettings::resetButton, "Hidden while confirmReset is shown")
-      .Field("hiddenWhileOpen", &PanelSettings::hiddenWhileOpen, "Controls of the screen underneath that the card would cover (the pause button): hidden while the panel is open, shown again as they were when it closes")
-      .Field("card", &PanelSettings::card, "The card of switches: kept whole on screen, below an ad strip at the top (or above one at the bottom) and at least cardMargin canvas units from the edges,...")
-      .Field("cardMargin", &PanelSettings::cardMargin, "Least distance from the card to the screen's edges, canvas units")
+      .Field("hiddenWhileOpen", &PanelSettings::hiddenWhileOpen,
+             "Controls of the screen underneath that the card would cover (the pause button): "
+             "hidden while the panel is open, shown again as they were when it closes")
+      .Field("card", &PanelSettings::card,
+             "The card of switches: kept whole on screen, below an ad strip at the top (or above "
+             "one at the bottom) and at least cardMargin canvas units from the edges,...")
+      .Field("cardMargin", &PanelSettings::cardMargin,
+             "Least distance from the card to the screen's edges, canvas units")
       .Op("Open", &PanelSettings::Open, "Shows the panel and pauses the game")
-      .Op("Close", &PanelSettings::Close, "Hides the panel (and the confirm step) and lets the game go on")
+      .Op("Close", &PanelSettings::Close,
+          "Hides the panel (and the confirm step) and lets the game go on")
       .Op("ToggleSound", &PanelSettings::ToggleSound, "Turns the sound on or off")
       .Op("ToggleMusic", &PanelSettings::ToggleMusic, "Turns the music on or off")
       .Op("ToggleVibration", &PanelSettings::ToggleVibration, "Turns vibration on or off")
-      .Op("ToggleReduceMotion", &PanelSettings::ToggleReduceMotion, "Turns reduced motion on or off")
+      .Op("ToggleReduceMotion", &PanelSettings::ToggleReduceMotion,
+          "Turns reduced motion on or off")
       .Op("LookDown", &PanelSettings::LookDown, "Slows the look one step")
       .Op("LookUp", &PanelSettings::LookUp, "Speeds the look one step")
       .Op("AskReset", &PanelSettings::AskReset, "The first press of reset only asks")
-      .Op("ConfirmReset", &PanelSettings::ConfirmReset, "The second: progress is forgotten, the first level is built and the panel closes")
+      .Op("ConfirmReset", &PanelSettings::ConfirmReset,
+          "The second: progress is forgotten, the first level is built and the panel closes")
       .Op("CancelReset", &PanelSettings::CancelReset, "Leaves the progress as it is");
 }
 

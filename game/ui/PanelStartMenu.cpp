@@ -12,7 +12,8 @@ namespace fw::game {
 void PanelStartMenu::Describe(TypeBuilder<PanelStartMenu>& t) {
   t.Field("panel", &PanelStartMenu::panel, "The panel it drives")
       .Field("buttonStart", &PanelStartMenu::buttonStart, "The start button")
-      .Op("HandleButtonStartClick", &PanelStartMenu::HandleButtonStartClick, "The start button's press: play begins");
+      .Op("HandleButtonStartClick", &PanelStartMenu::HandleButtonStartClick,
+          "The start button's press: play begins");
 }
 
 void PanelStartMenu::OnStart() {

@@ -9,7 +9,8 @@ namespace fw::game {
 void PanelWin::Describe(TypeBuilder<PanelWin>& t) {
   t.Field("panel", &PanelWin::panel, "The panel it drives")
       .Field("buttonNext", &PanelWin::buttonNext, "The next button")
-      .Op("HandleButtonNextClick", &PanelWin::HandleButtonNextClick, "The next button's press: an interstitial may show, then the next level is built");
+      .Op("HandleButtonNextClick", &PanelWin::HandleButtonNextClick,
+          "The next button's press: an interstitial may show, then the next level is built");
 }
 
 void PanelWin::OnStart() {

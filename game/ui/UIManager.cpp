@@ -14,7 +14,6 @@
 
 namespace fw::game {
 
-
 UIManager::UIManager() {
   Functions::AddState(statesMap_, int(State::None), &DoNothing, &DoNothingWith);
   SetupStateMainMenu();
@@ -25,7 +24,9 @@ UIManager::UIManager() {
 
 UIManager::~UIManager() = default;
 
-UIManager* UIManager::Of(const World& world) { return world.Instance<UIManager>(); }
+UIManager* UIManager::Of(const World& world) {
+  return world.Instance<UIManager>();
+}
 
 void UIManager::Describe(TypeBuilder<UIManager>& t) {
   t.Field("panelProgress", &UIManager::panelProgress, "---- Interface root: set in scene data")
@@ -34,9 +35,12 @@ void UIManager::Describe(TypeBuilder<UIManager>& t) {
       .Field("panelMainMenu", &UIManager::panelMainMenu, "The start menu panel")
       .Field("superBtn", &UIManager::superBtn, "The super punch button")
       .Field("mainCanvas", &UIManager::mainCanvas, "The interface's canvas")
-      .Field("panelSettings", &UIManager::panelSettings, "The settings panel, which is also the pause panel during play")
-      .Op("StartGame", &UIManager::StartGame, "Begins the run: sets `start` on the run controller of the object tagged \"GamePlay\"")
-      .Op("Restart", &UIManager::Restart, "Destroys the off-screen warning markers (\"WarningEnemy\" copies) under this object")
+      .Field("panelSettings", &UIManager::panelSettings,
+             "The settings panel, which is also the pause panel during play")
+      .Op("StartGame", &UIManager::StartGame,
+          "Begins the run: sets `start` on the run controller of the object tagged \"GamePlay\"")
+      .Op("Restart", &UIManager::Restart,
+          "Destroys the off-screen warning markers (\"WarningEnemy\" copies) under this object")
       .Op("ExitGame", &UIManager::ExitGame, "Ends the program after this frame");
 }
 

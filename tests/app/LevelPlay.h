@@ -50,9 +50,16 @@ inline std::vector<std::string> LevelTemplates() {
 /// Whether the level was won.
 inline bool PlayLevel(int level, uint64_t seed, const std::function<bool(World&)>& frame) {
   namespace fs = std::filesystem;
-  fs::path save = fs::path(::testing::TempDir()) /
-                  ("fistway_level_" + std::to_string(level) + "_" + std::to_string(seed));
-  fs::remove_all(save);
+  // A folder of its own: the pacing and the boss-call checks play the same level and seed,
+  // and ctest runs them at the same time.
+  std::string pattern =
+      (fs::path(::testing::TempDir()) / ("fistway_level_" + std::to_string(level) + "_XXXXXX"))
+          .string();
+  if (!mkdtemp(pattern.data())) {
+    ADD_FAILURE() << "cannot make a save folder from " << pattern;
+    return false;
+  }
+  fs::path save = pattern;
   Options o;
   o.headless = true;
   o.seed = seed;

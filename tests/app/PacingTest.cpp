@@ -119,7 +119,7 @@ TEST_P(Pacing, AFightIsOnSoonAfterStartAndNeverLongAfterTheLast) {
       << run << ": no fight on from " << S(pace.lullFrom) << " to " << S(pace.lullTo)
       << " after Start (" << S(pace.longestLull)
       << (pace.ended && pace.lullTo >= pace.endedAt ? ", the run from the last fight to the end"
-                                                     : "")
+                                                    : "")
       << ")";
 }
 

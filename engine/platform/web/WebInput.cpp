@@ -56,7 +56,9 @@ WebInput::WebInput(InputState& input, const WebCanvas& canvas) : input_(input), 
   Subscribe(canvas_.selector().c_str(), this);
 }
 
-WebInput::~WebInput() { Subscribe(canvas_.selector().c_str(), nullptr); }
+WebInput::~WebInput() {
+  Subscribe(canvas_.selector().c_str(), nullptr);
+}
 
 Vec2 WebInput::ToPixels(long cssX, long cssY) const {
   float r = float(canvas_.pixelRatio());

@@ -10,10 +10,10 @@
 #include "engine/core/World.h"
 #include "engine/platform/sdl/DesktopWindow.h"
 #include "engine/render/RenderSystem.h"
-#include "tests/support/TestScene.h"
 #include "engine/render/gl/GlRenderer.h"
-#include "tests/support/TestInterface.h"
 #include "engine/ui/UiSystem.h"
+#include "tests/support/TestInterface.h"
+#include "tests/support/TestScene.h"
 
 namespace fw {
 namespace {

@@ -9,7 +9,8 @@ namespace {
 std::shared_ptr<AnimatorController> PanelLike() {
   auto c = std::make_shared<AnimatorController>();
   c->parameters = {{"IndexAnim", ParameterType::Int, 0}};
-  c->states = {{"Panel In", LineClip(0.2f, false, {}), 1}, {"Panel Out", LineClip(0.2f, false, {}), 1}};
+  c->states = {{"Panel In", LineClip(0.2f, false, {}), 1},
+               {"Panel Out", LineClip(0.2f, false, {}), 1}};
   c->defaultState = "Panel In";
   return c;
 }

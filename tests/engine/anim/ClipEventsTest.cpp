@@ -70,7 +70,8 @@ INSTANTIATE_TEST_SUITE_P(FrameSteps, EventTiming,
                          ::testing::Values(StepCase{1.0f / 60, 7, 18}, StepCase{1.0f / 30, 4, 9},
                                            StepCase{0.25f, 1, 2}, StepCase{0.2f, 1, 2}),
                          [](const auto& info) {
-                           return "Step" + std::to_string(std::lround(info.param.step * 1000)) + "ms";
+                           return "Step" + std::to_string(std::lround(info.param.step * 1000)) +
+                                  "ms";
                          });
 
 TEST(ClipEvents, BothEventsOfOneLongFrameFireInTimeOrder) {

@@ -1,9 +1,9 @@
 // Sources, the listener and the audio system on the silent device: what plays, for how long,
 // where, what is heard, what pause does, and the played-sounds log.
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include <map>
+#include <nlohmann/json.hpp>
 
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"

@@ -36,7 +36,8 @@ TEST_F(InstantiateTest, ReferencesInsideTheCopyPointToTheCopyAndOutsideOnesStay)
   EXPECT_EQ(cp->list[0].get(), &outside);
   EXPECT_EQ(cp->list[1].get(), &copy);
   // Creation handlers of the copy ran during instantiation, parent first.
-  EXPECT_EQ(Journal(), (std::vector<std::string>{"tpl.create", "tpl.enable", "p.create", "p.enable"}));
+  EXPECT_EQ(Journal(),
+            (std::vector<std::string>{"tpl.create", "tpl.enable", "p.create", "p.enable"}));
   EXPECT_FALSE(copy.isTemplate());
   EXPECT_TRUE(tpl.isTemplate());
 }

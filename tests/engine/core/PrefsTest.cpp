@@ -1,16 +1,14 @@
 // Stored settings: round trip, atomic replacement, and the unreadable-file path.
 #include <gtest/gtest.h>
-
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-#include <thread>
-
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <set>
+#include <sstream>
+#include <thread>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -281,8 +279,8 @@ TEST_F(SharedFolderTest, ACopyBehindNeverTakesProgressBackAndWritesOnlyWhatItCha
   stale->SetInt("CurrentLevelCount", 1);
   stale->SetInt("LastLevelIndex", 1);
   ASSERT_TRUE(stale->Flush());
-  Prefs::Values want{{"ALL_LEVELS", 21}, {"CurrentLevelCount", 20}, {"LastLevelIndex", 1},
-                     {"SettingsMusic", 0}};
+  Prefs::Values want{
+      {"ALL_LEVELS", 21}, {"CurrentLevelCount", 20}, {"LastLevelIndex", 1}, {"SettingsMusic", 0}};
   EXPECT_EQ(OnDisk(), want);
   EXPECT_EQ(stale->stored(), want);
   // Its own view of the game is its own: it plays on from level 2.

@@ -103,7 +103,8 @@ TEST_F(WorldTest, DestroyingInsideAHandlerLetsTheRestOfTheFrameRun) {
   k.armed = true;
   Journal().clear();
   world.Frame(1.0f / 60);
-  EXPECT_EQ(Journal(), (Strings{"v.step", "w.step", "v.frame", "v.disable", "v.destroyed", "w.frame"}));
+  EXPECT_EQ(Journal(),
+            (Strings{"v.step", "w.step", "v.frame", "v.disable", "v.destroyed", "w.frame"}));
   world.Frame(1.0f / 60);
 }
 
@@ -216,8 +217,8 @@ TEST_F(WorldTest, PhysicsStepsFollowScaledTimeUpToTheCap) {
     float scale, fixed, frame;
     int steps;
   };
-  for (Case k : {Case{1, 1.0f / 60, 1.0f / 60, 1}, Case{1, 0.02f, 0.1f, 5}, Case{0.5f, 0.02f, 0.08f, 2},
-                 Case{1, 0.001f, 0.25f, 8}}) {
+  for (Case k : {Case{1, 1.0f / 60, 1.0f / 60, 1}, Case{1, 0.02f, 0.1f, 5},
+                 Case{0.5f, 0.02f, 0.08f, 2}, Case{1, 0.001f, 0.25f, 8}}) {
     c.steps = 0;
     world.time.timeScale = k.scale;
     world.time.fixedDeltaTime = k.fixed;

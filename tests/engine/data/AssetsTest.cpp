@@ -110,7 +110,8 @@ TEST_F(AssetsTest, ATemplateBuildsObjectsComponentsChildrenAndInnerReferences) {
 
 TEST_F(AssetsTest, InstancesTakeOverridesAndAssetsAreShared) {
   Write("settings/Tuning", R"({"type": "Tuning", "fields": {"speed": 4.5}})");
-  Write("props/Hat", R"({"object": {"name": "Hat", "components": [{"type": "Probe", "fields": {"label": "hat"}}],
+  Write("props/Hat",
+        R"({"object": {"name": "Hat", "components": [{"type": "Probe", "fields": {"label": "hat"}}],
       "children": [{"name": "Brim", "components": [{"type": "Probe", "fields": {"label": "brim"}}]}]}})");
   Write("levels/L1", R"({"object": {"name": "L1", "children": [
       {"instance": "props/Hat", "id": "h1", "name": "Hat 1", "position": [0, 2, 0],
@@ -159,9 +160,11 @@ TEST_F(AssetsTest, BadFilesLoadNothingAndSayWhereAndWhat) {
       {"no object", R"({"thing": 1})", "/", "expected a template"},
       {"unknown type", R"({"object": {"components": [{"type": "Nope"}]}})",
        "/object/components/0/type", "unknown component type 'Nope'"},
-      {"unknown field", R"({"object": {"components": [{"type": "Probe", "fields": {"lable": "x"}}]}})",
+      {"unknown field",
+       R"({"object": {"components": [{"type": "Probe", "fields": {"lable": "x"}}]}})",
        "/object/components/0/fields/lable", "unknown field 'lable' of Probe"},
-      {"wrong value type", R"({"object": {"components": [{"type": "Probe", "fields": {"label": 3}}]}})",
+      {"wrong value type",
+       R"({"object": {"components": [{"type": "Probe", "fields": {"label": 3}}]}})",
        "/object/components/0/fields/label", "expected a text"},
       {"wrong vector", R"({"object": {"position": [1, "2", 3]}})", "/object/position",
        "expected [x, y, z]"},
@@ -177,14 +180,16 @@ TEST_F(AssetsTest, BadFilesLoadNothingAndSayWhereAndWhat) {
        "/object/children/0/instance", "cannot be loaded (not an asset name"},
       {"template cycle", R"({"object": {"children": [{"instance": "cycle/A"}]}})",
        "/object/children/0/instance", "cycle"},
-      {"wrong component kind", R"({"object": {"components": [{"type": "Probe", "fields": {"otherProbe": {"ref": "x"}}}],
+      {"wrong component kind",
+       R"({"object": {"components": [{"type": "Probe", "fields": {"otherProbe": {"ref": "x"}}}],
           "children": [{"id": "x"}]}})",
        "/object/components/0/fields/otherProbe", "has no Probe component"},
       {"bad layer", R"({"object": {"layer": 40}})", "/object/layer", "layer from 0 to 31"},
       {"huge number", R"({"object": {"scale": [1e300, 1, 1]}})", "/object/scale", "finite"},
       {"duplicate id", R"({"object": {"id": "a", "children": [{"id": "a"}]}})",
        "/object/children/0/id", "used twice"},
-      {"override on a missing child", R"({"object": {"children": [{"instance": "ok/Hat", "set": {"Brim:Probe": {}}}]}})",
+      {"override on a missing child",
+       R"({"object": {"children": [{"instance": "ok/Hat", "set": {"Brim:Probe": {}}}]}})",
        "/object/children/0/set/Brim:Probe", "no child 'Brim'"},
       {"objects nested too deeply", deep.c_str(), "/object/children/0", "nested too deeply"},
       {"arrays nested too deeply", deeper.c_str(), "/", "not valid JSON"},
@@ -260,7 +265,8 @@ TEST_F(AssetsTest, ATemplateNamedForLaterIsReadWithItsListUnlessTheStoreDefersIt
     SCOPED_TRACE(bad);
     std::vector<DataError> e;
     std::string text = std::string(R"({"object": {"name": "X", "components": [{"type": "Later",
-        "fields": {"levels": [)") + bad + "]}}]}}";
+        "fields": {"levels": [)") +
+                       bad + "]}}]}}";
     EXPECT_EQ(Store().LoadTemplateText(text, "x.json", e), nullptr);
     ASSERT_FALSE(e.empty());
     EXPECT_EQ(e.front().pointer, "/object/components/0/fields/levels/0");
@@ -283,7 +289,9 @@ TEST_F(AssetsTest, AssetsCheckTheirTypeAndFields) {
 
 TEST_F(AssetsTest, ValuesThatKnowTheirOwnProblemsAreCheckedAfterLoading) {
   Write("c/Good", R"({"object": {"components": [{"type": "Checked", "fields": {"count": 2}}]}})");
-  Write("c/Bad", R"({"object": {"children": [{"components": [{"type": "Checked", "fields": {"count": 0}}]}]}})");
+  Write(
+      "c/Bad",
+      R"({"object": {"children": [{"components": [{"type": "Checked", "fields": {"count": 0}}]}]}})");
   std::vector<DataError> errors;
   EXPECT_NE(Store().LoadTemplate("c/Good", &errors), nullptr);
   EXPECT_EQ(Store().LoadTemplate("c/Bad", &errors), nullptr);
@@ -311,11 +319,13 @@ TEST_F(AssetsTest, InstancesCountTheObjectsTheyCopyTowardsTheLimit) {
   EXPECT_NE(Store().LoadTemplate("t/Fewer", &errors), nullptr);
   EXPECT_EQ(Store().LoadTemplate("t/Many", &errors), nullptr);
   ASSERT_FALSE(errors.empty());
-  EXPECT_NE(errors[0].ToString().find("too many objects"), std::string::npos) << errors[0].ToString();
+  EXPECT_NE(errors[0].ToString().find("too many objects"), std::string::npos)
+      << errors[0].ToString();
   EXPECT_EQ(errors[0].file, "t/Many.json");
   // Said once, not once for every entry past the limit.
-  EXPECT_EQ(std::count_if(errors.begin(), errors.end(),
-                          [](const DataError& e) { return e.message.find("too many") != e.message.npos; }),
+  EXPECT_EQ(std::count_if(
+                errors.begin(), errors.end(),
+                [](const DataError& e) { return e.message.find("too many") != e.message.npos; }),
             1);
 }
 

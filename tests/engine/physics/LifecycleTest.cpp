@@ -79,7 +79,8 @@ TEST(Lifecycle, ANewLevelMayBeginFromInsideAContactHandler) {
   s.Step();
   EXPECT_EQ(begins, 1);  // the second pair died with the old level
   EXPECT_EQ(s.world.Find("A"), nullptr);
-  EXPECT_TRUE(Physics::Raycast(s.world, {0, 0, 0}, {0, 0, 1}));  // the kept wall is in the new world
+  EXPECT_TRUE(
+      Physics::Raycast(s.world, {0, 0, 0}, {0, 0, 1}));  // the kept wall is in the new world
   s.Floor();
   s.Box("C", {0, 0.49f, 0}, {1, 1, 1}, 1);
   s.Step(3);

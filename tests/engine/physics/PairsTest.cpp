@@ -54,9 +54,9 @@ TEST(Pairs, TriggersPairOnlyWhereOneSideHearsThem) {
     bool volumeHears, ballHears;
     bool paired;
   };
-  for (Case k : {Case{"nobody listens", false, false, false},
-                 Case{"the volume listens", true, false, true},
-                 Case{"the ball listens", false, true, true}}) {
+  for (Case k :
+       {Case{"nobody listens", false, false, false}, Case{"the volume listens", true, false, true},
+        Case{"the ball listens", false, true, true}}) {
     PhysicsScene s;
     GameObject& volume = s.Box("Volume", {0, 0, 0}, {4, 4, 4});
     volume.GetComponent<Collider>()->SetTrigger(true);
@@ -66,8 +66,7 @@ TEST(Pairs, TriggersPairOnlyWhereOneSideHearsThem) {
     if (k.volumeHears) log = &volume.AddComponent<HandlerLog>();
     if (k.ballHears) log = &ball.AddComponent<HandlerLog>();
     s.Step(3);
-    EXPECT_EQ(Paired(s, *volume.GetComponent<Collider>(), *ball.GetComponent<Collider>()),
-              k.paired)
+    EXPECT_EQ(Paired(s, *volume.GetComponent<Collider>(), *ball.GetComponent<Collider>()), k.paired)
         << k.name;
     if (log) {
       EXPECT_EQ(log->Count("TriggerEnter"), 1) << k.name;
@@ -152,9 +151,9 @@ TEST(Pairs, BonesWithinTwoJointsOfEachOtherNeverCollide) {
   std::vector<GameObject*> bones = Chain(s, 4, {0, 5, 0});
   s.Step();
   for (Case k : {Case{0, 1, false}, Case{0, 2, false}, Case{1, 3, false}, Case{0, 3, true}}) {
-    EXPECT_EQ(Paired(s, *bones[k.from]->GetComponent<Collider>(),
-                     *bones[k.to]->GetComponent<Collider>()),
-              k.paired)
+    EXPECT_EQ(
+        Paired(s, *bones[k.from]->GetComponent<Collider>(), *bones[k.to]->GetComponent<Collider>()),
+        k.paired)
         << k.from << "-" << k.to;
   }
 }
@@ -216,8 +215,8 @@ std::vector<Rigidbody*> Humanoid(PhysicsScene& s, Vec3 at) {
     if (p.parent >= 0) {
       auto& j = o.AddComponent<RagdollJoint>();
       j.SetConnectedBody(bodies[p.parent]);
-      Vec3 twist = p.axis == 0 ? Vec3(p.centre.x > 0 ? 1 : -1, 0, 0)
-                               : Vec3(0, p.centre.y >= 0 ? 1 : -1, 0);
+      Vec3 twist =
+          p.axis == 0 ? Vec3(p.centre.x > 0 ? 1 : -1, 0, 0) : Vec3(0, p.centre.y >= 0 ? 1 : -1, 0);
       j.SetFrame({0, 0, 0}, twist, p.axis == 0 ? Vec3(0, 1, 0) : Vec3(0, 0, 1));
     }
     bodies.push_back(&rb);
@@ -301,9 +300,16 @@ TEST(Ragdoll, AFrozenRagdollThawsForHardHitsAndIgnoresNudges) {
     bool thaws;
   };
   const Case cases[] = {
-      {"a punch (a speed)", [](auto&, auto& b) { b[1]->SetVelocity({0, 2, 5}); }, true},
+      {"a punch (a speed)",
+       [](auto&, auto& b) {
+         b[1]->SetVelocity({0, 2, 5});
+       },
+       true},
       {"a strong impulse",
-       [](auto&, auto& b) { b[0]->AddForce({0, 30, 0}, ForceMode::Impulse); }, true},
+       [](auto&, auto& b) {
+         b[0]->AddForce({0, 30, 0}, ForceMode::Impulse);
+       },
+       true},
       {"a blast",
        [](auto&, auto& b) {
          b[3]->AddExplosionForce(400, b[3]->position() + Vec3(1, 0, 0), 5, 0, ForceMode::Impulse);
@@ -316,11 +322,25 @@ TEST(Ragdoll, AFrozenRagdollThawsForHardHitsAndIgnoresNudges) {
        },
        true},
       {"moved by code",
-       [](auto&, auto& b) { b[2]->gameObject().transform().Translate({0, 0.5f, 0}); }, true},
-      {"a nudge", [](auto&, auto& b) { b[0]->AddForce({0, 0.5f, 0}, ForceMode::Impulse); },
+       [](auto&, auto& b) {
+         b[2]->gameObject().transform().Translate({0, 0.5f, 0});
+       },
+       true},
+      {"a nudge",
+       [](auto&, auto& b) {
+         b[0]->AddForce({0, 0.5f, 0}, ForceMode::Impulse);
+       },
        false},
-      {"stopped again", [](auto&, auto& b) { b[1]->SetVelocity({0, 0, 0}); }, false},
-      {"a weak steady push", [](auto&, auto& b) { b[0]->AddForce({5, 0, 0}); }, false},
+      {"stopped again",
+       [](auto&, auto& b) {
+         b[1]->SetVelocity({0, 0, 0});
+       },
+       false},
+      {"a weak steady push",
+       [](auto&, auto& b) {
+         b[0]->AddForce({5, 0, 0});
+       },
+       false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -446,7 +466,7 @@ TEST(Ragdoll, BodiesOfOneRestGroupPassThroughEachOtherAndOthersDoNot) {
 
 TEST(Rigidbody, ABodyFallenFarBelowTheLevelLeavesTheSimulationUntilMovedBack) {
   PhysicsScene s;
-  s.Floor();  // its bottom at y = -1
+  s.Floor();                                                  // its bottom at y = -1
   GameObject& ball = s.Sphere("Ball", {30, 1, 0}, 0.25f, 1);  // beyond the floor's edge
   auto& rb = *ball.GetComponent<Rigidbody>();
   s.Step(150);  // three seconds: well past the depth

@@ -20,7 +20,9 @@ struct RayCase {
   const char* expected;  // object hit, or "" for none
 };
 
-void PrintTo(const RayCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const RayCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class RaycastTable : public testing::TestWithParam<RayCase> {};
 

@@ -8,10 +8,10 @@
 #include "engine/input/InputSystem.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
-#include "tests/support/TestInterface.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/UiTestScene.h"
+#include "tests/support/TestInterface.h"
 
 namespace fw {
 namespace {

@@ -4,12 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/MeshRenderer.h"
-#include "game/player/SuperPunch.h"
 #include "game/bosses/BossScene.h"
+#include "game/player/SuperPunch.h"
 
 namespace fw::game::test {
 namespace {
-
 
 TEST(Chicken, RisesLeapsStrikesOnceWalksBackAndRisesAgainFourSecondsLater) {
   BossScene s;
@@ -143,7 +142,8 @@ TEST(Chicken, APunchedChickenNeverChargesTheSuperPunchMeterWhileAnEnemyDoes) {
   auto& meter = s.superPunch.AddComponent<SuperPunch>();
   meter.settingsProject = MakeSettings({{"deathForSuperPunch", 10}});
   Chicken& c = s.SpawnChicken({0, 0, 1.5f});
-  UsuallyEnemy& man = *s.Copy("templates/enemies/UsuallyEnemy", {4, 0, 8}).GetComponent<UsuallyEnemy>();
+  UsuallyEnemy& man =
+      *s.Copy("templates/enemies/UsuallyEnemy", {4, 0, 8}).GetComponent<UsuallyEnemy>();
   s.Frames(2);
   s.superPunch.SetActive(true);  // the meter hides itself until play begins
   Vec3 eye = s.cam.transform().position();

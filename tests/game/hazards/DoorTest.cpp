@@ -72,7 +72,8 @@ TEST(Door, AKickStopsTheRunAndTurnsTheViewThenTheDoorFliesAwayAndTheRunGoesOn) {
   EXPECT_NEAR(v.x, 0, 0.1f);
   EXPECT_GT(v.y, 0) << "the player stands lower than the door's middle: it flies up as well";
   EXPECT_NEAR(glm::length(v), 10, 1);
-  EXPECT_TRUE(r.door.gameObject().GetComponent<BoxCollider>()->isTrigger()) << "it passes through as it goes";
+  EXPECT_TRUE(r.door.gameObject().GetComponent<BoxCollider>()->isTrigger())
+      << "it passes through as it goes";
 
   r.s.Seconds(0.35);
   EXPECT_FALSE(r.door.gameObject().GetComponent<BoxCollider>()->isTrigger());
@@ -96,8 +97,8 @@ TEST(Door, TheBlowTipsTheDoorOverAwayFromThePlayerAsItFlies) {
 TEST(Door, AGroupEngagedWhileTheDoorFliesKeepsTheRunStopped) {
   DoorRun r;
   GameObject& group = r.s.Group();
-  UsuallyEnemy& e = *r.s.Copy("templates/enemies/UsuallyEnemy", {3, 0, 3}, 180,
-                              &group.transform()).GetComponent<UsuallyEnemy>();
+  UsuallyEnemy& e = *r.s.Copy("templates/enemies/UsuallyEnemy", {3, 0, 3}, 180, &group.transform())
+                         .GetComponent<UsuallyEnemy>();
   e.timeAttack = 100;
   BossScene::Count(group);
   r.Kick();

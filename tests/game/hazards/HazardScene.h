@@ -15,8 +15,7 @@
 namespace fw::game::test {
 
 struct HazardScene : EnemyScene {
-  DestructionManager& kit =
-      world.CreateObject("Kit").AddComponent<DestructionManager>();
+  DestructionManager& kit = world.CreateObject("Kit").AddComponent<DestructionManager>();
 
   /// A copy of templates/hazards/NAME (or any template path with a slash) at `position`.
   GameObject& Place(const std::string& name, Vec3 position, Vec3 euler = Vec3(0)) {

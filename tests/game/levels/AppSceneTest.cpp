@@ -3,16 +3,14 @@
 // look points and back, and the next button builds the next level; progress outlives the run.
 #include <gtest/gtest.h>
 
-#include "engine/ads/AdService.h"
-
 #include <filesystem>
 #include <memory>
 #include <string>
 
+#include "engine/ads/AdService.h"
 #include "engine/anim/AnimationSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
-#include "game/player/SuperPunch.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
 #include "engine/data/Assets.h"
@@ -27,6 +25,7 @@
 #include "game/GameSetup.h"
 #include "game/levels/LevelManagement.h"
 #include "game/player/GamePlay.h"
+#include "game/player/SuperPunch.h"
 #include "game/services/ADS.h"
 #include "game/ui/Panel.h"
 #include "game/ui/ProcessorDeferredOperation.h"

@@ -53,7 +53,9 @@ struct BadLevel {
   std::string message;  // a part of the message
 };
 
-void PrintTo(const BadLevel& c, std::ostream* os) { *os << c.what; }
+void PrintTo(const BadLevel& c, std::ostream* os) {
+  *os << c.what;
+}
 
 // "a path without a Finish" names its case APathWithoutAFinish.
 std::string CaseName(const ::testing::TestParamInfo<BadLevel>& info) {
@@ -103,26 +105,36 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BadLevel{"a path without a Finish", LevelText(kFight), "/object/children/0",
                  "Level99 > GamePlay", "no path trigger calls its Finish"},
-        BadLevel{"a fight aimed at something that is not a group",
-                 LevelText(R"({"point": 1, "target": {"ref": "gameplay"}, "operation": "WaitForKill", "object": {"ref": "sign"}},)" + kFinish),
-                 "/object/children/1", "Level99 > Path",
-                 "triggers/0/object: WaitForKill takes an enemy group"},
-        BadLevel{"a passing fight aimed at something that is not a group",
-                 LevelText(R"({"point": 1, "target": {"ref": "gameplay"}, "operation": "ForKill", "object": {"ref": "sign"}},)" + kFinish),
-                 "/object/children/1", "Level99 > Path",
-                 "triggers/0/object: ForKill takes an enemy group"},
-        BadLevel{"an unknown model",
-                 LevelText(kFight + "," + kFinish,
-                           R"(, "children": [{"name": "Odd", "components": [{"type": "MeshRenderer", "fields": {"model": "no.such.model"}}]}])"),
-                 "/object/children/3/children/0/components/0/fields/model", "Level99 > Sign > Odd",
-                 "unknown model 'no.such.model'"},
-        BadLevel{"a skin index past the skin's materials",
-                 LevelText(kFight + "," + kFinish, "", R"(, "set": {"UsuallyEnemy": {"idSkin": 99}})"),
-                 "/object/children/4/children/0/children/1/set/UsuallyEnemy/idSkin",
-                 "Level99 > Enemy Groups > Group 1 > Enemy #2", "the index of one of the skin"},
-        BadLevel{"an empty level list",
-                 R"({"object": {"name": "Game", "children": [{"name": "Levels", "components": [{"type": "LevelManagement", "fields": {"Levels": []}}]}]}})",
-                 "/object/children/0", "Game > Levels", "the level list is empty"}),
+        BadLevel{
+            "a fight aimed at something that is not a group",
+            LevelText(
+                R"({"point": 1, "target": {"ref": "gameplay"}, "operation": "WaitForKill", "object": {"ref": "sign"}},)" +
+                kFinish),
+            "/object/children/1", "Level99 > Path",
+            "triggers/0/object: WaitForKill takes an enemy group"},
+        BadLevel{
+            "a passing fight aimed at something that is not a group",
+            LevelText(
+                R"({"point": 1, "target": {"ref": "gameplay"}, "operation": "ForKill", "object": {"ref": "sign"}},)" +
+                kFinish),
+            "/object/children/1", "Level99 > Path",
+            "triggers/0/object: ForKill takes an enemy group"},
+        BadLevel{
+            "an unknown model",
+            LevelText(
+                kFight + "," + kFinish,
+                R"(, "children": [{"name": "Odd", "components": [{"type": "MeshRenderer", "fields": {"model": "no.such.model"}}]}])"),
+            "/object/children/3/children/0/components/0/fields/model", "Level99 > Sign > Odd",
+            "unknown model 'no.such.model'"},
+        BadLevel{
+            "a skin index past the skin's materials",
+            LevelText(kFight + "," + kFinish, "", R"(, "set": {"UsuallyEnemy": {"idSkin": 99}})"),
+            "/object/children/4/children/0/children/1/set/UsuallyEnemy/idSkin",
+            "Level99 > Enemy Groups > Group 1 > Enemy #2", "the index of one of the skin"},
+        BadLevel{
+            "an empty level list",
+            R"({"object": {"name": "Game", "children": [{"name": "Levels", "components": [{"type": "LevelManagement", "fields": {"Levels": []}}]}]}})",
+            "/object/children/0", "Game > Levels", "the level list is empty"}),
     CaseName);
 
 }  // namespace

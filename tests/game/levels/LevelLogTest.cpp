@@ -40,7 +40,8 @@ TEST(LevelLog, TheReportSaysWhatWasKnockedOutTheTimesAndWhatDidTheDamage) {
        "Hazards set off: 3"},
       {"a slower win", run(true, 12.0, {{"CupEnemy", 1}}, {{"Cup", 1}}, {}, 9.5, false),
        "Knock-outs: 1 cup thrower\nTime 12.0 s - best 9.5 s"},
-      {"a loss", run(false, 7.3, {{"UsuallyEnemy", 1}}, {{"UsuallyEnemy", 3}, {"Cup", 1}}, {}, 0, false),
+      {"a loss",
+       run(false, 7.3, {{"UsuallyEnemy", 1}}, {{"UsuallyEnemy", 3}, {"Cup", 1}}, {}, 0, false),
        "Hits taken: 4\nfrom 3 brawlers, 1 cup\nKnock-outs: 1\nTime 7.3 s"},
   };
   for (const Row& row : rows) {

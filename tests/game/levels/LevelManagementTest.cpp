@@ -2,10 +2,9 @@
 // editor switch, missing templates, the sky, the kit's leftovers and the log lines.
 #include <gtest/gtest.h>
 
-#include <climits>
-
-#include <memory>
 #include <algorithm>
+#include <climits>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -119,10 +118,9 @@ TEST_F(LevelsTest, AStartResumesAtTheStoredLevelOrAtLevelOneWhenTheStoreIsOutOfR
   };
   const int kMax = LevelManagement::kMaxStoredLevel;
   const Row rows[] = {
-      {14, kNone, 14, 13, false},     {kMax, kNone, kMax, -1, false},
-      {-5, 0, 1, 0, true},            {INT_MIN, 3, 1, 0, true},
-      {INT_MAX, 0, 1, 0, true},       {4, INT_MAX, 1, 0, true},
-      {4, -1, 1, 0, true},            {kMax + 1, 0, 1, 0, true},
+      {14, kNone, 14, 13, false}, {kMax, kNone, kMax, -1, false}, {-5, 0, 1, 0, true},
+      {INT_MIN, 3, 1, 0, true},   {INT_MAX, 0, 1, 0, true},       {4, INT_MAX, 1, 0, true},
+      {4, -1, 1, 0, true},        {kMax + 1, 0, 1, 0, true},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE("ALL_LEVELS " + std::to_string(row.allLevels) + ", CurrentLevelCount " +
@@ -151,8 +149,8 @@ TEST_F(LevelsTest, AStartResumesAtTheStoredLevelOrAtLevelOneWhenTheStoreIsOutOfR
 // the whole list, and so does every next level once all of them were won.
 struct ListCase {
   int count;
-  int stored;           // "ALL_LEVELS" at start
-  int firstIndex;       // the index built at start, -1 for a draw
+  int stored;             // "ALL_LEVELS" at start
+  int firstIndex;         // the index built at start, -1 for a draw
   std::vector<int> next;  // the indexes NextLevel builds in turn, -1 for a draw
 };
 void PrintTo(const ListCase& c, std::ostream* os) {
@@ -173,15 +171,19 @@ TEST_P(ListLengthTest, TheListsLengthEndsPlayInOrderAndTheDrawsCoverTheWholeList
     LevelManagement& lm = Make(c.count);
     Start();
     ASSERT_EQ(lm.completedLevels, c.stored);
-    if (c.firstIndex >= 0) EXPECT_EQ(lm.CurrentLevelIndex, c.firstIndex);
-    else drawn.insert(lm.CurrentLevelIndex);
+    if (c.firstIndex >= 0)
+      EXPECT_EQ(lm.CurrentLevelIndex, c.firstIndex);
+    else
+      drawn.insert(lm.CurrentLevelIndex);
     EXPECT_GE(lm.CurrentLevelIndex, 0);
     EXPECT_LT(lm.CurrentLevelIndex, c.count);
     for (size_t i = 0; i < c.next.size(); ++i) {
       lm.NextLevel();
       EXPECT_EQ(Store().GetInt("ALL_LEVELS"), c.stored + int(i) + 1);
-      if (c.next[i] >= 0) EXPECT_EQ(lm.CurrentLevelIndex, c.next[i]) << "next #" << i;
-      else drawn.insert(lm.CurrentLevelIndex);
+      if (c.next[i] >= 0)
+        EXPECT_EQ(lm.CurrentLevelIndex, c.next[i]) << "next #" << i;
+      else
+        drawn.insert(lm.CurrentLevelIndex);
       EXPECT_GE(lm.CurrentLevelIndex, 0);
       EXPECT_LT(lm.CurrentLevelIndex, c.count);
       Frames(1);
@@ -205,8 +207,7 @@ INSTANTIATE_TEST_SUITE_P(
         ListCase{2, 1, 0, {1, -1, -1}}, ListCase{2, 2, -1, {-1}},
         // Fifteen, as the game always had it: 14 resumes at index 13, 15 or more draws at
         // start; winning 14 builds index 14 and winning 15 draws.
-        ListCase{15, 14, 13, {14, -1, -1}}, ListCase{15, 15, -1, {-1}},
-        ListCase{15, 30, -1, {-1}},
+        ListCase{15, 14, 13, {14, -1, -1}}, ListCase{15, 15, -1, {-1}}, ListCase{15, 30, -1, {-1}},
         // Thirty: the second half is played in order too.
         ListCase{30, 15, 14, {15, 16}}, ListCase{30, 29, 28, {29, -1}},
         ListCase{30, 30, -1, {-1, -1}},

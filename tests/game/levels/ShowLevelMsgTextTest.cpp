@@ -14,9 +14,10 @@ TEST(ShowLevelMsgText, EachFlagAloneGivesItsCaptionAndOtherMixesGiveNone) {
     bool start, next, restart;
     const char* text;  // null: nothing written
   };
-  const Case cases[] = {{true, false, false, "LEVEL 16"},       {false, true, false, "LEVEL 16 PASSED!"},
-                        {false, false, true, "LEVEL 16 FAILED!"}, {false, true, true, nullptr},
-                        {false, false, false, nullptr},          {true, true, true, nullptr}};
+  const Case cases[] = {
+      {true, false, false, "LEVEL 16"},         {false, true, false, "LEVEL 16 PASSED!"},
+      {false, false, true, "LEVEL 16 FAILED!"}, {false, true, true, nullptr},
+      {false, false, false, nullptr},           {true, true, true, nullptr}};
   for (const Case& c : cases) {
     World world;
     auto& holder = world.CreateObject("LevelManagement");

@@ -25,7 +25,10 @@ TEST(EnemiesWaypoint, PlacesMarkersInsideTheScreenTowardsTheirEnemy) {
   const Vec2 marker{60, 40};  // half sizes 30 and 20
   const PlaceCase cases[] = {
       // Its body out of view, its chest in it: on the edge in its direction from the middle.
-      {"in front, inside, below left of the middle", {200, 300, 5}, false, {270 - 70 * 460.0f / 180, 20}},
+      {"in front, inside, below left of the middle",
+       {200, 300, 5},
+       false,
+       {270 - 70 * 460.0f / 180, 20}},
       {"in front, inside, right of the middle", {400, 480, 5}, false, {510, 480}},
       {"in front, at the very middle", {270, 480, 5}, false, {270, 20}},
       {"in front, left of the screen", {-150, 300, 5}, false, {30, 300}},
@@ -46,7 +49,7 @@ TEST(EnemiesWaypoint, PlacesMarkersInsideTheScreenTowardsTheirEnemy) {
 TEST(EnemiesWaypoint, AnEnemyBesideOrBehindTheEyeGetsItsMarkerOnTheEdgeOfItsSide) {
   struct Row {
     const char* where;
-    Vec3 at;  // feet, from an eye at 1.6 looking along +z
+    Vec3 at;    // feet, from an eye at 1.6 looking along +z
     char edge;  // l, r, t, b
   };
   const Row rows[] = {

@@ -59,21 +59,26 @@ TEST(NormalPunch, ActsByWhatLiesUnderTheCentreOfTheView) {
   };
   const Row rows[] = {
       {"a common enemy", usual, true, 1},
-      {"a common enemy already down", [&usual](EnemyScene& s, Transform& point) -> EnemyBody* {
+      {"a common enemy already down",
+       [&usual](EnemyScene& s, Transform& point) -> EnemyBody* {
          EnemyBody* e = usual(s, point);
          e->death = true;  // knocked out by an earlier blow, and counted off then
          return e;
-       }, true, 0},
+       },
+       true, 0},
       {"a double enemy never down before", twice(0, false, false), true, 0},
       {"a knocked-down double enemy", twice(1, true, false), true, 0},
       {"a double enemy that got up again", twice(1, false, false), true, 1},
       {"a double enemy dead for good", twice(1, true, true), true, 0},
-      {"a cup thrower", [](EnemyScene& s, Transform&) -> EnemyBody* {
+      {"a cup thrower",
+       [](EnemyScene& s, Transform&) -> EnemyBody* {
          CupEnemy& e = s.Spawn<CupEnemy>({0, 0, 2});
          s.world.Frame(EnemyScene::kFrame);
          return &e;
-       }, false, 0},
-      {"a cup", [](EnemyScene& s, Transform&) -> EnemyBody* {
+       },
+       false, 0},
+      {"a cup",
+       [](EnemyScene& s, Transform&) -> EnemyBody* {
          std::vector<DataError> errors;
          GameObject* t = s.assets.LoadTemplate("templates/enemies/Cup", &errors);
          GameObject& cup = s.world.Instantiate(*t, Vec3(0, 1.5f, 1.6f), Quat{1, 0, 0, 0});
@@ -81,13 +86,16 @@ TEST(NormalPunch, ActsByWhatLiesUnderTheCentreOfTheView) {
          cup.GetComponent<Collider>()->SetTrigger(false);
          s.world.Frame(EnemyScene::kFrame);
          return nullptr;
-       }, false, 0},
-      {"nothing within reach", [](EnemyScene& s, Transform& point) -> EnemyBody* {
+       },
+       false, 0},
+      {"nothing within reach",
+       [](EnemyScene& s, Transform& point) -> EnemyBody* {
          UsuallyEnemy& e = s.Enemy({0, 0, 6});
          e.targetPoint = Ref<Transform>(&point);
          s.world.Frame(EnemyScene::kFrame);
          return &e;
-       }, false, 0},
+       },
+       false, 0},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.under);
@@ -126,7 +134,8 @@ TEST(NormalPunch, AimsAtTheExactCentreOfTheView) {
   auto hitsEnemy = [&](float screenY) {
     Ray ray = cam.ScreenPointToRay(Vec3(screen.x / 2.0f, screenY, 0));
     RaycastHit hit;
-    return Physics::Raycast(s.world, ray.origin, ray.direction, hit, GamePlayFightProbe::Reach(play)) &&
+    return Physics::Raycast(s.world, ray.origin, ray.direction, hit,
+                            GamePlayFightProbe::Reach(play)) &&
            EnemyBody::Of(hit.transform->gameObject()) == &e;
   };
   // Looks up until the centre passes over the enemy's head, in small steps.

@@ -20,12 +20,26 @@ TEST(AimCue, ShowsWhatTheFistsWouldDo) {
     Look look;
   };
   const Row rows[] = {
-      {"a live enemy in reach", [](EnemyScene& s, GamePlay&) { s.Enemy({0, 0, 2}); }, Look::Target},
-      {"a live enemy out of reach", [](EnemyScene& s, GamePlay&) { s.Enemy({0, 0, 6}); }, Look::Idle},
+      {"a live enemy in reach",
+       [](EnemyScene& s, GamePlay&) {
+         s.Enemy({0, 0, 2});
+       },
+       Look::Target},
+      {"a live enemy out of reach",
+       [](EnemyScene& s, GamePlay&) {
+         s.Enemy({0, 0, 6});
+       },
+       Look::Idle},
       {"a knocked-out body in reach",
-       [](EnemyScene& s, GamePlay&) { s.Enemy({0, 0, 2}).death = true; }, Look::Idle},
+       [](EnemyScene& s, GamePlay&) {
+         s.Enemy({0, 0, 2}).death = true;
+       },
+       Look::Idle},
       {"a cup thrower in reach (only its own cup or the super punch fells it)",
-       [](EnemyScene& s, GamePlay&) { s.Spawn<CupEnemy>({0, 0, 2}); }, Look::Idle},
+       [](EnemyScene& s, GamePlay&) {
+         s.Spawn<CupEnemy>({0, 0, 2});
+       },
+       Look::Idle},
       {"a cup waiting to be punched back",
        [](EnemyScene&, GamePlay& play) { play.attackCup = true; }, Look::Busy},
       {"the fists mid-punch with nothing under the centre",

@@ -40,7 +40,7 @@ struct HitScene : PlayerScene {
 TEST(HitDirection, TheEdgeTowardTheHitterLights) {
   struct Row {
     const char* where;
-    Vec3 at;  // from the player, who faces +z
+    Vec3 at;                      // from the player, who faces +z
     std::array<float, 4> alphas;  // left, right, ahead, behind, just after the hit
   };
   const Row rows[] = {

@@ -27,9 +27,9 @@
 #include "game/Tags.h"
 #include "game/levels/LevelLog.h"
 #include "game/levels/LevelManagement.h"
-#include "game/services/ADS.h"
 #include "game/player/CameraController.h"
 #include "game/player/GamePlay.h"
+#include "game/services/ADS.h"
 #include "game/ui/GameSettings.h"
 #include "game/ui/Panel.h"
 #include "game/ui/PanelSettings.h"
@@ -62,8 +62,10 @@ TEST(PlayerSettings, AMissingOrOutOfRangeKeyReadsAsItsDefault) {
       {PlayerSettings::PREFS_KEY_VIBRATION, 0, with([](auto& s) { s.vibration = false; })},
       {PlayerSettings::PREFS_KEY_REDUCE_MOTION, 1, with([](auto& s) { s.reduceMotion = true; })},
       {PlayerSettings::PREFS_KEY_REDUCE_MOTION, 7, d},
-      {PlayerSettings::PREFS_KEY_LOOK_SENSITIVITY, 40, with([](auto& s) { s.lookSensitivity = 40; })},
-      {PlayerSettings::PREFS_KEY_LOOK_SENSITIVITY, 180, with([](auto& s) { s.lookSensitivity = 180; })},
+      {PlayerSettings::PREFS_KEY_LOOK_SENSITIVITY, 40,
+       with([](auto& s) { s.lookSensitivity = 40; })},
+      {PlayerSettings::PREFS_KEY_LOOK_SENSITIVITY, 180,
+       with([](auto& s) { s.lookSensitivity = 180; })},
       {PlayerSettings::PREFS_KEY_LOOK_SENSITIVITY, 39, d},
       {PlayerSettings::PREFS_KEY_LOOK_SENSITIVITY, 181, d},
       {PlayerSettings::PREFS_KEY_LOOK_SENSITIVITY, 0, d},
@@ -280,8 +282,7 @@ TEST_F(SettingsPanelTest, EachSwitchAloneChangesOnlyItsOwnSetting) {
       int expected = &other == &row ? row.stored : 1 - other.stored;
       EXPECT_EQ(prefs.GetInt(other.key, 1 - other.stored), expected) << other.key;
       std::string label = std::string("PanelSettings/Card/") + other.name + "/Switch/Label";
-      EXPECT_EQ(app.Label(label.c_str()), expected == 1 ? "ON" : "OFF")
-          << label;
+      EXPECT_EQ(app.Label(label.c_str()), expected == 1 ? "ON" : "OFF") << label;
     }
     EXPECT_EQ(app.audio->soundOn(), std::string(row.name) != "Sound");
     EXPECT_EQ(app.audio->musicOn(), std::string(row.name) != "Music");
@@ -454,8 +455,13 @@ TEST_F(SettingsPanelTest, TheCardIsWholeOnScreenBelowTheAdAndClearOfEveryOtherCo
     app.Frames(100);
     ADS* ads = ADS::Instance(*app.world);
     ASSERT_TRUE(ads && ads->bannerView() && ads->bannerView()->view()) << "no banner on screen";
-    Rect strip = ads->bannerView()->view()->transform().Find("Strip")->gameObject()
-                     .GetComponent<RectTransform>()->screenRect();
+    Rect strip = ads->bannerView()
+                     ->view()
+                     ->transform()
+                     .Find("Strip")
+                     ->gameObject()
+                     .GetComponent<RectTransform>()
+                     ->screenRect();
     app.Play();
     // The start menu fades out and the progress panel in.
     app.Frames(60);
@@ -488,16 +494,21 @@ TEST_F(SettingsPanelTest, TheCardIsWholeOnScreenBelowTheAdAndClearOfEveryOtherCo
 }
 
 TEST_F(SettingsPanelTest, TheAdStripCoversNoControlOrReadoutAndThePauseButtonLeavesWithThePlay) {
-  for (IVec2 screen : {IVec2{390, 844}, IVec2{1170, 2532}, IVec2{540, 960}, IVec2{1280, 720},
-                       IVec2{1920, 600}}) {
+  for (IVec2 screen :
+       {IVec2{390, 844}, IVec2{1170, 2532}, IVec2{540, 960}, IVec2{1280, 720}, IVec2{1920, 600}}) {
     SCOPED_TRACE(testing::Message() << screen.x << "x" << screen.y);
     fs::remove_all(save);
     SettingsApp app(save, screen);
     app.Frames(100);
     ADS* ads = ADS::Instance(*app.world);
     ASSERT_TRUE(ads && ads->bannerView() && ads->bannerView()->view()) << "no banner on screen";
-    Rect strip = ads->bannerView()->view()->transform().Find("Strip")->gameObject()
-                     .GetComponent<RectTransform>()->screenRect();
+    Rect strip = ads->bannerView()
+                     ->view()
+                     ->transform()
+                     .Find("Strip")
+                     ->gameObject()
+                     .GetComponent<RectTransform>()
+                     ->screenRect();
     app.Play();
     app.Frames(60);
     // Everything of the play screen that shows: the buttons, the level number, the group dots.
