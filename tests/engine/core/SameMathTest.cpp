@@ -30,16 +30,40 @@ TEST(SameMath, WithinAnUlpOfTheDoubleFunctions) {
   // The float functions are the game's own (they replace the C library's at link time); the
   // double ones are the C library's.
   const Case cases[] = {
-      {"sinf", [](float x) { return ::sinf(x); }, [](double x) { return std::sin(x); }, -2000, 2000},
-      {"cosf", [](float x) { return ::cosf(x); }, [](double x) { return std::cos(x); }, -2000, 2000},
-      {"tanf", [](float x) { return ::tanf(x); }, [](double x) { return std::tan(x); }, -1.5f, 1.5f},
-      {"atanf", [](float x) { return ::atanf(x); }, [](double x) { return std::atan(x); }, -1e4f, 1e4f},
+      {"sinf", [](float x) { return ::sinf(x); }, [](double x) { return std::sin(x); }, -2000,
+       2000},
+      {"cosf", [](float x) { return ::cosf(x); }, [](double x) { return std::cos(x); }, -2000,
+       2000},
+      {"tanf", [](float x) { return ::tanf(x); }, [](double x) { return std::tan(x); }, -1.5f,
+       1.5f},
+      {"atanf", [](float x) { return ::atanf(x); }, [](double x) { return std::atan(x); }, -1e4f,
+       1e4f},
       {"asinf", [](float x) { return ::asinf(x); }, [](double x) { return std::asin(x); }, -1, 1},
       {"acosf", [](float x) { return ::acosf(x); }, [](double x) { return std::acos(x); }, -1, 1},
       {"expf", [](float x) { return ::expf(x); }, [](double x) { return std::exp(x); }, -80, 80},
-      {"exp2f", [](float x) { return ::exp2f(x); }, [](double x) { return std::exp2(x); }, -100, 100},
-      {"logf", [](float x) { return ::logf(x); }, [](double x) { return std::log(x); }, 1e-6f, 1e6f},
-      {"log2f", [](float x) { return ::log2f(x); }, [](double x) { return std::log2(x); }, 1e-6f, 1e6f},
+      {"exp2f", [](float x) { return ::exp2f(x); }, [](double x) { return std::exp2(x); }, -100,
+       100},
+      {"logf", [](float x) { return ::logf(x); }, [](double x) { return std::log(x); }, 1e-6f,
+       1e6f},
+      {"log2f", [](float x) { return ::log2f(x); }, [](double x) { return std::log2(x); }, 1e-6f,
+       1e6f},
+      {"log10f", [](float x) { return ::log10f(x); }, [](double x) { return std::log10(x); }, 1e-6f,
+       1e6f},
+      // Near 1, where the logarithm's leading digits cancel.
+      {"logf near 1", [](float x) { return ::logf(x); }, [](double x) { return std::log(x); }, 0.9f,
+       1.1f},
+      // Angles of many turns, and tan near its poles.
+      {"sinf far", [](float x) { return ::sinf(x); }, [](double x) { return std::sin(x); }, 1e4f,
+       5e5f},
+      {"cosf far", [](float x) { return ::cosf(x); }, [](double x) { return std::cos(x); }, -5e5f,
+       -1e4f},
+      {"tanf wide", [](float x) { return ::tanf(x); }, [](double x) { return std::tan(x); }, -100,
+       100},
+      // The damping of a body per step: (1 - drag) to the power of the step.
+      {"powf damping", [](float x) { return ::powf(x, 1.0f / 60); },
+       [](double x) { return std::pow(x, double(1.0f / 60)); }, 0.01f, 1},
+      {"powf large", [](float x) { return ::powf(1.5f, x); },
+       [](double x) { return std::pow(1.5, x); }, -200, 200},
   };
   for (const Case& c : cases) {
     int64_t worst = 0;
