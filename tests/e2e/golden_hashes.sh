@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The same run every time: the autopilot's levels 1, 10 and 30 at seed 1 end with these scene
-# hashes on the desktop build. A change to the game that moves a level's end moves its hash:
-# when that is meant, write the new hash here, in the same commit, and say so in its message.
+# The same run everywhere: the autopilot's levels 1, 10 and 30 at seed 1 end with these scene
+# hashes, on every build of the program (the browser check compares the page's with the
+# desktop's). A change to the game that moves a level's end moves its hash: when that is meant,
+# write the new hash here, in the same commit, and say so in its message.
 set -uo pipefail
 exe=$1
 src=$2
@@ -11,9 +12,9 @@ trap 'rm -rf "$tmp"' EXIT
 
 # level hash
 golden=(
-  "1 b71afe67fe669c5b"
-  "10 c5375c32c897bad4"
-  "30 2c4795e51164017e"
+  "1 42088f1f3181baf5"
+  "10 7cb3ac84c82bc26b"
+  "30 53b84121d81e65fb"
 )
 
 for entry in "${golden[@]}"; do
