@@ -89,12 +89,20 @@ try {
     const events = JSON.parse((await browser.stopTracing()).toString()).traceEvents
       .filter((e) => e.name === 'TimeStamp' && /^fistway:sim-/.test(e.args?.data?.message || ''));
     const ms = [];
+    const spans = [];
     let from = null;
     for (const e of events) {
       if (e.args.data.message === 'fistway:sim-start') from = e;
-      else if (from && from.tid === e.tid && e.tts !== undefined) { ms.push((e.tts - from.tts) / 1000); from = null; }
+      else if (from && from.tid === e.tid && e.tts !== undefined) {
+        ms.push((e.tts - from.tts) / 1000);
+        spans.push([from.ts, e.ts, (e.tts - from.tts) / 1000]);
+        from = null;
+      }
     }
     if (figures) cpuTimes = ms.slice(-figures.frames).sort((a, b) => a - b);
+    // With --profile, each timed frame's span (trace clock, us) and CPU ms beside the profile,
+    // so that web/profile.mjs --frames can sum only the slowest frames.
+    if (figures && profile) writeFileSync(`${profile}.frames.json`, JSON.stringify(spans.slice(-figures.frames)));
   }
   const failure = lines.find((l) => l.startsWith('fistway: load failed') || l.startsWith('error: '));
   if (failure) result = `error=${failure}`;

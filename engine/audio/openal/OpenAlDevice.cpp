@@ -153,23 +153,34 @@ const OpenAlDevice::Voice* OpenAlDevice::Find(VoiceId id) const {
   return const_cast<OpenAlDevice*>(this)->Find(id);
 }
 
-void OpenAlDevice::Apply(const Voice& v, const VoiceSettings& s) {
-  alSourcef(v.source, AL_GAIN, std::clamp(s.volume, 0.0f, 1.0f));
+void OpenAlDevice::Apply(Voice& v, const VoiceSettings& s) {
+  // Only what changed since the voice's last settings: a sound that follows a moving thing is
+  // updated every frame, and in the browser every call reaches into Web Audio.
+  const VoiceSettings* was = v.applied ? &v.settings : nullptr;
+  float gain = std::clamp(s.volume, 0.0f, 1.0f);
+  if (!was || std::clamp(was->volume, 0.0f, 1.0f) != gain) alSourcef(v.source, AL_GAIN, gain);
   // OpenAL refuses a pitch of zero or below; the slowest we go is a hundredth.
-  alSourcef(v.source, AL_PITCH, std::clamp(s.pitch, 0.01f, 10.0f));
-  alSourcei(v.source, AL_LOOPING, s.loop ? AL_TRUE : AL_FALSE);
+  float pitch = std::clamp(s.pitch, 0.01f, 10.0f);
+  if (!was || std::clamp(was->pitch, 0.01f, 10.0f) != pitch) alSourcef(v.source, AL_PITCH, pitch);
+  if (!was || was->loop != s.loop) alSourcei(v.source, AL_LOOPING, s.loop ? AL_TRUE : AL_FALSE);
+  bool placeChanged = !was || was->spatial != s.spatial;
   if (s.spatial) {
     float minD = std::max(s.minDistance, 0.0f);
-    alSourcei(v.source, AL_SOURCE_RELATIVE, AL_FALSE);
-    SetVec(v.source, AL_POSITION, s.position);
-    alSourcef(v.source, AL_REFERENCE_DISTANCE, minD);
-    alSourcef(v.source, AL_MAX_DISTANCE, std::max(s.maxDistance, minD + 0.001f));
-    alSourcef(v.source, AL_ROLLOFF_FACTOR, 1);
-  } else {
+    float maxD = std::max(s.maxDistance, minD + 0.001f);
+    if (placeChanged) alSourcei(v.source, AL_SOURCE_RELATIVE, AL_FALSE);
+    if (placeChanged || was->position != s.position) SetVec(v.source, AL_POSITION, s.position);
+    if (placeChanged || was->minDistance != s.minDistance || was->maxDistance != s.maxDistance) {
+      alSourcef(v.source, AL_REFERENCE_DISTANCE, minD);
+      alSourcef(v.source, AL_MAX_DISTANCE, maxD);
+    }
+    if (placeChanged) alSourcef(v.source, AL_ROLLOFF_FACTOR, 1);
+  } else if (placeChanged) {
     alSourcei(v.source, AL_SOURCE_RELATIVE, AL_TRUE);
     alSource3f(v.source, AL_POSITION, 0, 0, 0);
     alSourcef(v.source, AL_ROLLOFF_FACTOR, 0);
   }
+  v.settings = s;
+  v.applied = true;
 }
 
 VoiceId OpenAlDevice::Play(const AudioClip& clip, const VoiceSettings& settings) {
@@ -195,6 +206,7 @@ VoiceId OpenAlDevice::Play(const AudioClip& clip, const VoiceSettings& settings)
   }
   alSourceStop(chosen->source);
   alSourcei(chosen->source, AL_BUFFER, ALint(buffer));
+  chosen->applied = false;
   Apply(*chosen, settings);
   alSourcePlay(chosen->source);
   chosen->heldByPause = false;

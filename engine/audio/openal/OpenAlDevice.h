@@ -58,6 +58,9 @@ class OpenAlDevice final : public AudioDevice {
     bool loop = false;
     bool heldByPause = false;
     unsigned long long startedAt = 0;
+    /// The settings last given to the source (once `applied`).
+    VoiceSettings settings;
+    bool applied = false;
   };
 
   OpenAlDevice(ALCdevice* device, bool loopback);
@@ -66,7 +69,7 @@ class OpenAlDevice final : public AudioDevice {
   unsigned BufferFor(const AudioClip& clip);
   Voice* Find(VoiceId id);
   const Voice* Find(VoiceId id) const;
-  void Apply(const Voice& v, const VoiceSettings& s);
+  void Apply(Voice& v, const VoiceSettings& s);
   bool SourceBusy(unsigned source) const;
 #ifdef __EMSCRIPTEN__
   /// The browser's listener moved in one step (position, forward, up); false if it cannot be.
