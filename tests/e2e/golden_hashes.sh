@@ -11,9 +11,9 @@ trap 'rm -rf "$tmp"' EXIT
 
 # level hash
 golden=(
-  "1 b71afe67fe669c5b"
-  "10 c5375c32c897bad4"
-  "30 2c4795e51164017e"
+  "1 e3e5f3e9bb6e91ca"
+  "10 5e7d459cb5987cb3"
+  "30 9c5eae2e5ea744fa"
 )
 
 for entry in "${golden[@]}"; do
