@@ -151,7 +151,10 @@ InterstitialPanel BuildInterstitialPanel(World& world, const HouseAdSettings& se
   bt.raycastTarget = false;
 
   GameObject& close = world.CreateObject("HouseAd Close", &root.transform());
-  Place(close, {1, 1}, {1, 1}, {1, 1}, {-14, -14}, {44, 44});
+  // In the top right corner of the safe area, clear of a notch or a rounded corner.
+  float unit = ui::Place(root).scale.x;
+  Vec2 inset = unit > 0 ? Vec2(world.safeInsets.right, world.safeInsets.top) / unit : Vec2(0);
+  Place(close, {1, 1}, {1, 1}, {1, 1}, Vec2(-14) - inset, {44, 44});
   auto& circle = close.AddComponent<Image>();
   circle.shape = ImageShape::Circle;
   circle.color = Color::White();
