@@ -63,6 +63,7 @@
 #include "game/services/SocialSdkManager.h"
 #include "game/ui/AimCue.h"
 #include "game/ui/DamageVignette.h"
+#include "game/ui/FitPanel.h"
 #include "game/ui/GroupDots.h"
 #include "game/ui/HitDirection.h"
 #include "game/ui/HudItem.h"
@@ -193,6 +194,7 @@ void RegisterTypes() {
   r.Add<HitDirection>();
   r.Add<HudItem>();
   r.Add<SafePlace>();
+  r.Add<FitPanel>();
   r.Add<ViewArea>();
   r.Add<GroupDots>();
   r.Add<LevelLog>();

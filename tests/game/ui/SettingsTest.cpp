@@ -516,12 +516,26 @@ Rect StripOf(SettingsApp& app) {
   return s ? s->gameObject().GetComponent<RectTransform>()->screenRect() : Rect{};
 }
 
+/// What an element takes on screen: a button its rectangle, a text its line(s) (its box may be
+/// wider or taller than what it draws).
+Rect Drawn(GameObject& o) {
+  Rect r = o.GetComponent<RectTransform>()->screenRect();
+  if (const Text* t = o.GetComponent<Text>()) {
+    Vec2 unit = glm::abs(ui::Place(o).scale);
+    Vec2 ink = glm::min(r.size(), t->PreferredSize() * unit);
+    r = {r.center() - ink * 0.5f, r.center() + ink * 0.5f};
+  }
+  return r;
+}
+
 /// Every control and text of the interface that shows lies inside the safe area and off the ad
-/// strip, and can be pressed where it shows; the number of them.
+/// strip, can be pressed where it shows, and lies clear of the others of its panel; the number
+/// of them.
 int ExpectShownOnFreeArea(SettingsApp& app, const Rect& safe, const Rect& strip) {
   GameObject* ui = app.world->FindWithTag(tag::UiManager);
   auto* raycaster = app.world->GetSystem<UiSystem>();
   int shown = 0;
+  std::vector<std::pair<GameObject*, Rect>> parts;  // of the panels, side by side
   for (RectTransform* rt : ui->GetComponentsInChildren<RectTransform>()) {
     GameObject& o = rt->gameObject();
     Text* text = o.GetComponent<Text>();
@@ -529,7 +543,7 @@ int ExpectShownOnFreeArea(SettingsApp& app, const Rect& safe, const Rect& strip)
         o.GetComponent<Button>() || o.name == "GroupDots" || (text && !text->text.empty());
     if (!control || !o.activeInHierarchy() || ui::Place(o).alpha <= 0.01f) continue;
     ++shown;
-    Rect r = rt->screenRect();
+    Rect r = Drawn(o);
     EXPECT_FALSE(Overlap(r, strip)) << o.name << " lies under the ad strip";
     EXPECT_GE(r.min.x, safe.min.x - 0.5f) << o.name << " past the safe area's left";
     EXPECT_LE(r.max.x, safe.max.x + 0.5f) << o.name << " past the safe area's right";
@@ -539,6 +553,11 @@ int ExpectShownOnFreeArea(SettingsApp& app, const Rect& safe, const Rect& strip)
       GameObject* hit = raycaster->Raycast(r.center());
       EXPECT_TRUE(hit && hit->transform().IsChildOf(o.transform()))
           << o.name << " is covered where it shows";
+    }
+    if (o.parent() && o.parent()->GetComponent<Panel>() && o.parent() != ui) {
+      for (auto& [other, rect] : parts)
+        EXPECT_FALSE(Overlap(r, rect)) << o.name << " lies on " << other->name;
+      parts.emplace_back(&o, r);
     }
   }
   return shown;
