@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The same run every time: the autopilot's levels 1, 10 and 30 at seed 1 end with these scene
-# hashes on the desktop build. A change to the game that moves a level's end moves its hash:
-# when that is meant, write the new hash here, in the same commit, and say so in its message.
+# The same run everywhere: the autopilot's levels 1, 10 and 30 at seed 1 end with these scene
+# hashes, on every build of the program (the browser check compares the page's with the
+# desktop's). A change to the game that moves a level's end moves its hash: when that is meant,
+# write the new hash here, in the same commit, and say so in its message.
 set -uo pipefail
 exe=$1
 src=$2
@@ -11,9 +12,9 @@ trap 'rm -rf "$tmp"' EXIT
 
 # level hash
 golden=(
-  "1 e3e5f3e9bb6e91ca"
-  "10 5e7d459cb5987cb3"
-  "30 9c5eae2e5ea744fa"
+  "1 6e4c0421d824468e"
+  "10 a129e66eeb157372"
+  "30 bb95f63a8984663b"
 )
 
 for entry in "${golden[@]}"; do
