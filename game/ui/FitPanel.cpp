@@ -22,8 +22,8 @@ void FitPanel::OnStart() {
   for (int i = 0; i < self.childCount(); ++i) {
     GameObject& child = self.GetChild(i).gameObject();
     if (auto* r = child.GetComponent<RectTransform>())
-      parts_.push_back(
-          {Ref<RectTransform>(r), r->anchoredPosition, child.transform().localScale()});
+      parts_.push_back({Ref<RectTransform>(r), r->anchoredPosition, r->sizeDelta,
+                        child.transform().localScale()});
   }
   started_ = true;
 }
@@ -55,6 +55,10 @@ void FitPanel::OnLateFrame() {
     if (auto* c = t->gameObject().GetComponent<Canvas>()) designHeight = c->referenceResolution.y;
   Vec2 half{real.width() / 2, std::max(real.height(), designHeight) / 2};
   Rect frame{real.center() - half, real.center() + half};
+  // The free area in the same layout units.
+  Rect free = screen::Free(world());
+  Rect area{outer.ToLayout(free.min) + Vec2(margin), outer.ToLayout(free.max) - Vec2(margin)};
+  if (area.width() <= 0 || area.height() <= 0) return;
   Rect contents;
   bool any = false;
   std::vector<Rect> boxes(parts_.size());
@@ -63,9 +67,13 @@ void FitPanel::OnLateFrame() {
     RectTransform* r = p.rect.get();
     if (!r) continue;
     r->anchoredPosition = p.position;
+    r->sizeDelta = p.size;
     r->transform().SetLocalScale(p.scale);
-    boxes[i] = BoxIn(*r, p.position, frame);
     const Text* text = r->gameObject().GetComponent<Text>();
+    // A text's box no wider than the area: a long line shrinks itself to fit (a narrow phone)
+    // rather than shrinking everything with it.
+    if (text) r->sizeDelta.x -= std::max(0.0f, BoxIn(*r, p.position, frame).width() - area.width());
+    boxes[i] = BoxIn(*r, p.position, frame);
     if (!r->gameObject().activeSelf() || (text && text->text.empty())) continue;
     Rect box = boxes[i];
     // A text's box may be wider than its line: what counts is the line.
@@ -78,10 +86,6 @@ void FitPanel::OnLateFrame() {
     any = true;
   }
   if (!any) return;
-  // The free area in the same layout units.
-  Rect free = screen::Free(world());
-  Rect area{outer.ToLayout(free.min) + Vec2(margin), outer.ToLayout(free.max) - Vec2(margin)};
-  if (area.width() <= 0 || area.height() <= 0) return;
   float k = std::min({1.0f, area.width() / contents.width(), area.height() / contents.height()});
   Vec2 shift = screen::ShiftInside(contents, area);
   for (size_t i = 0; i < parts_.size(); ++i) {

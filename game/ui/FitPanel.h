@@ -1,8 +1,9 @@
 // Keeps a panel's contents (its direct children: the captions, the report, the buttons) on the
 // free part of the screen as one: inside the safe area and clear of the ad strip, moved the least
 // way and, where they do not fit (a short or a wide window), scaled down together about the
-// free area's middle, so their arrangement holds and nothing comes to lie on another. The
-// panel's own backdrop still covers the whole screen.
+// free area's middle, so their arrangement holds and nothing comes to lie on another. A text's
+// box is kept no wider than the area, so a long line shrinks itself to fit. The panel's own
+// backdrop still covers the whole screen.
 #pragma once
 
 #include <vector>
@@ -36,6 +37,7 @@ class FitPanel final : public Component {
   struct Part {
     Ref<RectTransform> rect;
     Vec2 position{0};
+    Vec2 size{0};
     Vec3 scale{1};
   };
   std::vector<Part> parts_;

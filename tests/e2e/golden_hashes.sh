@@ -12,9 +12,9 @@ trap 'rm -rf "$tmp"' EXIT
 
 # level hash
 golden=(
-  "1 6e4c0421d824468e"
-  "10 a129e66eeb157372"
-  "30 bb95f63a8984663b"
+  "1 909b4f08b51cabbe"
+  "10 b0f2772c27191462"
+  "30 03c7ea374efc0aab"
 )
 
 for entry in "${golden[@]}"; do

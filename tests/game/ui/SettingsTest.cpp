@@ -32,6 +32,7 @@
 #include "game/player/CameraController.h"
 #include "game/player/GamePlay.h"
 #include "game/services/ADS.h"
+#include "game/ui/FitPanel.h"
 #include "game/ui/GameSettings.h"
 #include "game/ui/Panel.h"
 #include "game/ui/PanelSettings.h"
@@ -581,6 +582,10 @@ TEST_F(SettingsPanelTest, TheAdStripAndTheSafeAreaLeaveEveryControlTextAndTheVie
     EXPECT_NEAR(strip.min.x, safe.min.x, 0.5f);
     EXPECT_NEAR(strip.max.x, safe.max.x, 0.5f);
     EXPECT_GE(ExpectShownOnFreeArea(app, safe, strip), 4) << "the start menu's texts and buttons";
+    // Upright, a phone's menu keeps its size (a long line shrinks itself, not the menu).
+    if (c.screen.y > c.screen.x) {
+      EXPECT_FLOAT_EQ(app.Find("PanelMainMenu").GetComponent<FitPanel>()->scale(), 1);
+    }
 
     app.Play();
     app.Frames(60);
@@ -641,6 +646,9 @@ TEST_F(SettingsPanelTest, TheWinPanelShowsWholeInsideTheSafeAreaWithoutThePauseB
     play->Finish();
     app.Frames(90);
     EXPECT_GE(ExpectShownOnFreeArea(app, safe, strip), 3) << "caption, report, next button";
+    if (c.screen.y > c.screen.x) {
+      EXPECT_FLOAT_EQ(app.Find("PanelLevelWin").GetComponent<FitPanel>()->scale(), 1);
+    }
     GameObject& pause = app.Find("PanelProgress/PauseButton");
     EXPECT_LE(ui::Place(pause).alpha, 0.01f) << "the pause button shows over the win panel";
     GameObject& next = app.Find("PanelLevelWin/NextButton");
