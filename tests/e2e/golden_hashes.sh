@@ -12,9 +12,9 @@ trap 'rm -rf "$tmp"' EXIT
 
 # level hash
 golden=(
-  "1 909b4f08b51cabbe"
-  "10 b0f2772c27191462"
-  "30 03c7ea374efc0aab"
+  "1 23cadad321a085b6"
+  "10 fcee1dcd1e22bc29"
+  "30 ac4f283087bd6a13"
 )
 
 for entry in "${golden[@]}"; do
