@@ -520,8 +520,7 @@ void PhysicsSystem::RefreshBody(Rigidbody& b) {
       return;
     }
   ApplyMotion(b);
-  btTransform w =
-      ObjectPose(b.transform()) * btTransform(btQuaternion::getIdentity(), ToBt(b.comOffset_));
+  btTransform w = Shifted(ObjectPose(b.transform()), ToBt(b.comOffset_));
   if (b.transform().version() != b.seenVersion_) {
     b.body_->setWorldTransform(w);
     b.body_->setInterpolationWorldTransform(w);

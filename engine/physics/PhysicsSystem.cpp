@@ -160,8 +160,16 @@ void PhysicsSystem::PhysicsStep(float step) {
 }
 
 bool PhysicsSystem::FinitePose(const Component& who, const btTransform& pose, bool& warned) {
-  const btVector3& o = pose.getOrigin();
-  btQuaternion q = pose.getRotation();
+  return FinitePose(who, pose.getOrigin(), pose.getRotation(), warned);
+}
+
+bool PhysicsSystem::FinitePose(const Component& who, const btVector3& o, const btQuaternion& q,
+                               bool& warned) {
+  // Checked here first: every held bone passes through at every step, and the check that logs
+  // is out of line.
+  if (std::isfinite(o.x()) && std::isfinite(o.y()) && std::isfinite(o.z()) &&
+      std::isfinite(q.x()) && std::isfinite(q.y()) && std::isfinite(q.z()) && std::isfinite(q.w()))
+    return true;
   return physics_detail::CheckFinite(who, "a move of its object",
                                      {float(o.x()), float(o.y()), float(o.z()), float(q.x()),
                                       float(q.y()), float(q.z()), float(q.w())},
@@ -178,13 +186,15 @@ void PhysicsSystem::SyncIn() {
     if (v != b->seenVersion_) {
       b->seenVersion_ = v;
       btTransform pose = ObjectPose(*b->tf_);
+      // The rotation read back from the pose once, for the check and for the riders.
+      btQuaternion turn = pose.getRotation();
       // A move to a place that is not a number leaves the body where it last was.
-      if (!FinitePose(*b, pose, b->warnedNotFinite_)) continue;
+      if (!FinitePose(*b, pose.getOrigin(), turn, b->warnedNotFinite_)) continue;
       // Kept for the triggers riding on its object, which moved with it.
       b->syncedPosition_ = ToVec3(pose.getOrigin());
-      b->syncedRotation_ = ToQuat(pose.getRotation());
+      b->syncedRotation_ = ToQuat(turn);
       b->syncedAt_ = steps_;
-      btTransform w = pose * btTransform(btQuaternion::getIdentity(), ToBt(b->comOffset_));
+      btTransform w = Shifted(pose, ToBt(b->comOffset_));
       btRigidBody& rb = *b->body_;
       if (b->isKinematic_) {
         b->motion_->setWorldTransform(w);  // Bullet derives the push speed from the move
@@ -214,9 +224,7 @@ void PhysicsSystem::SyncIn() {
         for (auto* c : b->colliders_)
           if (!c->isTrigger_ && NearestBody(*c) != b) moved = false, moveOut.push_back(c);
       if (moved) {
-        btTransform toBody =
-            (ObjectPose(*b->tf_) * btTransform(btQuaternion::getIdentity(), ToBt(b->comOffset_)))
-                .inverse();
+        btTransform toBody = Shifted(ObjectPose(*b->tf_), ToBt(b->comOffset_)).inverse();
         auto* compound = static_cast<btCompoundShape*>(b->compound_.get());
         int i = 0;
         for (auto* c : b->colliders_) {
@@ -258,8 +266,7 @@ void PhysicsSystem::SyncIn() {
 }
 
 void PhysicsSystem::WritePose(Rigidbody& b) {
-  btTransform w =
-      b.body_->getWorldTransform() * btTransform(btQuaternion::getIdentity(), -ToBt(b.comOffset_));
+  btTransform w = Shifted(b.body_->getWorldTransform(), -ToBt(b.comOffset_));
   b.tf_->SetPositionAndRotation(ToVec3(w.getOrigin()), ToQuat(w.getRotation()));
   b.seenVersion_ = b.tf_->version();
   if (b.movableParts_)

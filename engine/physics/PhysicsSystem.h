@@ -21,6 +21,8 @@
 
 class btDiscreteDynamicsWorld;
 class btTransform;
+class btVector3;
+class btQuaternion;
 class btCollisionObject;
 class btPersistentManifold;
 
@@ -237,6 +239,8 @@ class PhysicsSystem final : public System {
   int HeardAs(Component& c, const Touch& t, int kind);
   /// Whether a pose read from game code's transforms is all numbers (engine/physics/FiniteCheck.h).
   static bool FinitePose(const Component& who, const btTransform& pose, bool& warned);
+  static bool FinitePose(const Component& who, const btVector3& origin, const btQuaternion& turn,
+                         bool& warned);
   void ForgetMissedBegins(const Collider& c);
   std::vector<Component*> hearers_;
   long long seenListeners_ = -1;
