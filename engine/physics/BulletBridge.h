@@ -7,6 +7,8 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "engine/core/Object.h"
 #include "engine/physics/BulletMath.h"
@@ -75,6 +77,12 @@ struct PhysicsSystem::Bullet {
   btSequentialImpulseConstraintSolver solver;
   btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
   physics_detail::PairFilter filter;
+  /// The object poses that held bones (kinematic bodies asleep, of triggers only) were last
+  /// moved to and that their Bullet bodies have not taken yet: nothing reads those bodies but a
+  /// caller of the body, a change of its motion or pairs, or a joint acting on it, and each of
+  /// those takes its pose first (`PhysicsSystem::Pay`), as the sync itself would have written it.
+  std::vector<std::pair<const Rigidbody*, btTransform>> owed;
+  size_t owedHoles = 0;
 };
 
 }  // namespace fw

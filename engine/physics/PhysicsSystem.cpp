@@ -141,6 +141,8 @@ void PhysicsSystem::Reset() {
   thawing_.clear();
   frozenBodies_ = 0;
   fallenEver_ = 0;
+  for (auto& entry : bt_->owed)
+    if (entry.first) entry.first->owed_ = -1;
   bt_.reset();
   BuildBullet();
   rebuildAll_ = true;
@@ -176,10 +178,54 @@ bool PhysicsSystem::FinitePose(const Component& who, const btVector3& o, const b
                                      warned);
 }
 
+bool PhysicsSystem::MayOwe(const Rigidbody& b) {
+  if (!b.isKinematic_ || b.body_->isActive()) return false;
+  for (const RagdollJoint* j : b.joints_)
+    if (j->acting_) return false;
+  return true;
+}
+
+void PhysicsSystem::Owe(const Rigidbody& b, const btTransform& pose) {
+  if (b.owed_ >= 0) {
+    bt_->owed[size_t(b.owed_)].second = pose;
+    return;
+  }
+  b.owed_ = int(bt_->owed.size());
+  bt_->owed.emplace_back(&b, pose);
+}
+
+void PhysicsSystem::Pay(const Rigidbody& b) {
+  if (b.owed_ < 0) return;
+  auto& entry = bt_->owed[size_t(b.owed_)];
+  entry.first = nullptr;
+  ++bt_->owedHoles;
+  b.owed_ = -1;
+  if (!b.body_ || !b.motion_) return;
+  // What the sync would have written at once.
+  btTransform w = Shifted(entry.second, ToBt(b.comOffset_));
+  b.motion_->setWorldTransform(w);
+  b.body_->setWorldTransform(w);
+  b.body_->setInterpolationWorldTransform(w);
+}
+
+void PhysicsSystem::PayAll() {
+  for (auto& entry : bt_->owed)
+    if (entry.first) Pay(*entry.first);
+  bt_->owed.clear();
+  bt_->owedHoles = 0;
+}
+
 void PhysicsSystem::SyncIn() {
   // Game code moved these transforms since the last step: the bodies follow.
   std::vector<Collider*>& moveOut = moveOut_;
   moveOut.clear();
+  if (bt_->owedHoles > 64 && bt_->owedHoles * 2 > bt_->owed.size()) {
+    auto& owed = bt_->owed;
+    owed.erase(std::remove_if(owed.begin(), owed.end(), [](auto& e) { return !e.first; }),
+               owed.end());
+    for (size_t i = 0; i < owed.size(); ++i) owed[i].first->owed_ = int(i);
+    bt_->owedHoles = 0;
+  }
   for (auto* b : bodies_) {
     if (!b || !b->inWorld_) continue;
     auto v = b->tf_->version();
@@ -194,15 +240,19 @@ void PhysicsSystem::SyncIn() {
       b->syncedPosition_ = ToVec3(pose.getOrigin());
       b->syncedRotation_ = ToQuat(turn);
       b->syncedAt_ = steps_;
-      btTransform w = Shifted(pose, ToBt(b->comOffset_));
       btRigidBody& rb = *b->body_;
-      if (b->isKinematic_) {
+      if (MayOwe(*b)) {
+        // A held bone: its Bullet body takes the pose when something reads it.
+        Owe(*b, pose);
+      } else if (b->isKinematic_) {
+        btTransform w = Shifted(pose, ToBt(b->comOffset_));
         b->motion_->setWorldTransform(w);  // Bullet derives the push speed from the move
         if (!rb.isActive()) {
           rb.setWorldTransform(w);
           rb.setInterpolationWorldTransform(w);
         }
       } else {
+        btTransform w = Shifted(pose, ToBt(b->comOffset_));
         if (b->frozen_) Thaw(*b);  // moved by code: it takes part again
         rb.setWorldTransform(w);
         rb.setInterpolationWorldTransform(w);

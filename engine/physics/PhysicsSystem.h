@@ -168,6 +168,14 @@ class PhysicsSystem final : public System {
   void ForgetRejudge(Rigidbody& b);
   void ForgetRejudge(Collider& c);
 
+  // Poses owed to held bones' Bullet bodies (see Bullet::owed).
+  void Owe(const Rigidbody& b, const btTransform& pose);
+  void Pay(const Rigidbody& b);
+  void PayAll();
+  /// Whether the sync may leave a moved kinematic body's Bullet pose owed: it is asleep (a held
+  /// bone, touching nothing) and no joint acting on it reads it in the solver.
+  static bool MayOwe(const Rigidbody& b);
+
   // Stepping.
   void SyncIn();
   void SyncOut();
