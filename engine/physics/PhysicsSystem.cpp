@@ -265,6 +265,15 @@ void PhysicsSystem::SyncIn() {
         rb.activate(true);
         bt_->world.updateSingleAabb(&rb);
       }
+      // The triggers riding on its own object move with it now, while its pose is at hand (the
+      // loop over the colliders below finds them up to date).
+      for (auto* c : b->colliders_) {
+        if (!c->object_ || c->seenVersion_ == v || &c->gameObject() != &b->gameObject()) continue;
+        c->seenVersion_ = v;
+        c->object_->setWorldTransform(
+            ColliderPose(*c, ToBt(b->syncedPosition_, b->syncedRotation_)));
+        if (!c->object_->isActive()) bt_->world.updateSingleAabb(c->object_.get());
+      }
     }
     if (b->movableParts_ && b->compound_) {
       bool moved = false;
