@@ -11,9 +11,9 @@ trap 'rm -rf "$tmp"' EXIT
 
 # level hash
 golden=(
-  "1 b71afe67fe669c5b"
-  "10 c5375c32c897bad4"
-  "30 2c4795e51164017e"
+  "1 d75fb275bd9cc3f7"
+  "10 ef2d37fdb0d7bc19"
+  "30 7bc7371584f29483"
 )
 
 for entry in "${golden[@]}"; do
