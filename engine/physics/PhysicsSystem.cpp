@@ -169,9 +169,10 @@ bool PhysicsSystem::FinitePose(const Component& who, const btVector3& o, const b
                                bool& warned) {
   // Checked here first: every held bone passes through at every step, and the check that logs
   // is out of line.
-  if (std::isfinite(o.x()) && std::isfinite(o.y()) && std::isfinite(o.z()) &&
-      std::isfinite(q.x()) && std::isfinite(q.y()) && std::isfinite(q.z()) && std::isfinite(q.w()))
-    return true;
+  // A sum of every number times zero is zero when they all are finite, and not a number
+  // otherwise.
+  btScalar zero = o.x() * 0 + o.y() * 0 + o.z() * 0 + q.x() * 0 + q.y() * 0 + q.z() * 0 + q.w() * 0;
+  if (zero == 0) return true;
   return physics_detail::CheckFinite(who, "a move of its object",
                                      {float(o.x()), float(o.y()), float(o.z()), float(q.x()),
                                       float(q.y()), float(q.z()), float(q.w())},
@@ -205,6 +206,7 @@ void PhysicsSystem::LeaveBullet(Rigidbody& b) {
 }
 
 bool PhysicsSystem::MayOwe(const Rigidbody& b) {
+  if (b.parked_) return true;  // held, asleep and out of Bullet's world: nothing reads it
   if (!b.isKinematic_ || b.body_->isActive()) return false;
   for (const RagdollJoint* j : b.joints_)
     if (j->acting_) return false;
