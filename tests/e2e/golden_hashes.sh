@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The same run every time: the autopilot's levels 1, 10 and 30 at seed 1 end with these scene
-# hashes on the desktop build. A change to the game that moves a level's end moves its hash:
-# when that is meant, write the new hash here, in the same commit, and say so in its message.
+# The same run everywhere: the autopilot's levels 1, 10 and 30 at seed 1 end with these scene
+# hashes, on every build of the program (the browser check compares the page's with the
+# desktop's). A change to the game that moves a level's end moves its hash: when that is meant,
+# write the new hash here, in the same commit, and say so in its message.
 set -uo pipefail
 exe=$1
 src=$2
@@ -11,9 +12,9 @@ trap 'rm -rf "$tmp"' EXIT
 
 # level hash
 golden=(
-  "1 d75fb275bd9cc3f7"
-  "10 ef2d37fdb0d7bc19"
-  "30 7bc7371584f29483"
+  "1 90d8960ff9d66221"
+  "10 274d9e367c632410"
+  "30 b443526251355101"
 )
 
 for entry in "${golden[@]}"; do
