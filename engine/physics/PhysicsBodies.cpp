@@ -85,7 +85,7 @@ void PhysicsSystem::RemoveFromWorld(Rigidbody& b) {
   std::vector<RagdollJoint*> joints = b.joints_;
   for (auto* j : joints) DropJoint(*j);
   if (b.inWorld_) {
-    LeaveBullet(b);
+    bt_->world.removeRigidBody(b.body_.get());
     b.inWorld_ = false;
   }
   if (b.body_) b.body_->setCollisionShape(nullptr);
@@ -120,7 +120,7 @@ void PhysicsSystem::Remove(Collider& c, Removal how) {
     // removal or the next flush.
     Rigidbody& b = *c.body_;
     if (b.inWorld_) {
-      LeaveBullet(b);
+      bt_->world.removeRigidBody(b.body_.get());
       b.inWorld_ = false;
     }
     EraseOne(b.colliders_, &c);
@@ -336,7 +336,7 @@ void PhysicsSystem::DetachCollider(Collider& c) {
     // The body's shape still points at this collider's: rebuild it before the shape goes.
     if (solidPart && b->body_) {
       if (b->inWorld_) {
-        LeaveBullet(*b);
+        bt_->world.removeRigidBody(b->body_.get());
         b->inWorld_ = false;
       }
       b->body_->setCollisionShape(nullptr);
@@ -373,7 +373,7 @@ void PhysicsSystem::RebuildBody(Rigidbody& b) {
   if (!b.body_) return;
   btRigidBody& rb = *b.body_;
   if (b.inWorld_) {
-    LeaveBullet(b);
+    bt_->world.removeRigidBody(&rb);
     b.inWorld_ = false;
   }
   rb.setCollisionShape(nullptr);
@@ -449,7 +449,6 @@ void PhysicsSystem::RebuildBody(Rigidbody& b) {
   }
   bt_->world.addRigidBody(&rb, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
   b.inWorld_ = true;
-  ParkIfHeld(b);
   ForgetRejudge(b);  // entering the world judged its pairs
   ++bodyChanges_;
   b.seenVersion_ = b.transform().version();
@@ -504,10 +503,6 @@ void PhysicsSystem::ApplyMotion(Rigidbody& b) {
                                 all || Has(c, RC::FreezeRotationY) ? 0 : 1,
                                 all || Has(c, RC::FreezeRotationZ) ? 0 : 1));
   for (auto* j : b.joints_) UpdateJoint(*j);
-  if (Parkable(b))
-    ParkIfHeld(b);
-  else
-    Unpark(b);
   // Triggers riding on the body move the way it does.
   for (auto* col : b.colliders_)
     if (col->object_) {
@@ -601,16 +596,13 @@ void PhysicsSystem::UpdateJoint(RagdollJoint& j) {
   bool acting = moves(j.bodyA_) || moves(j.bodyB_);
   if (acting == j.acting_) return;
   // The solver reads the poses of both bodies of a joint that acts.
-  if (acting && j.bodyA_) Pay(*j.bodyA_), Unpark(*j.bodyA_);
-  if (acting && j.bodyB_) Pay(*j.bodyB_), Unpark(*j.bodyB_);
+  if (acting && j.bodyA_) Pay(*j.bodyA_);
+  if (acting && j.bodyB_) Pay(*j.bodyB_);
   if (acting)
     bt_->world.addConstraint(j.constraint_.get(), !j.enableCollision_);
   else
     bt_->world.removeConstraint(j.constraint_.get());
   j.acting_ = acting;
-  // Held bones the joint no longer holds to a moving one wait outside Bullet's world again.
-  if (!acting && j.bodyA_) ParkIfHeld(*j.bodyA_);
-  if (!acting && j.bodyB_) ParkIfHeld(*j.bodyB_);
 }
 
 void PhysicsSystem::DropJoint(RagdollJoint& j) {

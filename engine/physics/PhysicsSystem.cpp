@@ -102,7 +102,7 @@ void PhysicsSystem::Reset() {
     if (c && c->object_) bt_->world.removeCollisionObject(c->object_.get());
   for (auto* b : bodies_)
     if (b && b->inWorld_) {
-      LeaveBullet(*b);
+      bt_->world.removeRigidBody(b->body_.get());
       b->inWorld_ = false;
     }
   for (auto* b : bodies_)
@@ -179,34 +179,7 @@ bool PhysicsSystem::FinitePose(const Component& who, const btVector3& o, const b
                                      warned);
 }
 
-bool PhysicsSystem::Parkable(const Rigidbody& b) {
-  if (!b.isKinematic_ || !b.info_.empty || !b.body_) return false;
-  for (const RagdollJoint* j : b.joints_)
-    if (j->acting_) return false;
-  return true;
-}
-
-void PhysicsSystem::ParkIfHeld(Rigidbody& b) {
-  if (b.parked_ || !b.inWorld_ || !Parkable(b)) return;
-  bt_->world.removeRigidBody(b.body_.get());
-  b.parked_ = true;
-}
-
-void PhysicsSystem::Unpark(Rigidbody& b) {
-  if (!b.parked_) return;
-  Pay(b);  // it enters the broadphase where it is
-  b.parked_ = false;
-  bt_->world.addRigidBody(b.body_.get(), btBroadphaseProxy::DefaultFilter,
-                          btBroadphaseProxy::AllFilter);
-}
-
-void PhysicsSystem::LeaveBullet(Rigidbody& b) {
-  if (!b.parked_) bt_->world.removeRigidBody(b.body_.get());
-  b.parked_ = false;
-}
-
 bool PhysicsSystem::MayOwe(const Rigidbody& b) {
-  if (b.parked_) return true;  // held, asleep and out of Bullet's world: nothing reads it
   if (!b.isKinematic_ || b.body_->isActive()) return false;
   for (const RagdollJoint* j : b.joints_)
     if (j->acting_) return false;

@@ -172,15 +172,6 @@ class PhysicsSystem final : public System {
   void ForgetRejudge(Rigidbody& b);
   void ForgetRejudge(Collider& c);
 
-  // Held bones out of the Bullet world. A kinematic body of no solid parts that no acting joint
-  // holds touches nothing and is touched by nothing: it waits outside Bullet's world (every
-  // step walks that world's objects), and enters it when it gets a solid part, turns dynamic or
-  // a joint starts acting on it. To the layer it stays in the world (`inWorld_`).
-  static bool Parkable(const Rigidbody& b);
-  void ParkIfHeld(Rigidbody& b);
-  void Unpark(Rigidbody& b);
-  /// Takes the body out of Bullet's world, parked or not.
-  void LeaveBullet(Rigidbody& b);
   // Poses owed to held bones' Bullet bodies (see Bullet::owed).
   void Owe(const Rigidbody& b, const btTransform& pose);
   void Pay(const Rigidbody& b);

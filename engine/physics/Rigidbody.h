@@ -175,7 +175,6 @@ class Rigidbody final : public Component {
   // Where its pose waits in the system's list of poses owed to Bullet (a held bone moved since
   // anyone last read its Bullet body), or -1.
   mutable int owed_ = -1;
-  bool parked_ = false;  // a held bone out of Bullet's world (PhysicsSystem::Parkable)
 };
 
 }  // namespace fw

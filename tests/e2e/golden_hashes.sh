@@ -12,9 +12,9 @@ trap 'rm -rf "$tmp"' EXIT
 
 # level hash
 golden=(
-  "1 90d8960ff9d66221"
-  "10 274d9e367c632410"
-  "30 b443526251355101"
+  "1 e5e8e8fce468267d"
+  "10 82f7acf4e838f487"
+  "30 1352aeee37bf0832"
 )
 
 for entry in "${golden[@]}"; do

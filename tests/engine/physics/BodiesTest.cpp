@@ -336,47 +336,6 @@ TEST(Ragdoll, HeldBonesMovedAndNeverReadAreWhereTheirTransformsSayForAJointAndAR
   EXPECT_NEAR(middle->position().y, 2.5f, 0.01f);
 }
 
-/// The rigid bodies in the Bullet world.
-int BulletBodies(PhysicsScene& s) {
-  int n = 0;
-  btDiscreteDynamicsWorld& w = s.physics.bulletWorld();
-  for (int i = 0; i < w.getNumCollisionObjects(); ++i)
-    n += btRigidBody::upcast(w.getCollisionObjectArray()[i]) != nullptr;
-  return n;
-}
-
-// Held bones touch nothing: they wait outside Bullet's world (only their triggers are in it) and
-// enter it when they are let go, as bodies that land and lie, and leave it when held again.
-TEST(Ragdoll, HeldBonesWaitOutsideBulletsWorldAndEnterItWhenLetGo) {
-  PhysicsScene s;
-  s.Floor();
-  Chain chain = MakeChain(s);
-  for (auto* b : chain.bones) b->GetComponent<Collider>()->SetTrigger(true);
-  s.Step();
-  EXPECT_EQ(BulletBodies(s), 0);
-  for (auto* b : chain.bones) {
-    b->GetComponent<Rigidbody>()->SetKinematic(false);
-    b->GetComponent<Collider>()->SetTrigger(false);
-  }
-  s.Step();
-  EXPECT_EQ(BulletBodies(s), 3);
-  s.Step(300);
-  for (auto* b : chain.bones) {
-    EXPECT_GT(b->transform().position().y, 0.0f) << b->name;
-    EXPECT_LT(b->transform().position().y, 0.6f) << b->name;
-  }
-  // Held again where it lies (a body that gets up), then carried off by its root.
-  for (auto* b : chain.bones) {
-    b->GetComponent<Rigidbody>()->SetKinematic(true);
-    b->GetComponent<Collider>()->SetTrigger(true);
-  }
-  s.Step();
-  EXPECT_EQ(BulletBodies(s), 0);
-  chain.bones[0]->transform().SetPosition({5, 2, 0});
-  s.Step();
-  EXPECT_NEAR(chain.bones[0]->GetComponent<Rigidbody>()->position().x, 5, 1e-4f);
-}
-
 TEST(Ragdoll, ReleasedUnderGravityItFallsAndLandsInOnePiece) {
   PhysicsScene s;
   s.Floor();
