@@ -12,9 +12,9 @@ trap 'rm -rf "$tmp"' EXIT
 
 # level hash
 golden=(
-  "1 e5e8e8fce468267d"
-  "10 82f7acf4e838f487"
-  "30 1352aeee37bf0832"
+  "1 42088f1f3181baf5"
+  "10 7cb3ac84c82bc26b"
+  "30 53b84121d81e65fb"
 )
 
 for entry in "${golden[@]}"; do
