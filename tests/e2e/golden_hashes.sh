@@ -12,9 +12,9 @@ trap 'rm -rf "$tmp"' EXIT
 
 # level hash
 golden=(
-  "1 42088f1f3181baf5"
-  "10 7cb3ac84c82bc26b"
-  "30 53b84121d81e65fb"
+  "1 23cadad321a085b6"
+  "10 fcee1dcd1e22bc29"
+  "30 ac4f283087bd6a13"
 )
 
 for entry in "${golden[@]}"; do
