@@ -12,8 +12,8 @@ trap 'rm -rf "$tmp"' EXIT
 # level hash
 golden=(
   "1 b71afe67fe669c5b"
-  "10 c5375c32c897bad4"
-  "30 2c4795e51164017e"
+  "10 f0272db7e6d5b02b"
+  "30 ff61754badc15135"
 )
 
 for entry in "${golden[@]}"; do
