@@ -12,9 +12,9 @@ trap 'rm -rf "$tmp"' EXIT
 
 # level hash
 golden=(
-  "1 e5e8e8fce468267d"
-  "10 9fb423757d3e3933"
-  "30 57079f17be822834"
+  "1 42088f1f3181baf5"
+  "10 26dfadadf45a0cc9"
+  "30 4ea67c66a681c3cd"
 )
 
 for entry in "${golden[@]}"; do
