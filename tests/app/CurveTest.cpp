@@ -20,7 +20,7 @@ constexpr unsigned kSeed = 1;
 /// Levels at each end of the list that are played.
 constexpr int kEnd = 5;
 /// The last levels' mean hits are at least this many above the first levels' (the levels as
-/// shipped: 0 early, 2.6 late at seed 1). A fall below it means the late fights got easier
+/// shipped: 0 early, 2.2 late at seed 1). A fall below it means the late fights got easier
 /// or the early ones harder.
 constexpr double kRise = 1.5;
 

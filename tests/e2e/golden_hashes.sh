@@ -13,8 +13,8 @@ trap 'rm -rf "$tmp"' EXIT
 # level hash
 golden=(
   "1 42088f1f3181baf5"
-  "10 26dfadadf45a0cc9"
-  "30 4ea67c66a681c3cd"
+  "10 b64368f798c13170"
+  "30 32d0c0100c9d92f1"
 )
 
 for entry in "${golden[@]}"; do
