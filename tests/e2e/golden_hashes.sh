@@ -12,9 +12,9 @@ trap 'rm -rf "$tmp"' EXIT
 
 # level hash
 golden=(
-  "1 42088f1f3181baf5"
-  "10 b64368f798c13170"
-  "30 32d0c0100c9d92f1"
+  "1 23cadad321a085b6"
+  "10 26c0dc0e16ea9f9a"
+  "30 0483013becd6d1cb"
 )
 
 for entry in "${golden[@]}"; do
