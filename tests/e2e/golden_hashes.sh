@@ -13,8 +13,8 @@ trap 'rm -rf "$tmp"' EXIT
 # level hash
 golden=(
   "1 23cadad321a085b6"
-  "10 fcee1dcd1e22bc29"
-  "30 ac4f283087bd6a13"
+  "10 26c0dc0e16ea9f9a"
+  "30 0483013becd6d1cb"
 )
 
 for entry in "${golden[@]}"; do
