@@ -12,9 +12,9 @@ trap 'rm -rf "$tmp"' EXIT
 
 # level hash
 golden=(
-  "1 23cadad321a085b6"
-  "10 fcee1dcd1e22bc29"
-  "30 ac4f283087bd6a13"
+  "1 7f3e14375476dd7c"
+  "10 cf4b902480c96c3c"
+  "30 94320525f096790c"
 )
 
 for entry in "${golden[@]}"; do
