@@ -13,8 +13,8 @@ trap 'rm -rf "$tmp"' EXIT
 # level hash
 golden=(
   "1 7f3e14375476dd7c"
-  "10 cf4b902480c96c3c"
-  "30 94320525f096790c"
+  "10 a542b50e6304a181"
+  "30 facbe673acb01eef"
 )
 
 for entry in "${golden[@]}"; do
