@@ -503,7 +503,6 @@ void PhysicsSystem::ApplyMotion(Rigidbody& b) {
                                 all || Has(c, RC::FreezeRotationY) ? 0 : 1,
                                 all || Has(c, RC::FreezeRotationZ) ? 0 : 1));
   for (auto* j : b.joints_) UpdateJoint(*j);
-  FitSweep(b);  // its shape or motion may be new
   // Triggers riding on the body move the way it does.
   for (auto* col : b.colliders_)
     if (col->object_) {

@@ -44,7 +44,6 @@ void PhysicsSystem::RestTogether(const std::vector<Rigidbody*>& bodies) {
     LeaveRestGroup(*b);
     b->restGroup_ = g;
     restGroups_[size_t(g)].bodies.push_back(b);
-    FitSweep(*b);
   }
   RestGroup& r = restGroups_[size_t(g)];
   r.slowFor = r.settledFor = 0;
@@ -70,29 +69,6 @@ void PhysicsSystem::LeaveRestGroup(Rigidbody& b) {
   auto& list = restGroups_[size_t(b.restGroup_)].bodies;
   list.erase(std::remove(list.begin(), list.end(), &b), list.end());
   b.restGroup_ = -1;
-  FitSweep(b);
-}
-
-void PhysicsSystem::FitSweep(Rigidbody& b) {
-  // A body thrown by a blow crosses a thin wall or a floor between two steps (a bone at
-  // 30 m/s moves half a metre a step); a shrunk box does it at a walking pace. Swept from the
-  // centre with a sphere a little thinner than the body, it stops where it would first touch
-  // and the contact takes over from there. Bullet sweeps only what the body pairs with, so the
-  // bones of one body do not catch on each other.
-  if (!b.body_) return;
-  btRigidBody& rb = *b.body_;
-  const btCollisionShape* shape = rb.getCollisionShape();
-  if (b.restGroup_ < 0 || b.isKinematic_ || !shape || b.info_.empty) {
-    rb.setCcdMotionThreshold(0);
-    rb.setCcdSweptSphereRadius(0);
-    return;
-  }
-  btVector3 mn, mx;
-  shape->getAabb(btTransform::getIdentity(), mn, mx);
-  btVector3 half = (mx - mn) * 0.5f;
-  float thin = std::max(0.01f, float(half[half.minAxis()]));
-  rb.setCcdMotionThreshold(thin);
-  rb.setCcdSweptSphereRadius(0.8f * thin);
 }
 
 bool PhysicsSystem::frozen(const Rigidbody& b) const {

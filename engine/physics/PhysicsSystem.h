@@ -205,9 +205,6 @@ class PhysicsSystem final : public System {
   void ThawSpreading();
   void RestContact(const btPersistentManifold& m);
   void LeaveRestGroup(Rigidbody& b);
-  /// Swept motion for a body of a rest group: a thrown bone or a shrunk box moving further in
-  /// one step than its own thickness is swept against what it would pass through.
-  void FitSweep(Rigidbody& b);
 
  public:
   /// The broadphase's pairing rule, public for the Bullet callbacks.

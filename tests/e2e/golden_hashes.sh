@@ -12,9 +12,9 @@ trap 'rm -rf "$tmp"' EXIT
 
 # level hash
 golden=(
-  "1 7f3e14375476dd7c"
-  "10 a542b50e6304a181"
-  "30 facbe673acb01eef"
+  "1 23cadad321a085b6"
+  "10 d5a01a7192623bb0"
+  "30 eb1d1bb6ec4b7a08"
 )
 
 for entry in "${golden[@]}"; do

@@ -464,37 +464,6 @@ TEST(Ragdoll, BodiesOfOneRestGroupPassThroughEachOtherAndOthersDoNot) {
   }
 }
 
-TEST(Ragdoll, AKnockedOutBodyThrownHardStaysOnTheNearSideOfAWallOrFloor) {
-  // A thin wall and a thin floor, and a small body of a rest group (a bone, a shrunk box)
-  // moving further in one step than they are thick.
-  struct Case {
-    const char* how;
-    Vec3 at, velocity, size;
-  };
-  const Case cases[] = {
-      {"a bone thrown at the wall", {0, 1, 0}, {0, 2, 60}, {0.12f, 0.12f, 0.3f}},
-      {"a shrunk box thrown at the wall", {0, 1, 0}, {0, 0, 45}, {0.08f, 0.15f, 0.08f}},
-      {"a shrunk box dropped fast onto the floor", {0, 3, 3}, {0, -50, 0}, {0.08f, 0.15f, 0.08f}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.how);
-    PhysicsScene s;
-    s.Box("Floor", {0, -0.05f, 0}, {20, 0.1f, 20});  // top at y = 0
-    s.Box("Wall", {0, 2, 6}, {20, 4, 0.1f});         // near face at z = 5.95
-    GameObject& part = s.Box("Part", c.at, c.size, 1);
-    auto& rb = *part.GetComponent<Rigidbody>();
-    s.physics.RestTogether({&rb});
-    s.Step();
-    rb.SetVelocity(c.velocity);
-    for (int step = 0; step < 100; ++step) {
-      s.Step();
-      Vec3 p = part.transform().position();
-      ASSERT_LT(p.z, 6.0f) << "through the wall at step " << step;
-      ASSERT_GT(p.y, -0.02f) << "through the floor at step " << step;
-    }
-  }
-}
-
 TEST(Ragdoll, AKnockedOutBodyUnderEverythingLeavesTheSimulationAtOnce) {
   // A body of a rest group that got under the floor does not fall the whole depth, awake,
   // before its group can rest; a body of no rest group still does.
