@@ -340,10 +340,15 @@ void PhysicsSystem::SyncOut() {
   // With nothing static in the world there is no level to fall out of.
   float floor = std::isfinite(lowestStatic_) ? lowestStatic_ - kFallDepth
                                              : -std::numeric_limits<float>::infinity();
+  float lost = std::isfinite(lowestStatic_) ? lowestStatic_ - kLostDepth
+                                            : -std::numeric_limits<float>::infinity();
   for (auto* b : bodies_) {
     if (!b || !b->inWorld_ || b->isKinematic_) continue;
     if (!b->body_->isActive() && b->tf_->version() == b->seenVersion_) continue;
-    if (b->body_->isActive() && b->body_->getWorldTransform().getOrigin().y() < floor) Fall(*b);
+    if (b->body_->isActive()) {
+      float y = b->body_->getWorldTransform().getOrigin().y();
+      if (y < floor || (b->restGroup_ >= 0 && y < lost)) Fall(*b);
+    }
     WritePose(*b);
   }
   for (int pass = 0; pass < 16; ++pass) {

@@ -83,6 +83,10 @@ class PhysicsSystem final : public System {
   long long fallenSinceReset() const { return fallenEver_; }
   /// How far below the lowest static collider a falling body leaves the simulation.
   static constexpr float kFallDepth = 20;
+  /// A knocked-out body (one of a rest group) that got under everything static has passed
+  /// through a floor: this far below the lowest static collider it leaves the simulation at
+  /// once rather than keep its group awake on the long way down.
+  static constexpr float kLostDepth = 1;
   // ---- Coming to rest ----
   /// Bodies that come to rest as one, apart from whatever they touch (a knocked-out ragdoll).
   /// Once every one has moved slower than kRestSpeed and turned slower than kRestSpin for

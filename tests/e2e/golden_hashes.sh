@@ -13,8 +13,8 @@ trap 'rm -rf "$tmp"' EXIT
 # level hash
 golden=(
   "1 23cadad321a085b6"
-  "10 26c0dc0e16ea9f9a"
-  "30 0483013becd6d1cb"
+  "10 d5a01a7192623bb0"
+  "30 eb1d1bb6ec4b7a08"
 )
 
 for entry in "${golden[@]}"; do

@@ -464,6 +464,27 @@ TEST(Ragdoll, BodiesOfOneRestGroupPassThroughEachOtherAndOthersDoNot) {
   }
 }
 
+TEST(Ragdoll, AKnockedOutBodyUnderEverythingLeavesTheSimulationAtOnce) {
+  // A body of a rest group that got under the floor does not fall the whole depth, awake,
+  // before its group can rest; a body of no rest group still does.
+  for (bool knockedOut : {true, false}) {
+    SCOPED_TRACE(knockedOut ? "knocked out" : "a loose ball");
+    PhysicsScene s;
+    s.Floor();                                                  // its bottom at y = -1
+    GameObject& ball = s.Sphere("Ball", {30, 1, 0}, 0.25f, 1);  // beyond the floor's edge
+    auto& rb = *ball.GetComponent<Rigidbody>();
+    if (knockedOut) s.physics.RestTogether({&rb});
+    s.Step(50);  // a second: three metres down
+    EXPECT_EQ(s.physics.fallenBodies(), knockedOut ? 1u : 0u);
+    if (knockedOut) {
+      float y = ball.transform().position().y;
+      EXPECT_LT(y, -1 - PhysicsSystem::kLostDepth);
+      EXPECT_GT(y, -1 - PhysicsSystem::kLostDepth - 0.5f);  // stopped soon after it passed
+      EXPECT_FALSE(s.physics.frozen(rb));
+    }
+  }
+}
+
 TEST(Rigidbody, ABodyFallenFarBelowTheLevelLeavesTheSimulationUntilMovedBack) {
   PhysicsScene s;
   s.Floor();                                                  // its bottom at y = -1
