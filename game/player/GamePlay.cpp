@@ -192,9 +192,15 @@ bool GamePlay::RunControl() {
     // One stop per electric hold until the next group engagement clears the mark.
     doubleElectro = true;
     SetFollow(false);
+    electroStopLeft = kElectroStop;
   } else if (!start || finish) {
     if (electro) doubleElectro = true;
     SetFollow(false);
+  } else if (electro && !door && damage < playerHealth) {
+    // A short beat at the sparking body, then on: real seconds, so a slow motion does not
+    // stretch it.
+    electroStopLeft -= world().time.unscaledDeltaTime;
+    if (electroStopLeft <= 0) SetFollow(true);
   }
   return forKillEnemies > 0;
 }

@@ -11,9 +11,9 @@ trap 'rm -rf "$tmp"' EXIT
 
 # level hash
 golden=(
-  "1 b71afe67fe669c5b"
-  "10 c5375c32c897bad4"
-  "30 2c4795e51164017e"
+  "1 fdf50331fb74cf9f"
+  "10 6ed466ea8274a364"
+  "30 7a22adeddc4e6316"
 )
 
 for entry in "${golden[@]}"; do
