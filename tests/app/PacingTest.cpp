@@ -27,6 +27,8 @@ constexpr double kFirstFightBy = 3.0;
 constexpr double kLongestLull = 6.0;
 /// No cleared fight holds the run up longer than this, in real seconds.
 constexpr double kLongestClearedWait = 1.0;
+/// No extinguisher's blast slows the game for longer than this, in real seconds.
+constexpr double kLongestBlast = 2.0;
 /// The seed of every play, named in each failure so it can be played again.
 constexpr unsigned kSeed = 1;
 
@@ -223,6 +225,9 @@ TEST_P(Pacing, AFightIsOnSoonAfterStartAndNeverLongAfterTheLast) {
   EXPECT_LE(pace.longestClearedWait, kLongestClearedWait)
       << run << ": a cleared fight held the run " << pace.longestClearedWait
       << " real seconds before it went on (" << S(pace.clearedWaitAt) << " after Start)";
+  EXPECT_LE(pace.longestBlast, kLongestBlast)
+      << run << ": an extinguisher's slow motion lasted " << pace.longestBlast
+      << " real seconds (it ended " << S(pace.blastAt) << " after Start)";
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryLevel, Pacing, ::testing::ValuesIn(Levels()),

@@ -12,8 +12,8 @@ trap 'rm -rf "$tmp"' EXIT
 # level hash
 golden=(
   "1 fdf50331fb74cf9f"
-  "10 6ed466ea8274a364"
-  "30 7a22adeddc4e6316"
+  "10 1ef25f7d74139c24"
+  "30 403b5ba1b5454494"
 )
 
 for entry in "${golden[@]}"; do
