@@ -29,6 +29,8 @@ constexpr double kLongestLull = 6.0;
 constexpr double kLongestClearedWait = 1.0;
 /// No extinguisher's blast slows the game for longer than this, in real seconds.
 constexpr double kLongestBlast = 2.0;
+/// A double enemy up again is back at the fists within this many seconds.
+constexpr double kLongestWalkBack = 1.5;
 /// The seed of every play, named in each failure so it can be played again.
 constexpr unsigned kSeed = 1;
 
@@ -57,10 +59,11 @@ struct Pace {
   double longestLull = 0;           // seconds, the finish run included
   double lullFrom = 0, lullTo = 0;  // when the longest gap began and ended, seconds from Start
   double finishRun = 0;  // seconds from the end of the last fight to the end of the level
-  // Dead time, in real seconds: the longest wait from a held fight's last enemy counted dead
-  // to the run going on, the longest walk of a double enemy from standing up again to being
-  // back at the player (within the fists' reach, or knocked down again on the way), and the
-  // longest slow motion of an extinguisher's blast.
+  // Dead time: the longest wait from a held fight's last enemy counted dead to the run going
+  // on (real seconds), the longest walk of a double enemy from standing up again to being back
+  // at the player (within the fists' reach, or knocked down again on the way; seconds of game
+  // time, as a slow motion slows it with everything else), and the longest slow motion of an
+  // extinguisher's blast (real seconds).
   double longestClearedWait = 0, clearedWaitAt = 0;
   double longestWalkBack = 0, walkBackAt = 0;
   double longestBlast = 0, blastAt = 0;
@@ -78,7 +81,7 @@ struct DeadTime {
   double blastFrom = -1;
   struct Walk {
     Ref<game::DoubleEnemy> enemy;  // empty once the enemy is gone
-    double stoodAt;
+    double stoodAt;                // game time
   };
   std::vector<Ref<game::DoubleEnemy>> rising;
   std::vector<Walk> walks;
@@ -113,7 +116,8 @@ struct DeadTime {
       if (d->Rising() && was == rising.end()) rising.emplace_back(d);
       if (!d->Rising() && was != rising.end()) {
         rising.erase(was);
-        if (!d->death && !d->deathFull) walks.push_back({Ref<game::DoubleEnemy>(d), now});
+        if (!d->death && !d->deathFull)
+          walks.push_back({Ref<game::DoubleEnemy>(d), world.time.time});
       }
     }
     for (size_t i = 0; i < walks.size(); ++i) {
@@ -122,8 +126,8 @@ struct DeadTime {
                   Flat(d->transform().position(), play.transPlayer->position()) <= reach;
       if (!back) continue;
       ++pace.walksBack;
-      if (now - walks[i].stoodAt > pace.longestWalkBack) {
-        pace.longestWalkBack = now - walks[i].stoodAt;
+      if (world.time.time - walks[i].stoodAt > pace.longestWalkBack) {
+        pace.longestWalkBack = world.time.time - walks[i].stoodAt;
         pace.walkBackAt = world.time.time - startedAt;
       }
       walks.erase(walks.begin() + long(i--));
@@ -225,6 +229,9 @@ TEST_P(Pacing, AFightIsOnSoonAfterStartAndNeverLongAfterTheLast) {
   EXPECT_LE(pace.longestClearedWait, kLongestClearedWait)
       << run << ": a cleared fight held the run " << pace.longestClearedWait
       << " real seconds before it went on (" << S(pace.clearedWaitAt) << " after Start)";
+  EXPECT_LT(pace.longestWalkBack, kLongestWalkBack)
+      << run << ": a double enemy up again took " << pace.longestWalkBack
+      << " s to come back within the fists' reach (" << S(pace.walkBackAt) << " after Start)";
   EXPECT_LE(pace.longestBlast, kLongestBlast)
       << run << ": an extinguisher's slow motion lasted " << pace.longestBlast
       << " real seconds (it ended " << S(pace.blastAt) << " after Start)";
