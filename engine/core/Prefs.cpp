@@ -512,6 +512,12 @@ void Prefs::Reconcile() {
       if (mine != stored_.end() && ValueOr(theirs, k, INT_MIN) < mine->second)
         back.keys[k].value = mine->second;
     }
+    // A best time works the other way: a slower (or missing) one in their write is taken back.
+    for (auto& [k, mine] : stored_) {
+      if (!KeptLowest(k) || mine <= 0) continue;
+      int their = ValueOr(theirs, k, 0);
+      if (their <= 0 || their > mine) back.keys[k].value = mine;
+    }
     if (back.empty()) {
       stored_ = theirs;
       return;

@@ -125,7 +125,8 @@ class Prefs {
   /// The keys that only grow through a merge with another copy's store.
   const Keys& highest() const { return highest_; }
   /// Another copy wrote the store (the browser's storage event): if its write took a kept-
-  /// highest key below what this copy stored, without a reset, this copy writes it back.
+  /// highest key below what this copy stored, or a best time above it, without a reset, this
+  /// copy writes it back.
   void Reconcile();
   /// What went wrong with the stored text when it was read at start, for the player: empty
   /// when nothing did.

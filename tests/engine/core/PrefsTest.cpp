@@ -414,6 +414,27 @@ TEST_F(SharedFolderTest, ATabTakesBackProgressAStaleTabOverwroteButNotAReset) {
   EXPECT_EQ(**text, "{\"ALL_LEVELS\":5,\"ProgressResets\":1}\n");
 }
 
+TEST_F(SharedFolderTest, ATabTakesBackABestTimeAnotherTabWroteSlowerOrDropped) {
+  auto backing = std::make_unique<SharedText>();
+  auto text = backing->text;
+  Prefs tab(std::move(backing), progress);
+  tab.SetInt("BestTime3", 41000);
+  tab.SetInt("BestTime4", 52000);
+  ASSERT_TRUE(tab.Flush());
+  // The other tab wrote a slower time for level 3 and never had level 4's.
+  *text = "{\"BestTime3\":47000,\"SettingsSound\":0}";
+  tab.Reconcile();
+  EXPECT_EQ(**text, "{\"BestTime3\":41000,\"BestTime4\":52000,\"SettingsSound\":0}\n");
+  // A faster time from the other tab stands, and nothing is written back.
+  *text = "{\"BestTime3\":39000,\"BestTime4\":52000}";
+  tab.Reconcile();
+  EXPECT_EQ(**text, "{\"BestTime3\":39000,\"BestTime4\":52000}");
+  // After a reset elsewhere the times are gone on purpose.
+  *text = "{\"ProgressResets\":1}";
+  tab.Reconcile();
+  EXPECT_EQ(**text, "{\"ProgressResets\":1}");
+}
+
 TEST_F(SharedFolderTest, AStoreIsWrittenCompactAndNeverGrownPastWhatAStartReads) {
   auto backing = std::make_unique<SharedText>();
   auto text = backing->text;
