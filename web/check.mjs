@@ -32,6 +32,10 @@ const shotAt = args.indexOf('--shot');
 const shotFile = shotAt >= 0 ? args[shotAt + 1] : '';
 const runsAt = args.indexOf('--runs');
 const runs = runsAt >= 0 ? Math.max(1, +args[runsAt + 1] || 3) : 3;
+// The desktop program's level lines for the same autopilot run (--autoplay win --levels 3
+// --seed 5): the page must end every level with the same scene hash.
+const sameAt = args.indexOf('--same-run');
+const sameRunFile = sameAt >= 0 ? args[sameAt + 1] : '';
 
 // ---- reading a screenshot: PNG (8-bit RGB or RGBA, not interlaced) into pixels ----
 function decodePng(buf) {
@@ -703,6 +707,25 @@ try {
     else console.log(`note: the autopilot's level line: ${levelLine || `none in ${limit} frames (the desktop autopilot wins none either)`}`);
     check('no console errors in the autopilot run', log.errors.length === 0, log.errors.slice(0, 3).join(' | '));
     await page.close();
+
+    // 9. The same run as the desktop's: three levels at seed 5, on the desktop's headless
+    //    screen (540x960 pixels, one pixel a point), each ending with the desktop's scene hash.
+    if (sameRunFile) {
+      const want = (await readFile(sameRunFile, 'utf8')).split('\n').filter((l) => /^level \d+ /.test(l));
+      const same = await browser.newContext({ viewport: { width: 540, height: 960 }, deviceScaleFactor: 1,
+                                              isMobile: true, hasTouch: true });
+      ({ page, log } = await open('?debug=1&autoplay=win&levels=3&seed=5&speed=60', same));
+      await waitLine(log, /^fistway: run ended/, 300000);
+      const got = log.lines.filter((l) => /^level \d+ /.test(l));
+      check('the desktop plays three levels at seed 5', want.length === 3, want.join(' | '));
+      for (let i = 0; i < want.length; i++) {
+        const hash = (l) => (/ hash=([0-9a-f]+)$/.exec(l || '') || [])[1];
+        check(`level ${i + 1} ends with the desktop's scene hash`, !!hash(want[i]) && hash(got[i]) === hash(want[i]),
+              `page: ${got[i] || 'no line'}; desktop: ${want[i]}`);
+      }
+      check('no console errors in the same run', log.errors.length === 0, log.errors.slice(0, 3).join(' | '));
+      await same.close();
+    }
   }
 } catch (e) {
   check('the check ran to its end', false, String(e && e.stack || e));

@@ -82,6 +82,14 @@ void PhysicsSystem::Settle(float step) {
   for (RestGroup& r : restGroups_) {
     if (r.frozen || r.bodies.empty()) continue;
     if (r.landedFor >= 0) r.landedFor += step;
+    if (r.landedFor >= kLandedRest) {
+      // Nothing else stops a capsule rolling in place (a limb twisting about its own length
+      // rocked for two seconds on a floor): a landed group turns against a heavier drag. A thaw
+      // puts the bodies' own drag back until the next step here.
+      for (Rigidbody* b : r.bodies)
+        if (b->body_ && b->body_->getAngularDamping() < kLandedSpinDrag)
+          b->body_->setDamping(b->body_->getLinearDamping(), kLandedSpinDrag);
+    }
     bool free = r.heldUpAt < steps_ - 1;
     bool slow = free, settled = free;
     for (Rigidbody* b : r.bodies) {

@@ -107,6 +107,10 @@ class PhysicsSystem final : public System {
   static constexpr float kSettleSpin = 5.0f;        // rad/s
   static constexpr float kWakeSpeed = 1.0f;         // m/s
   static constexpr float kWakeAcceleration = 5.0f;  // m/s^2
+  /// A group that has lain on static scenery for kLandedRest turns against at least this
+  /// angular drag (a limb twisting about its own length on a floor, like a capsule rolling in
+  /// place, has nothing else to stop it).
+  static constexpr float kLandedSpinDrag = 0.9f;
   /// The underlying Bullet world, for benchmarks and debugging views.
   btDiscreteDynamicsWorld& bulletWorld();
 

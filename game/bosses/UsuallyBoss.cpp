@@ -75,7 +75,7 @@ void UsuallyBoss::OnRag() {
   for (auto& bone : skeletonRd) {
     if (!bone) continue;
     bone->SetKinematic(false);
-    if (rb) ThrowBone(*bone, rb->velocity(), centre);
+    if (rb) ThrowBone(*bone, rb->velocity(), centre, -transform().forward());
     Collider* c = bone->gameObject().GetComponent<Collider>();
     if (hatObj) Ignore(hatCollider, c);
     if (c) {

@@ -32,6 +32,7 @@ constexpr Color kDeadGrey{0.5f, 0.5f, 0.5f, 1};
 /// horizontal speed, up to a cap (the super punch's throws would spin it like a wheel).
 constexpr float kTumblePerSpeed = 0.4f;
 constexpr float kMaxTumble = 4.0f;
+constexpr float kDropTumble = 2.0f;  // a body knocked out where it stands
 
 void Ignore(Collider* a, Collider* b) {
   if (a && b && a != b) Physics::IgnoreCollision(*a, *b);
@@ -171,23 +172,28 @@ void EnemyBody::ReleaseBone(Rigidbody& body) {
   if (hatObj) Ignore(hatObj->GetComponent<Collider>(), bone);
   Ignore(bone, MainCollider());
   body.SetKinematic(false);
-  if (rb) ThrowBone(body, rb->velocity(), RagdollCentre());
+  if (rb) ThrowBone(body, rb->velocity(), RagdollCentre(), -transform().forward());
   if (bone) bone->SetTrigger(false);
 }
 
-Vec3 EnemyBody::Tumble(const Vec3& velocity) {
+Vec3 EnemyBody::Tumble(const Vec3& velocity, const Vec3& backward) {
   // The top goes the way of the throw and the feet the other way: the turn about the
-  // horizontal axis across the throw.
+  // horizontal axis across the throw. A body dropped where it stands tips backwards: left to
+  // fold straight down it came to sit on its heels, balanced, swinging its arms for a second
+  // or two before toppling whichever way the last bit of rounding said.
   Vec3 across = glm::cross(Vec3(0, 1, 0), Vec3(velocity.x, 0, velocity.z));
   float speed = glm::length(across);
-  if (speed < 1e-4f) return Vec3(0);
-  return across / speed * std::min(speed * kTumblePerSpeed, kMaxTumble);
+  if (speed >= 1e-4f) return across / speed * std::min(speed * kTumblePerSpeed, kMaxTumble);
+  across = glm::cross(Vec3(0, 1, 0), Vec3(backward.x, 0, backward.z));
+  float length = glm::length(across);
+  return length < 1e-4f ? Vec3(0) : across / length * kDropTumble;
 }
 
-void EnemyBody::ThrowBone(Rigidbody& bone, const Vec3& velocity, const Vec3& centre) {
+void EnemyBody::ThrowBone(Rigidbody& bone, const Vec3& velocity, const Vec3& centre,
+                          const Vec3& backward) {
   // Every bone moves as part of one body turning about its centre, so the joints stay as
   // posed and the body leaves the floor already tipping back, never flying upright.
-  Vec3 spin = Tumble(velocity);
+  Vec3 spin = Tumble(velocity, backward);
   bone.SetVelocity(velocity + glm::cross(spin, bone.position() - centre));
   bone.SetAngularVelocity(spin);
 }

@@ -269,10 +269,13 @@ class EnemyBody : public Component {
   /// The bone release of one body (hat, main-collider ignores, dynamic, velocity, solid).
   void ReleaseBone(Rigidbody& body);
   /// The turn (radians per second about a horizontal axis) a body thrown at `velocity` tips
-  /// over with: backwards, away from where the blow came from; none for a straight drop.
-  static Vec3 Tumble(const Vec3& velocity);
-  /// Sets a let-go bone moving with a body thrown at `velocity` that tumbles about `centre`.
-  static void ThrowBone(Rigidbody& bone, const Vec3& velocity, const Vec3& centre);
+  /// over with: backwards, away from where the blow came from; `backward` (the body's back)
+  /// for a straight drop.
+  static Vec3 Tumble(const Vec3& velocity, const Vec3& backward);
+  /// Sets a let-go bone moving with a body thrown at `velocity` that tumbles about `centre`
+  /// (towards `backward` when it is not thrown).
+  static void ThrowBone(Rigidbody& bone, const Vec3& velocity, const Vec3& centre,
+                        const Vec3& backward);
   /// Where the ragdoll's turn is centred: its root bone (the pelvis).
   Vec3 RagdollCentre() const;
   GamePlay* FindGamePlay() const;

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The same run every time: the autopilot's levels 1, 10 and 30 at seed 1 end with these scene
-# hashes on the desktop build. A change to the game that moves a level's end moves its hash:
-# when that is meant, write the new hash here, in the same commit, and say so in its message.
+# The same run everywhere: the autopilot's levels 1, 10 and 30 at seed 1 end with these scene
+# hashes, on every build of the program (the browser check compares the page's with the
+# desktop's). A change to the game that moves a level's end moves its hash: when that is meant,
+# write the new hash here, in the same commit, and say so in its message.
 set -uo pipefail
 exe=$1
 src=$2
@@ -11,9 +12,9 @@ trap 'rm -rf "$tmp"' EXIT
 
 # level hash
 golden=(
-  "1 fdf50331fb74cf9f"
-  "10 1ef25f7d74139c24"
-  "30 403b5ba1b5454494"
+  "1 997774e9053fc1ed"
+  "10 52392d215f36e183"
+  "30 a3d44264aea8a027"
 )
 
 for entry in "${golden[@]}"; do

@@ -2,7 +2,8 @@
 # The browser build in headless Chromium on a phone-sized touch screen: it loads cleanly, a tap
 # starts, a drag turns the view, the picture is portrait and drawn, a hidden page pauses, progress
 # survives a reload, the page installs and starts offline, Lighthouse passes, and the URL's
-# autopilot plays (and wins, once the desktop program's autopilot wins a level).
+# autopilot plays (and wins, once the desktop program's autopilot wins a level), ending three
+# levels with the desktop program's scene hashes.
 set -euo pipefail
 exe=$1
 src=$2
@@ -34,13 +35,19 @@ tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 # The browser must do what the desktop program does: where its autopilot wins, so must the page's.
 expect=()
-if "$exe" --headless --autoplay win --levels 1 --frames 12000 --seed 5 --save-dir "$tmp/save" \
-  --log-level warning 2>/dev/null | grep -Eq '^level [0-9]+ \(index [0-9]+\): won'; then
+# (Into a file first: grep -q leaving the pipe early would fail the pipeline under pipefail.)
+"$exe" --headless --autoplay win --levels 1 --frames 12000 --seed 5 --save-dir "$tmp/save" \
+  --log-level warning >"$tmp/native.txt" 2>/dev/null || true
+if grep -Eq '^level [0-9]+ \(index [0-9]+\): won' "$tmp/native.txt"; then
   expect=(--expect-win)
 fi
+# The same run as the page's: three levels at seed 5, each line ending with the scene's hash.
+"$exe" --headless --autoplay win --levels 3 --seed 5 --frames 40000 --save-dir "$tmp/same" \
+  --log-level warning >"$tmp/same-run.txt" 2>/dev/null || true
 # The browser keeps its profile, crash reports and sound server's runtime folder under HOME and
 # TMPDIR: both point into the scratch folder, so nothing outlives the check (left to itself it
 # left a pulse-* folder in the system's temporary folder and a profile in the home folder).
 mkdir -p "$tmp/home" "$tmp/scratch"
 HOME=$tmp/home TMPDIR=$tmp/scratch XDG_CONFIG_HOME=$tmp/home/.config XDG_CACHE_HOME=$tmp/home/.cache \
-  node "$src/web/check.mjs" "$out/dist" "${expect[@]}" --shot "$tmp/web.png"
+  node "$src/web/check.mjs" "$out/dist" "${expect[@]}" --shot "$tmp/web.png" \
+  --same-run "$tmp/same-run.txt"
