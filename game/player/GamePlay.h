@@ -34,7 +34,7 @@ class GamePlay final : public Component {
   /// An electric trap's hold keeps the run stopped at most this many real seconds once no
   /// fight holds it: the body goes on sparking while the run goes on, and a room cleared while
   /// a trap holds its last body does not wait out the hold.
-  static constexpr float kElectroStop = 0.3f;
+  static constexpr float kElectroStop = 0.2f;
 
   // ---- Scene data and the state other components read and write, in the order of the rules.
   std::shared_ptr<const SettingsProject> settingsProject;

@@ -14,7 +14,7 @@ trap 'rm -rf "$tmp"' EXIT
 golden=(
   "1 997774e9053fc1ed"
   "10 52392d215f36e183"
-  "30 a3d44264aea8a027"
+  "30 8051dbb120e53d67"
 )
 
 for entry in "${golden[@]}"; do

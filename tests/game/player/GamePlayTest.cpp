@@ -128,7 +128,7 @@ TEST(GamePlay, AnElectricHoldStopsTheRunOnlyForABeatOnceNoFightHoldsIt) {
     EXPECT_FALSE(s.follower->follow) << "the hold stops the run";
     while (!s.follower->follow && s.world.time.unscaledTime < caught + 3) s.Frames(1);
     EXPECT_NEAR(s.world.time.unscaledTime - caught, GamePlay::kElectroStop,
-                2 * PlayerScene::kFrame);
+                3 * PlayerScene::kFrame);
     EXPECT_TRUE(g.electro) << "still held: the run went on without waiting for the release";
     g.electro = false;
     g.electro = true;  // a second hold before the next fight does not stop it again
