@@ -45,6 +45,12 @@ constexpr float kStepHeight = 0.3f, kChestHeight = 1.6f;
 constexpr float kHazardEdge = 0.35f;
 // A walk is sampled for floor under it every this many units.
 constexpr float kWalkStep = 0.25f;
+// The camera's height over the path, and half its width of view on the floor plan (degrees):
+// 60 degrees high on a 9:16 screen, the narrowest the game lays out for.
+constexpr float kEyeHeight = 1.6f;
+constexpr float kViewHalfWidth = 18;
+// A StopLook turns the view back to the path heading and follows it this long.
+constexpr float kStopLookSeconds = 1.5f;
 
 bool IsFight(const std::string& op) {
   return op == "WaitForKill" || op == "ForKill";
@@ -188,6 +194,90 @@ std::string KindOf(const GameObject& enemy) {
   return enemy.tag().empty() ? enemy.name : enemy.tag();
 }
 
+/// Degrees from the view's heading to `to`, seen from `from` on the floor plan: positive to
+/// the right, negative to the left.
+float DegreesOff(const Vec3& heading, const Vec3& from, const Vec3& to) {
+  Vec2 h(heading.x, heading.z), d(to.x - from.x, to.z - from.z);
+  if (glm::length(h) < 1e-6f || glm::length(d) < 1e-6f) return 0;
+  // Right of a heading (x, z) is (z, -x) in this left-handed, y-up world.
+  float right = h.x * d.y - h.y * d.x;
+  float ahead = glm::dot(h, d);
+  return glm::degrees(std::atan2(-right, ahead));
+}
+
+std::string Side(float degrees) {
+  float a = std::abs(degrees);
+  std::string side = degrees > 0 ? " right" : " left";
+  if (a > 135) return Fixed(a) + " degrees off, behind";
+  return Fixed(a) + " degrees to the" + side;
+}
+
+/// Where the view looks at each held fight as the level's data leaves it for a player who
+/// never drags: the camera starts along the player's rig, a LookToward turns it to its point
+/// and keeps it there, a StopLook turns it back to the path heading and follows the heading for
+/// `kStopLookSeconds` of the run. A fight whose enemies all stand outside that view when the run
+/// stops leaves the player facing a bare wall while they walk up behind him.
+void CheckFightViews(GamePlay& run, const std::vector<Fight>& fights, TemplateReport& report) {
+  GameObject& runObject = run.gameObject();
+  float speed = run.settingsProject ? run.settingsProject->PlayerSpeed() : 4.0f;
+  for (const Fight& f : fights) {
+    if (f.operation != "WaitForKill" || !f.group || !f.group->GetComponent<ObjectGroup>()) continue;
+    Path& path = *f.path;
+    // The looks met before this stop, in path order, on the same path.
+    enum class Look { Start, Point, Heading } look = Look::Start;
+    Vec3 point{0};
+    std::string pointName;
+    float runSpeed = speed, headingUntil = 0;
+    auto order = path.TriggerOrder();
+    for (size_t k = 0; k < order.size() && k < f.order; ++k) {
+      const PathTrigger& t = path.triggers[order[k].index];
+      if (t.target.get() != &runObject) continue;
+      if (t.operation == "ChangeSpeed") {
+        runSpeed = t.number;
+      } else if (t.operation == "LookToward" && t.object) {
+        look = Look::Point;
+        point = t.object->transform().position();
+        pointName = t.object->name;
+      } else if (t.operation == "StopLook") {
+        look = Look::Heading;
+        headingUntil = order[k].distance + runSpeed * kStopLookSeconds;
+      }
+    }
+    float at = order[f.order].distance;
+    Vec3 eye = f.stop + Vec3(0, kEyeHeight, 0);
+    Vec3 heading = math::kForward;
+    std::string facing = "the way the run started";
+    if (look == Look::Point) {
+      heading = point - eye;
+      facing = "the look point '" + pointName + "' " + At(point);
+    } else if (look == Look::Heading) {
+      heading = path.DirectionAt(std::min(at, headingUntil));
+      facing = "the path's heading where the last StopLook's turn ended";
+    }
+    GameObject& g = *f.group;
+    std::vector<std::string> where;
+    bool anyInView = false;
+    for (int i = 0; i < g.transform().childCount(); ++i) {
+      Transform& child = g.transform().GetChild(i);
+      if (!ObjectGroup::Member(child)) continue;
+      float off = DegreesOff(heading, eye, child.position());
+      if (std::abs(off) <= kViewHalfWidth) anyInView = true;
+      where.push_back(KindOf(child.gameObject()) + " at " + At(child.position()) + " (" +
+                      Side(off) + ")");
+    }
+    if (anyInView || where.empty()) continue;
+    std::string list;
+    for (size_t i = 0; i < where.size(); ++i) list += (i ? ", " : "") + where[i];
+    report.Error(g, Trigger(f.index) + ": the run stops for this group at " + At(f.stop) +
+                        " facing " + facing + ", and all " + std::to_string(where.size()) +
+                        " of its enemies start outside the view (" + Fixed(kViewHalfWidth) +
+                        " degrees either side): " + list +
+                        "; a player who does not turn faces a bare wall while they walk up; add "
+                        "a LookToward to a look point by them (or a StopLook after the turn) "
+                        "before the stop, or stand them ahead of it");
+  }
+}
+
 void CheckLevel(GameObject& root, GamePlay& run, const std::vector<Path*>& paths,
                 TemplateReport& report) {
   GameObject& runObject = run.gameObject();
@@ -241,6 +331,8 @@ void CheckLevel(GameObject& root, GamePlay& run, const std::vector<Path*>& paths
                        "'): the level is won before them; move the Finish past the last fight, "
                        "to the end of the path");
   }
+
+  CheckFightViews(run, fights, report);
 
   FloorPlan plan(root);
   if (plan.floors.empty()) return;  // a level without floors of its own (a test stage)

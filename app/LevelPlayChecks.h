@@ -20,7 +20,10 @@ void AddPlayChecks();
 /// - an enemy that walks up reaches its target point (or the player's stop) without crossing a
 ///   wall or leaving the floor;
 /// - every fan is listed by a button, and every button lists a fan and stands where a body
-///   knocked out in one of the level's fights can strike it.
+///   knocked out in one of the level's fights can strike it;
+/// - at every held fight (WaitForKill) at least one of the group's enemies starts inside the
+///   view the level's looks leave there for a player who never drags (the camera never turns
+///   by itself at a corner).
 void CheckPlayable(GameObject& root, TemplateReport& report);
 
 /// How far from the nearest fight (an enemy of an engaged group, or the player's stop for it) a

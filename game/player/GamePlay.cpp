@@ -129,8 +129,19 @@ void GamePlay::OnCreate() {
 
 void GamePlay::OnPhysicsStep() {
   if (followPosition && transPlayer && target) transPlayer->SetPosition(target->position());
+  if (frameRoom_) {
+    TurnToFrame();
+    return;
+  }
   if (rotate) TurnToLookTarget();
   if (rotateToSpline) TurnToSpline();
+}
+
+void GamePlay::TurnToFrame() {
+  if (!transCamera || death) return;
+  Quat goal = math::LookRotation(frameDir_);
+  transCamera->SetRotation(math::RotateTowards(transCamera->rotation(), goal,
+                                               speedRot * world().time.fixedDeltaTime * 15));
 }
 
 void GamePlay::TurnToLookTarget() {
@@ -294,7 +305,9 @@ void GamePlay::ChangeSpeed(float speed) {
 }
 
 void GamePlay::Finish() {
+  if (finish) return;
   finish = true;
+  FrameTheRoom();
   if (GameObject* meter = world().FindWithTag(tag::SuperPunch)) meter->SetActive(false);
   if (UIManager* ui = Interface()) SetPanelActive(ui->panelLevelWin, true);
   GroupHandOff();

@@ -153,11 +153,23 @@ class GamePlay final : public Component {
   /// Ends the turn to a look point and turns back to the path heading.
   void StopLook();
   void ChangeSpeed(float speed);
-  /// The end of the path: the level is won.
+  /// The end of the path: the level is won. The view turns to frame the room the last group
+  /// fell in (its knocked-out bodies), not whatever wall or door the run ended facing. The run
+  /// controller calls it itself as the last held group is cleared when no fight is left on the
+  /// path before its Finish: the level is won where that room was cleared, with the view on it.
   void Finish();
 
   /// The end of the path was reached (never cleared).
   bool IsFinished() const { return finish; }
+  /// The finish's view: bodies nearer than kFrameNear (flat) leave its heading as it was; it
+  /// aims kFrameOverBodies above their middle, looking down between kFrameMinDown and
+  /// kFrameMaxDown degrees.
+  static constexpr float kFrameNear = 2, kFrameOverBodies = 0.5f;
+  static constexpr float kFrameMinDown = 8, kFrameMaxDown = 25;
+  /// Where the view turns at the finish, as a direction from the camera (unit length); only
+  /// while FramingTheRoom().
+  bool FramingTheRoom() const { return frameRoom_; }
+  Vec3 FrameDirection() const { return frameDir_; }
 
  private:
   friend struct GamePlayProbe;  // tests drive the engagement counters the fights will own
@@ -174,6 +186,7 @@ class GamePlay final : public Component {
   void EndSuperPunch();
 
   // Physics-step turns and their named ends.
+  void TurnToFrame();
   void TurnToLookTarget();
   void TurnToSpline();
   void OffRotate();
@@ -181,6 +194,14 @@ class GamePlay final : public Component {
 
   void TakeAppParts();
   void GroupHandOff();
+  /// A fight trigger of this run still to come on the path (a group not yet engaged at the
+  /// follower's place counts), and a Finish still to come.
+  bool FightAhead();
+  bool FinishAhead();
+  /// Aims the finish's turn at the bodies of the group engaged last.
+  void FrameTheRoom();
+  bool frameRoom_ = false;
+  Vec3 frameDir_{0, 0, 1};
   void SetFollow(bool value);
   UIManager* Interface() const;
   const SettingsProject& Settings() const;

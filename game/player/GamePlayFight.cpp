@@ -1,5 +1,7 @@
 // The run controller's fights: the punch aim, the blow the fists' clip delivers (a cup punched
 // back, the super punch's area blow, the normal punch), and the enemy-group engagement.
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "engine/anim/Animator.h"
@@ -377,6 +379,84 @@ void GamePlay::AttackOff() {
   damage = 0;
   --countEnemiesGroup;
   Damage(0);
+  // The last room cleared: the level is won here, with the view on it, rather than after a
+  // walk to the end of the path that would end it facing a wall at point-blank.
+  if (countEnemiesGroup == 0 && start && !death && !finish && FinishAhead() && !FightAhead())
+    Finish();
+}
+
+namespace {
+bool IsFightOperation(const std::string& op) {
+  return op == "WaitForKill" || op == "ForKill";
+}
+}  // namespace
+
+bool GamePlay::FightAhead() {
+  Path* path = pathFollower ? pathFollower->ResolvePath() : nullptr;
+  if (!path) return false;
+  float at = pathFollower->position();
+  for (const Path::Placed& p : path->TriggerOrder()) {
+    const PathTrigger& t = path->triggers[p.index];
+    if (t.target.get() != &gameObject() || !IsFightOperation(t.operation)) continue;
+    if (p.distance > at + 1e-3f) return true;
+    // One at the follower's place may not have fired yet: a group not engaged nor cleared.
+    if (p.distance > at - 1e-3f && t.object)
+      if (ObjectGroup* og = t.object->GetComponent<ObjectGroup>())
+        if (!og->allEnemyIsDead && !og->gp) return true;
+  }
+  return false;
+}
+
+bool GamePlay::FinishAhead() {
+  Path* path = pathFollower ? pathFollower->ResolvePath() : nullptr;
+  if (!path) return false;
+  float at = pathFollower->position();
+  for (const Path::Placed& p : path->TriggerOrder()) {
+    const PathTrigger& t = path->triggers[p.index];
+    if (t.target.get() == &gameObject() && t.operation == "Finish" && p.distance > at - 1e-3f)
+      return true;
+  }
+  return false;
+}
+
+void GamePlay::FrameTheRoom() {
+  if (!transCamera) return;
+  Transform& cam = *transCamera;
+  Vec3 eye = cam.position();
+  // Where the group engaged last lies: the mean of its knocked-out bodies' pelvises.
+  Vec3 sum{0};
+  int bodies = 0;
+  if (currentOG)
+    for (int i = 0; i < currentOG->childCount(); ++i) {
+      EnemyBody* enemy = ObjectGroup::Member(currentOG->GetChild(i));
+      if (!enemy || !enemy->death) continue;
+      const Transform* part = &enemy->transform();
+      if (enemy->GetRigidbodies.size() > 1 && enemy->GetRigidbodies[1])
+        part = &enemy->GetRigidbodies[1]->transform();
+      sum += part->position();
+      ++bodies;
+    }
+  Vec3 forward = cam.forward();
+  Vec2 heading = glm::length(Vec2(forward.x, forward.z)) > 1e-4f
+                     ? glm::normalize(Vec2(forward.x, forward.z))
+                     : Vec2(0, 1);
+  // Bodies lying about the feet leave the heading as it is: turning to them would look straight
+  // down. Beyond that, the view turns to them and looks a little over them, into the room.
+  float down = glm::radians(kFrameMinDown);
+  if (bodies > 0) {
+    Vec3 aim = sum / float(bodies) + Vec3(0, kFrameOverBodies, 0) - eye;
+    float flat = glm::length(Vec2(aim.x, aim.z));
+    if (flat > kFrameNear) heading = Vec2(aim.x, aim.z) / flat;
+    down = std::clamp(std::atan2(-aim.y, std::max(flat, kFrameNear)), glm::radians(kFrameMinDown),
+                      glm::radians(kFrameMaxDown));
+  }
+  frameDir_ = Vec3(heading.x * std::cos(down), -std::sin(down), heading.y * std::cos(down));
+  frameRoom_ = true;
+  rotate = false;
+  rotateToSpline = false;
+  CancelInvoke(&GamePlay::OffRotate);
+  CancelInvoke(&GamePlay::OffRotateToSpline);
+  if (cameraController) cameraController->playerLook = false;
 }
 
 void GamePlay::GroupHandOff() {

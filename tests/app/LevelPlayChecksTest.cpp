@@ -180,5 +180,109 @@ INSTANTIATE_TEST_SUITE_P(Broken, LevelPlayChecksTest, ::testing::ValuesIn(kBroke
                            return name;
                          });
 
+// ---- The view at a held fight
+
+// A level of two legs: the run starts along +z, turns right at (0, 0, 8) and stops at
+// (6, 0, 8) for a group that stands ahead of it along +x (`ahead`), unless a case moves them.
+// No floors: only the rules about the path and its groups apply.
+std::string TurnLevel(const std::string& looks, const std::string& enemies) {
+  return R"({"object": {"name": "Turn", "children": [
+    {"name": "GamePlay", "id": "gameplay", "components": [{"type": "GamePlay",
+      "fields": {"settingsProject": {"asset": "settings/SettingsProject"},
+                 "pathFollower": {"ref": "path"}, "target": {"ref": "pathTarget"}}}]},
+    {"name": "Path", "id": "path", "components": [
+      {"type": "Path", "fields": {"points": [[0, 0, 1], [0, 0, 8], [3, 0, 8], [6, 0, 8], [12, 0, 8]],
+        "triggers": [)" +
+         looks +
+         R"({"point": 3, "target": {"ref": "gameplay"}, "operation": "WaitForKill", "object": {"ref": "group1"}},
+          {"point": 4, "target": {"ref": "gameplay"}, "operation": "Finish"}]}},
+      {"type": "PathFollower", "fields": {"target": {"ref": "pathTarget"}}}]},
+    {"name": "PathTarget", "id": "pathTarget"},
+    {"name": "Look Points", "children": [{"name": "By the window", "id": "look1", "position": [11, 1, 8]}]},
+    {"name": "Enemy Groups", "children": [
+      {"name": "Group 1", "id": "group1", "components": [{"type": "ObjectGroup"}], "children": [)" +
+         enemies + R"(]}]}]}})";
+}
+
+std::string EnemyAt(float x, float z) {
+  return R"({"instance": "templates/enemies/UsuallyEnemy", "position": [)" + std::to_string(x) +
+         ", 0, " + std::to_string(z) + "]}";
+}
+
+const std::string kStopLookAtTheTurn =
+    R"({"point": 1, "target": {"ref": "gameplay"}, "operation": "StopLook"},)";
+const std::string kLookAtTheWindow =
+    R"({"point": 2, "target": {"ref": "gameplay"}, "operation": "LookToward", "object": {"ref": "look1"}},)";
+// A look the run meets only after the stop changes nothing there.
+const std::string kStopLookAfterTheStop =
+    R"({"point": 4, "target": {"ref": "gameplay"}, "operation": "StopLook"},)";
+
+struct FightView {
+  const char* what;
+  std::string looks, enemies;
+  bool reported;
+};
+
+TEST_F(LevelPlayChecksTest, AHeldFightWhoseEnemiesAllStartOutsideTheViewIsReported) {
+  const std::string ahead = EnemyAt(11, 7.5) + "," + EnemyAt(12, 9);  // along +x from the stop
+  const std::string onTheStartHeading = EnemyAt(6.5, 14) + "," + EnemyAt(5, 15);  // along +z
+  const std::string behind = EnemyAt(1, 8.5) + "," + EnemyAt(0.5, 7);
+  const FightView cases[] = {
+      {"no look: the view stays along +z, the group ahead along +x", "", ahead, true},
+      {"a StopLook at the turn: the view follows the path round", kStopLookAtTheTurn, ahead, false},
+      {"a LookToward to a point by the group", kLookAtTheWindow, ahead, false},
+      {"a look met only after the stop", kStopLookAfterTheStop, ahead, true},
+      {"no look, the group standing the way the run started", "", onTheStartHeading, false},
+      {"a StopLook at the turn, the group behind the stop", kStopLookAtTheTurn, behind, true},
+      {"one enemy of the group in view is enough", "", ahead + "," + EnemyAt(7, 15), false},
+  };
+  for (const FightView& c : cases) {
+    auto errors = Errors(json::parse(TurnLevel(c.looks, c.enemies)));
+    std::vector<std::string> views;
+    for (auto& e : errors)
+      if (e.find("outside the view") != std::string::npos) views.push_back(e);
+    EXPECT_EQ(views.size(), c.reported ? 1u : 0u) << c.what << ":\n"
+                                                  << ::testing::PrintToString(errors);
+  }
+  // The report names the level's group, its stop, what the view faces, and where each enemy
+  // stands off it.
+  auto errors = Errors(json::parse(TurnLevel("", ahead)));
+  ASSERT_EQ(errors.size(), 1u) << ::testing::PrintToString(errors);
+  const std::string& e = errors.front();
+  for (const char* text :
+       {"Broken.json", "Turn > Enemy Groups > Group 1",
+        "triggers/0: the run stops for this group at (6.0, 0.0, 8.0)",
+        "facing the way the run started", "all 2 of its enemies start outside the view",
+        "UsuallyEnemy at (11.0, 0.0, 7.5) (95.7 degrees to the right)",
+        "UsuallyEnemy at (12.0, 0.0, 9.0) (80.5 degrees to the right)", "add a LookToward"})
+    EXPECT_NE(e.find(text), std::string::npos) << "no \"" << text << "\" in:\n" << e;
+  auto behindErrors = Errors(json::parse(TurnLevel(kStopLookAtTheTurn, behind)));
+  ASSERT_EQ(behindErrors.size(), 1u);
+  EXPECT_NE(behindErrors.front().find("the path's heading where the last StopLook's turn ended"),
+            std::string::npos)
+      << behindErrors.front();
+  EXPECT_NE(behindErrors.front().find("degrees off, behind"), std::string::npos)
+      << behindErrors.front();
+}
+
+// Every level the campaign lists passes every play-through rule as shipped, the view at each
+// held fight included.
+TEST_F(LevelPlayChecksTest, EveryShippedLevelPasses) {
+  std::ifstream in(AssetRoot() + "/scenes/App.json");
+  json app = json::parse(std::string((std::istreambuf_iterator<char>(in)), {}));
+  std::vector<std::string> levels;
+  std::function<void(const json&)> walk = [&](const json& o) {
+    for (const json& c : o.value("components", json::array()))
+      if (c.value("type", "") == "LevelManagement")
+        for (const json& l : c["fields"]["Levels"])
+          levels.push_back(l["LevelPrefab"]["template"].get<std::string>().substr(7));
+    for (const json& child : o.value("children", json::array())) walk(child);
+  };
+  walk(app["object"]);
+  EXPECT_GE(levels.size(), 30u);
+  for (const std::string& name : levels)
+    EXPECT_EQ(Errors(ReadLevel(name)), std::vector<std::string>{}) << name;
+}
+
 }  // namespace
 }  // namespace fw::app

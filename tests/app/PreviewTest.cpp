@@ -78,9 +78,9 @@ TEST_F(PreviewTest, ALevelIsShownFromItsPathsStartWithItsTriggersGroupsAndHazard
   EXPECT_NEAR(preview.eye().z, 1, 1e-3);
   EXPECT_NEAR(preview.yaw(), 0, 1e-3);
   for (const char* text :
-       {"start", "0: WaitForKill Group 1", "3: WaitForKill Group 4", "4: StopLook", "5: Finish",
-        "Group 1: 4 UsuallyEnemy", "Group 3: CupEnemy 4 UsuallyEnemy", "fan, runs 4.0 s",
-        "fan button", "door"})
+       {"start", "0: WaitForKill Group 1", "1: StopLook", "5: WaitForKill Group 4", "6: StopLook",
+        "7: Finish", "Group 1: 4 UsuallyEnemy", "Group 3: CupEnemy 4 UsuallyEnemy",
+        "fan, runs 4.0 s", "fan button", "door"})
     EXPECT_TRUE(HasLabel(preview, text)) << text << " is not among\n" << Labels(preview);
   // The path, the walks and the hazards' volumes are drawn.
   EXPECT_GT(preview.render().frame().lines.size(), 200u);
@@ -134,8 +134,12 @@ TEST_F(PreviewTest, ALevelEditedOnDiskIsReadAgainWithTheCameraWhereItWas) {
   // The second group's trigger taken out: read again, the group is shown as never engaged.
   nlohmann::json level = nlohmann::json::parse(std::ifstream(preview.file()));
   auto& triggers = level["object"]["children"][2]["components"][0]["fields"]["triggers"];
-  ASSERT_EQ(triggers[1]["object"]["ref"], "group2");
-  triggers.erase(1);
+  size_t second = 0;
+  while (second < triggers.size() &&
+         triggers[second].value("object", nlohmann::json::object()).value("ref", "") != "group2")
+    ++second;
+  ASSERT_LT(second, triggers.size());
+  triggers.erase(second);
   std::ofstream(preview.file()) << level.dump(1);
   EXPECT_TRUE(preview.FileChanged());
   ASSERT_TRUE(preview.Load()) << preview.error();
@@ -158,7 +162,7 @@ TEST_F(PreviewTest, ALevelEditedOnDiskIsReadAgainWithTheCameraWhereItWas) {
   EXPECT_NE(preview.error().find("Level16.json: /: not valid JSON"), std::string::npos)
       << preview.error();
   preview.Frame(1.0f / 60);
-  EXPECT_TRUE(HasLabel(preview, "3: Finish")) << Labels(preview);
+  EXPECT_TRUE(HasLabel(preview, "5: Finish")) << Labels(preview);
   EXPECT_EQ(preview.eye(), eye);
 }
 

@@ -12,9 +12,9 @@ trap 'rm -rf "$tmp"' EXIT
 
 # level hash
 golden=(
-  "1 997774e9053fc1ed"
-  "10 52392d215f36e183"
-  "30 8051dbb120e53d67"
+  "1 219773133ee7098e"
+  "10 4e90ee9021415e80"
+  "30 6f4e842db115d238"
 )
 
 for entry in "${golden[@]}"; do

@@ -683,7 +683,9 @@ class Level:
                     raise PlanError(f"room {i + 1}: only the last room ends the level (exit end)")
                 out, heading, info = room.exit_point()
                 if info[0] == "side":
-                    self.point(room.world(info[2], 0))
+                    # The view turns with the path through the doorway: the camera never turns
+                    # by itself, and would otherwise face the side wall at the next room's fights.
+                    self.trigger(self.point(room.world(info[2], 0)), "StopLook")
                 entry = out
             prev = room
 

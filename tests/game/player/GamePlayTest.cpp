@@ -5,6 +5,8 @@
 #include "engine/anim/AnimationSystem.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/data/Assets.h"
+#include "game/enemies/UsuallyEnemy.h"
+#include "game/player/ObjectGroup.h"
 #include "tests/game/player/PlayerScene.h"
 
 namespace fw::game::test {
@@ -213,6 +215,93 @@ TEST(GamePlay, FinishShowsTheWinPanelHidesTheMeterAndStopsTheRun) {
   EXPECT_FALSE(s.superPunch.activeSelf());
   s.Frames(1);
   EXPECT_FALSE(s.follower->follow);
+}
+
+// ---- The end of a level
+
+/// The run stops at 10 for a group of two standing at `at` and `at` + (2, 0, 0); `more` adds a
+/// second fight at 20; the Finish is at 35.
+struct LastRoomScene : PlayerScene {
+  GameObject* group = nullptr;
+  std::vector<UsuallyEnemy*> enemies;
+  Path* path = nullptr;
+
+  GameObject& Group(const char* name, Vec3 at) {
+    GameObject& g = world.CreateObject(name);
+    for (int i = 0; i < 2; ++i) {
+      GameObject& e = world.CreateObject("Enemy", &g.transform());
+      e.SetTag("UsuallyEnemy");
+      e.transform().SetPosition(at + Vec3(2.0f * float(i), 0, 0));
+      enemies.push_back(&e.AddComponent<UsuallyEnemy>());
+    }
+    g.AddComponent<ObjectGroup>();
+    return g;
+  }
+  PathTrigger Call(float distance, const char* op, GameObject* object = nullptr) {
+    PathTrigger t;
+    t.distance = distance;
+    t.target = Ref<GameObject>(&play->gameObject());
+    t.operation = op;
+    if (object) t.object = Ref<GameObject>(object);
+    return t;
+  }
+  LastRoomScene(Vec3 at, bool more) {
+    Build();
+    group = &Group("Group 1", at);
+    path = levelCopy->GetComponentInChildren<Path>();
+    path->triggers = {Call(10, "WaitForKill", group), Call(35, "Finish")};
+    if (more) path->triggers.push_back(Call(20, "WaitForKill", &Group("Group 2", {0, 0, 26})));
+    play->start = true;
+  }
+  /// Plays until the run holds at the first group, knocks both of it out and plays on until
+  /// the level is won or `seconds` have passed.
+  void ClearTheFirstRoom(double seconds) {
+    RunUntil([&] { return play->HeldGroups() == 1; }, 5);
+    enemies[0]->death = enemies[1]->death = true;
+    RunUntil([&] { return play->IsFinished(); }, seconds);
+  }
+};
+
+TEST(GamePlay, TheLastRoomClearedWinsTheLevelThereWithTheViewTurnedToItsBodies) {
+  LastRoomScene s({3, 0, 16}, false);
+  s.ClearTheFirstRoom(3);
+  ASSERT_TRUE(s.play->IsFinished());
+  EXPECT_NEAR(s.follower->position(), 10, 0.01) << "the run walked on to the Finish";
+  EXPECT_TRUE(Active(s.win));
+  EXPECT_FALSE(s.look.playerLook);
+  // Over the bodies' middle (4, 0, 16), from the eye at (0, 1.6, 10), looking a little down.
+  ASSERT_TRUE(s.play->FramingTheRoom());
+  Vec3 want = glm::normalize(Vec3(4, 0, 6));
+  Vec3 dir = s.play->FrameDirection();
+  EXPECT_NEAR(glm::dot(glm::normalize(Vec3(dir.x, 0, dir.z)), want), 1, 1e-4);
+  float down = glm::degrees(std::asin(-dir.y));
+  EXPECT_NEAR(down, glm::degrees(std::atan2(1.1f, glm::length(Vec2(4, 6)))), 0.1);
+  s.Frames(120);
+  EXPECT_NEAR(glm::dot(s.cam.transform().forward(), dir), 1, 1e-3);
+  // A finger on the won panel's view turns nothing.
+  s.look.playerLook = true;
+  s.Frames(1);
+  EXPECT_NEAR(glm::dot(s.cam.transform().forward(), dir), 1, 1e-3);
+}
+
+TEST(GamePlay, BodiesAtTheFeetKeepTheHeadingAndOnlyLowerTheView) {
+  LastRoomScene s({-1, 0, 10.5f}, false);
+  Vec3 before = s.cam.transform().forward();
+  s.ClearTheFirstRoom(3);
+  ASSERT_TRUE(s.play->FramingTheRoom());
+  Vec3 dir = s.play->FrameDirection();
+  EXPECT_NEAR(
+      glm::dot(glm::normalize(Vec3(dir.x, 0, dir.z)), glm::normalize(Vec3(before.x, 0, before.z))),
+      1, 1e-4);
+  EXPECT_NEAR(glm::degrees(std::asin(-dir.y)), GamePlay::kFrameMaxDown, 0.1);
+}
+
+TEST(GamePlay, AFightLeftOnThePathLetsTheRunGoOnAfterARoomIsCleared) {
+  LastRoomScene s({3, 0, 16}, true);
+  s.ClearTheFirstRoom(3);
+  EXPECT_FALSE(s.play->IsFinished());
+  EXPECT_GT(s.follower->position(), 10.5f);
+  EXPECT_FALSE(s.play->FramingTheRoom());
 }
 
 TEST(GamePlay, ChangeSpeedSetsTheFollowSpeed) {
