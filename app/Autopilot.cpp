@@ -150,8 +150,7 @@ void Autopilot::Fight() {
     Release();
     return;
   }
-  Vec2 centre = Vec2(world_.screenSize) * 0.5f;
-  Vec2 off = hint.target - centre;
+  Vec2 off = hint.target - hint.centre;
   // A finger drags the world along with it: move towards the target, a fraction each frame.
   float len = glm::length(off);
   if (len < 6 && dragging_) return;

@@ -6,6 +6,7 @@
 #include <CLI/CLI.hpp>
 #include <charconv>
 #include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -83,6 +84,9 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
       ->type_name("N DIR");
   std::string windowSize;
   cli.add_option("--window-size", windowSize, "window size in points, WxH (default 540x960)");
+  std::string safeArea;
+  cli.add_option("--safe-area", safeArea,
+                 "safe-area insets in pixels, T,R,B,L, as a phone's notch and bars take them");
   cli.add_option("--data-format", o.dataFormat,
                  "write the data format reference (types, fields, models, sounds) and exit");
   cli.add_option("--data-schema", o.dataSchema,
@@ -190,6 +194,17 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
       return Usage("--window-size: expected WxH, each from 64 to 8192, not '" + windowSize + "'");
     o.windowWidth = w;
     o.windowHeight = h;
+  }
+  if (!safeArea.empty()) {
+    float v[4] = {0, 0, 0, 0};
+    char tail = 0;
+    bool ok =
+        std::sscanf(safeArea.c_str(), "%f,%f,%f,%f%c", &v[0], &v[1], &v[2], &v[3], &tail) == 4;
+    for (float x : v) ok = ok && std::isfinite(x) && x >= 0 && x <= 4096;
+    if (!ok)
+      return Usage("--safe-area: expected T,R,B,L in pixels, each from 0 to 4096, not '" +
+                   safeArea + "'");
+    o.safeArea = {v[0], v[1], v[2], v[3]};
   }
   if (o.autoplay && o.autoplay->empty()) o.autoplay = "win";
   o.saveDirGiven = bool(saveDir);

@@ -1,6 +1,7 @@
 // The command line of the program.
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,6 +22,9 @@ struct Options {
   std::string screenshotDir;
   /// Window builds: the window's size in points (a phone is about 390x844).
   int windowWidth = 540, windowHeight = 960;
+  /// The screen's safe-area insets in pixels, top, right, bottom, left: what a phone's notch,
+  /// corners and bars would cover, for trying a layout on the desktop (none by default).
+  std::array<float, 4> safeArea{0, 0, 0, 0};
   std::vector<std::string> validate;
   std::string dataFormat;  // write the data format reference here ("-": standard output)
   std::string dataSchema;  // write the data files' JSON Schema here ("-": standard output)

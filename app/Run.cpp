@@ -69,6 +69,7 @@ std::unique_ptr<PrefsBacking> StoreFor(const Options& o, std::unique_ptr<PrefsBa
 Session::Session(const Options& o, std::unique_ptr<AudioDevice> audio) : options(o) {
   std::unique_ptr<PrefsBacking> backing = StoreFor(o, FilePrefsBacking(o.saveDir));
   world = std::make_unique<World>();
+  world->safeInsets = {o.safeArea[0], o.safeArea[1], o.safeArea[2], o.safeArea[3]};
   Random::Of(*world).Seed(o.seed);
   OpenStore(*world, std::move(backing));
   // Input first, so the interface sees this frame's pointers; sound last, after animation.

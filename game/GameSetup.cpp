@@ -63,6 +63,7 @@
 #include "game/services/SocialSdkManager.h"
 #include "game/ui/AimCue.h"
 #include "game/ui/DamageVignette.h"
+#include "game/ui/FitPanel.h"
 #include "game/ui/GroupDots.h"
 #include "game/ui/HitDirection.h"
 #include "game/ui/HudItem.h"
@@ -75,6 +76,8 @@
 #include "game/ui/PanelStartMenu.h"
 #include "game/ui/PanelWin.h"
 #include "game/ui/ProcessorDeferredOperation.h"
+#include "game/ui/SafePlace.h"
+#include "game/ui/ScreenArea.h"
 #include "game/ui/UIManager.h"
 
 namespace fw::game {
@@ -190,6 +193,9 @@ void RegisterTypes() {
   r.Add<AimCue>();
   r.Add<HitDirection>();
   r.Add<HudItem>();
+  r.Add<SafePlace>();
+  r.Add<FitPanel>();
+  r.Add<ViewArea>();
   r.Add<GroupDots>();
   r.Add<LevelLog>();
   r.Add<LevelReport>();
@@ -333,19 +339,22 @@ AimHint AutopilotAim(World& world) {
   if (!play || !cam || play->death || !play->start || play->IsFinished()) return hint;
   hint.engaged = play->attack || play->ForKillEnemies() > 0;
   if (!hint.engaged) return hint;
-  Vec2 screen = Vec2(world.screenSize);
-  Vec2 centre = Vec2(world.screenSize / 2);
+  // What the player sees is the camera's part of the screen (below an ad strip).
+  CameraView view = cam->View();
+  Vec2 lo = view.viewOrigin(), size = view.viewSize(), hi = lo + size;
+  Vec2 centre = view.viewCentre();
+  hint.centre = centre;
   Vec3 eye = cam->transform().position();
   auto onScreen = [&](Vec3 at) {
     Vec3 p = cam->WorldToScreenPoint(at);
     if (p.z <= 0.05f) {
       // Behind the view: turn towards its side.
       Vec3 local = cam->transform().InverseTransformPoint(at);
-      p = Vec3(local.x >= 0 ? screen.x * 2 : -screen.x, centre.y, 1);
+      p = Vec3(local.x >= 0 ? hi.x + size.x : lo.x - size.x, centre.y, 1);
     }
     return Vec2(p.x, p.y);
   };
-  auto inView = [&](Vec2 p) { return p.x >= 0 && p.y >= 0 && p.x <= screen.x && p.y <= screen.y; };
+  auto inView = [&](Vec2 p) { return p.x >= lo.x && p.y >= lo.y && p.x <= hi.x && p.y <= hi.y; };
   // The nearest live enemy the fists can hit, else the nearest cup thrower (its cups come from
   // where it stands); a cup on its way comes first of all: the catch zone lies in front of the
   // camera, so the view follows the cup until the fists bat it back.

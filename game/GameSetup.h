@@ -42,6 +42,7 @@ struct AimHint {
   bool engaged = false;  // the run is stopped for a fight, or enemies must be punched
   bool hasTarget = false;
   Vec2 target{0};       // screen pixels, origin bottom left
+  Vec2 centre{0};       // the middle of the view, where the punches go (screen pixels)
   float dragSign = -1;  // which way a finger must move to bring the target to the centre
   bool pressSuper = false;
   Vec2 superButton{0};

@@ -4,6 +4,7 @@
 #include <emscripten/emscripten.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -215,6 +216,19 @@ void EndRun(WebRun& run) {
   });
 }
 
+/// The safe area over the canvas in its pixels: the page's reading of the screen's insets (a
+/// notch, rounded corners, a home bar), or a debug link's --safe-area (CSS pixels) in its place.
+World::Insets SafeInsets(const WebRun& run) {
+  const std::array<float, 4>& given = run.options.safeArea;
+  bool fromLink = given[0] > 0 || given[1] > 0 || given[2] > 0 || given[3] > 0;
+  double v[4];
+  for (int i = 0; i < 4; ++i)
+    v[i] = fromLink ? double(given[size_t(i)])
+                    : EM_ASM_DOUBLE({ return Module.safeInsets ? Module.safeInsets($0) : 0; }, i);
+  auto px = [&run](double css) { return float(std::max(0.0, css) * run.canvas->pixelRatio()); };
+  return {px(v[0]), px(v[1]), px(v[2]), px(v[3])};
+}
+
 void Frame(void*) {
   WebRun& run = *Current();
   try {
@@ -222,6 +236,7 @@ void Frame(void*) {
     run.canvas->FitToPage();
     world.screenSize = run.canvas->pixelSize();
     world.pixelsPerPoint = float(run.canvas->pixelRatio());
+    world.safeInsets = SafeInsets(run);
     run.session->background = run.hidden;
     double now = emscripten_get_now();
     float dt = float((now - run.lastMs) / 1000.0);
@@ -284,6 +299,7 @@ int RunDesktop(const Options& o) {
   run->input->onHidden = [r = run.get()](bool hidden) { OnHidden(*r, hidden); };
   world.screenSize = run->canvas->pixelSize();
   world.pixelsPerPoint = float(run->canvas->pixelRatio());
+  world.safeInsets = SafeInsets(*run);
   if (!run->session->Open()) {
     ShowFailure("The game's data could not be opened. Reload to try again.");
     return run->session->openFailure;

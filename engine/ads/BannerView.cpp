@@ -25,6 +25,8 @@ void BannerView::LoadAd(const AdRequest&) {
 }
 
 void BannerView::Advance(double now) {
+  // The safe area may change under a shown strip (a window resized, a phone's bars).
+  if (GameObject* v = view_.get()) FitBannerStrip(service_.world(), *v, position_);
   if (!loadDue_ || now + 1e-9 < *loadDue_) return;
   loadDue_.reset();
   if (!view_)

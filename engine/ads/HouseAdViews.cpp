@@ -66,6 +66,12 @@ GameObject& BuildBannerStrip(World& world, const HouseAdSettings& settings, AdPo
   GameObject& root = TopCanvas(world, "HouseAd Banner", kBannerSortingOrder);
   float h = SmartBannerHeight(ScreenHeightInUnits(world));
   bool top = position == AdPosition::Top;
+  // Between the strip and the screen's edge, under a notch or a system bar: the strip's colour,
+  // so the bar reads as one from the edge down.
+  GameObject& edge = world.CreateObject("Edge", &root.transform());
+  Place(edge, {0, top ? 1.0f : 0.0f}, {1, top ? 1.0f : 0.0f}, {0.5f, top ? 1.0f : 0.0f}, {0, 0},
+        {0, 0});
+  edge.AddComponent<Image>().color = kStripColor;
   GameObject& strip = world.CreateObject("Strip", &root.transform());
   Place(strip, {0, top ? 1.0f : 0.0f}, {1, top ? 1.0f : 0.0f}, {0.5f, top ? 1.0f : 0.0f}, {0, 0},
         {0, h});
@@ -86,7 +92,24 @@ GameObject& BuildBannerStrip(World& world, const HouseAdSettings& settings, AdPo
   t.text = settings.bannerLabel;
   t.fontSize = std::min(14.0f, h * 0.4f);
   t.raycastTarget = false;
+  FitBannerStrip(world, root, position);
   return root;
+}
+
+void FitBannerStrip(const World& world, GameObject& root, AdPosition position) {
+  Transform* stripT = root.transform().Find("Strip");
+  Transform* edgeT = root.transform().Find("Edge");
+  auto* strip = stripT ? stripT->gameObject().GetComponent<RectTransform>() : nullptr;
+  auto* edge = edgeT ? edgeT->gameObject().GetComponent<RectTransform>() : nullptr;
+  float unit = ui::Place(root).scale.x;  // pixels per canvas unit
+  if (!strip || unit <= 0) return;
+  const World::Insets& in = world.safeInsets;
+  bool top = position == AdPosition::Top;
+  float away = (top ? in.top : in.bottom) / unit;
+  // Across the safe width, just inside the safe edge; the edge piece fills the rest to the screen.
+  strip->sizeDelta.x = -(in.left + in.right) / unit;
+  strip->anchoredPosition = {(in.left - in.right) / (2 * unit), top ? -away : away};
+  if (edge) edge->sizeDelta.y = away;
 }
 
 InterstitialPanel BuildInterstitialPanel(World& world, const HouseAdSettings& settings,
@@ -128,7 +151,10 @@ InterstitialPanel BuildInterstitialPanel(World& world, const HouseAdSettings& se
   bt.raycastTarget = false;
 
   GameObject& close = world.CreateObject("HouseAd Close", &root.transform());
-  Place(close, {1, 1}, {1, 1}, {1, 1}, {-14, -14}, {44, 44});
+  // In the top right corner of the safe area, clear of a notch or a rounded corner.
+  float unit = ui::Place(root).scale.x;
+  Vec2 inset = unit > 0 ? Vec2(world.safeInsets.right, world.safeInsets.top) / unit : Vec2(0);
+  Place(close, {1, 1}, {1, 1}, {1, 1}, Vec2(-14) - inset, {44, 44});
   auto& circle = close.AddComponent<Image>();
   circle.shape = ImageShape::Circle;
   circle.color = Color::White();

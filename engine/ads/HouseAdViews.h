@@ -18,9 +18,12 @@ namespace fw::ads {
 constexpr int kBannerSortingOrder = 30000;
 constexpr int kInterstitialSortingOrder = 31000;
 
-/// A strip across the top or bottom of the screen at full width, with an "AD" badge and the
-/// label. Kept across scene changes.
+/// A strip across the top or bottom of the screen at full width (inside the safe area), with an
+/// "AD" badge and the label. Kept across scene changes.
 GameObject& BuildBannerStrip(World& world, const HouseAdSettings& settings, AdPosition position);
+/// Keeps the strip of `root` (a banner from BuildBannerStrip) inside the screen's safe area,
+/// its colour carried on to the screen's edge over the inset.
+void FitBannerStrip(const World& world, GameObject& root, AdPosition position);
 
 struct InterstitialPanel {
   Ref<GameObject> root;

@@ -196,6 +196,14 @@ class World {
   /// Screen pixels per point (a CSS pixel in a browser, a window unit on the desktop): lengths
   /// a finger travels are the same on every screen when counted in points.
   float pixelsPerPoint = 1;
+  /// Pixels at each edge of the screen that a notch, rounded corners or the system's bars may
+  /// cover (set by the app; none by default). Controls and texts keep inside; the 3D view may
+  /// run under them.
+  struct Insets {
+    float top = 0, right = 0, bottom = 0, left = 0;
+    bool operator==(const Insets&) const = default;
+  };
+  Insets safeInsets;
 
   /// Runs `fn` as a guarded call: an exception is logged as a warning naming `who` and `what`.
   bool Guard(const char* what, const Component* who, const std::function<void()>& fn);

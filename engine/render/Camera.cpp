@@ -25,6 +25,16 @@ Vec2 Camera::pixelSize() const {
   return Vec2(world().screenSize);
 }
 
+void Camera::SetViewRect(Vec2 min, Vec2 max) {
+  Vec2 screen = pixelSize();
+  if (screen.x <= 0 || screen.y <= 0) return;
+  Vec2 lo = glm::clamp(min / screen, Vec2(0), Vec2(1));
+  Vec2 hi = glm::clamp(max / screen, Vec2(0), Vec2(1));
+  if (hi.x <= lo.x || hi.y <= lo.y) return;
+  viewMin = lo;
+  viewMax = hi;
+}
+
 CameraView Camera::View() const {
   CameraView v;
   v.position = transform().position();
@@ -33,6 +43,8 @@ CameraView Camera::View() const {
   v.nearClip = nearClipPlane;
   v.farClip = farClipPlane;
   v.screenSize = pixelSize();
+  v.viewMin = viewMin;
+  v.viewMax = viewMax;
   return v;
 }
 
@@ -41,7 +53,7 @@ std::array<Plane, 6> Camera::CalculateFrustumPlanes() const {
   const CameraView& k = planesView_;
   if (!planesKnown_ || v.position != k.position || v.rotation != k.rotation ||
       v.fieldOfView != k.fieldOfView || v.nearClip != k.nearClip || v.farClip != k.farClip ||
-      v.screenSize != k.screenSize) {
+      v.screenSize != k.screenSize || v.viewMin != k.viewMin || v.viewMax != k.viewMax) {
     planes_ = fw::CalculateFrustumPlanes(v.ViewProjection());
     planesView_ = v;
     planesKnown_ = true;

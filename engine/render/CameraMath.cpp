@@ -12,14 +12,25 @@ Mat4 CameraView::ViewMatrix() const {
 }
 
 Mat4 CameraView::ProjectionMatrix() const {
-  float fov = std::clamp(fieldOfView, 0.01f, 179.0f) * math::kDeg2Rad;
+  float fov = 2 * std::atan(ViewTanHalf());
   float n = std::max(nearClip, 1e-4f);
   float f = std::max(farClip, n * 1.001f);
   return glm::perspectiveLH_NO(fov, aspect(), n, f);
 }
 
+Vec2 CameraView::ToNdc(Vec2 pixel) const {
+  // An empty view (a screen of no size) gives far-off points, never a division by zero.
+  Vec2 size = glm::max(viewSize(), Vec2(1e-6f));
+  return (pixel - viewOrigin()) / size * 2.0f - 1.0f;
+}
+
+float CameraView::ViewTanHalf() const {
+  float tanHalf = std::tan(std::clamp(fieldOfView, 0.01f, 179.0f) * math::kDeg2Rad * 0.5f);
+  return tanHalf * std::clamp(viewMax.y - viewMin.y, 1e-4f, 1.0f);
+}
+
 Ray CameraView::ScreenPointToRay(const Vec3& sp) const {
-  Vec2 ndc = Vec2(sp.x / screenSize.x, sp.y / screenSize.y) * 2.0f - 1.0f;
+  Vec2 ndc = ToNdc(Vec2(sp));
   Mat4 inv = glm::inverse(ViewProjection());
   Vec4 a = inv * Vec4(ndc, -1, 1);
   Vec4 b = inv * Vec4(ndc, 1, 1);
@@ -30,15 +41,15 @@ Ray CameraView::ScreenPointToRay(const Vec3& sp) const {
 Vec3 CameraView::WorldToScreenPoint(const Vec3& world) const {
   Vec4 view = ViewMatrix() * Vec4(world, 1);
   Vec4 clip = ProjectionMatrix() * view;
-  if (std::abs(clip.w) < 1e-12f) return {screenSize * 0.5f, view.z};
+  if (std::abs(clip.w) < 1e-12f) return {viewCentre(), view.z};
   Vec2 ndc = Vec2(clip) / clip.w;
-  Vec2 px = (ndc * 0.5f + 0.5f) * screenSize;
+  Vec2 px = viewOrigin() + (ndc * 0.5f + 0.5f) * viewSize();
   return {px.x, px.y, view.z};
 }
 
 Vec3 CameraView::ScreenToWorldPoint(const Vec3& sp) const {
-  float tanHalf = std::tan(std::clamp(fieldOfView, 0.01f, 179.0f) * math::kDeg2Rad * 0.5f);
-  Vec2 ndc = Vec2(sp.x / screenSize.x, sp.y / screenSize.y) * 2.0f - 1.0f;
+  float tanHalf = ViewTanHalf();
+  Vec2 ndc = ToNdc(Vec2(sp));
   Vec3 local(ndc.x * tanHalf * aspect() * sp.z, ndc.y * tanHalf * sp.z, sp.z);
   return position + glm::normalize(rotation) * local;
 }

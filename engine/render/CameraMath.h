@@ -22,20 +22,32 @@ struct Ray {
 struct CameraView {
   Vec3 position{0};
   Quat rotation{1, 0, 0, 0};
-  /// Vertical field of view in degrees.
+  /// Vertical field of view in degrees, over the whole screen's height.
   float fieldOfView = 60;
   float nearClip = 0.1f;
   float farClip = 200;
-  /// Screen (or viewport) size in pixels.
+  /// Screen size in pixels.
   Vec2 screenSize{540, 960};
+  /// The part of the screen the view is drawn to, as fractions of the screen (lower left and
+  /// upper right corners): the whole screen unless something else takes a strip of it.
+  Vec2 viewMin{0, 0};
+  Vec2 viewMax{1, 1};
 
-  float aspect() const { return screenSize.y > 0 ? screenSize.x / screenSize.y : 1.0f; }
+  /// The view's lower-left pixel, its size and its middle (where the view axis lands).
+  Vec2 viewOrigin() const { return viewMin * screenSize; }
+  Vec2 viewSize() const { return (viewMax - viewMin) * screenSize; }
+  Vec2 viewCentre() const { return (viewMin + viewMax) * 0.5f * screenSize; }
+  float aspect() const {
+    Vec2 s = viewSize();
+    return s.y > 0 ? s.x / s.y : 1.0f;
+  }
   /// World to camera space (camera at the origin looking along +Z).
   Mat4 ViewMatrix() const;
   /// Camera space to clip space.
   Mat4 ProjectionMatrix() const;
   Mat4 ViewProjection() const { return ProjectionMatrix() * ViewMatrix(); }
 
+  /// Screen pixels are those of the whole screen: a point outside the view maps past its edge.
   /// The ray from the camera through a screen pixel (x, y); the z of the point is ignored.
   /// It starts on the near plane.
   Ray ScreenPointToRay(const Vec3& screenPoint) const;
@@ -44,6 +56,11 @@ struct CameraView {
   Vec3 WorldToScreenPoint(const Vec3& world) const;
   /// The inverse: a pixel position with z the distance along the view axis.
   Vec3 ScreenToWorldPoint(const Vec3& screenPoint) const;
+  /// The tangent of half the view's vertical angle: the field of view spans the screen's height,
+  /// so a view on part of it sees that part of the angle (the picture keeps its scale).
+  float ViewTanHalf() const;
+  /// A screen pixel in the view's normalised device coordinates (-1..1 across the view).
+  Vec2 ToNdc(Vec2 pixel) const;
 };
 
 /// The six frustum planes in the order left, right, bottom, top, near, far; normals point

@@ -2,12 +2,15 @@
 #include "game/player/EnemiesWaypoint.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Fields.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/RectTransform.h"
+#include "game/ui/AimCue.h"
 #include "game/ui/Panel.h"
+#include "game/ui/ScreenArea.h"
 #include "game/ui/UIManager.h"
 
 namespace fw::game {
@@ -20,7 +23,7 @@ constexpr float kRaise = 1.25f;
 /// projection; beside or behind it (where a projection is mirrored, or runs off to infinity
 /// near the eye's plane) it is a point far out in its true direction on the screen, so the
 /// marker goes to that edge: left for an enemy on the left, above for one above.
-Vec3 MarkerPoint(Camera& cam, Vec3 enemy, IVec2 screen) {
+Vec3 MarkerPoint(Camera& cam, Vec3 enemy, const Rect& area) {
   Vec3 raised = enemy + Vec3(0, kRaise, 0);
   Transform& view = cam.transform();
   Vec3 local = view.InverseTransformDirection(raised - view.position());
@@ -28,11 +31,11 @@ Vec3 MarkerPoint(Camera& cam, Vec3 enemy, IVec2 screen) {
   if (length > 0 && local.z > 0.05f * length) return cam.WorldToScreenPoint(raised);
   Vec2 dir{local.x, local.y};
   dir = glm::length(dir) > 1e-4f ? glm::normalize(dir) : Vec2(0, -1);
-  // Just past the screen's edge along that direction (clamping keeps it there, not in a corner).
-  Vec2 half = Vec2(float(screen.x), float(screen.y)) * 0.5f;
+  // Just past the area's edge along that direction (clamping keeps it there, not in a corner).
+  Vec2 half = area.size() * 0.5f;
   float tx = std::abs(dir.x) > 1e-6f ? half.x / std::abs(dir.x) : 1e30f;
   float ty = std::abs(dir.y) > 1e-6f ? half.y / std::abs(dir.y) : 1e30f;
-  Vec2 far = half + dir * std::min(tx, ty) * 1.01f;
+  Vec2 far = area.center() + dir * std::min(tx, ty) * 1.01f;
   return {far.x, far.y, 1};
 }
 }  // namespace
@@ -62,8 +65,10 @@ void EnemiesWaypoint::PlaceOne(Camera& cam, size_t i) {
   if (!imgEnemy[i] || !transEnemy[i]) return;
   auto* rect = imgEnemy[i]->gameObject().GetComponent<RectTransform>();
   if (!rect) return;
-  Vec3 s = MarkerPoint(cam, transEnemy[i]->position(), world().screenSize);
-  rect->SetScreenPosition(Place(s, false, rect->screenRect().size(), world().screenSize));
+  Rect area = screen::Free(world());
+  Vec3 s = MarkerPoint(cam, transEnemy[i]->position(), area);
+  rect->SetScreenPosition(Place(s, false, rect->screenRect().size(), area));
+  imgEnemy[i]->SetEnabled(!AimCue::PanelShown(world()));
 }
 
 void EnemiesWaypoint::BelowPanels(GameObject& element) {
@@ -81,10 +86,11 @@ void EnemiesWaypoint::BelowPanels(GameObject& element) {
 }
 
 void EnemiesWaypoint::Spread(std::vector<Vec2>& places, const std::vector<Vec2>& sizes,
-                             IVec2 screen) {
+                             const Rect& area) {
   for (size_t i = 0; i < places.size(); ++i) {
     Vec2 half = sizes[i] * 0.5f;
-    bool onSide = places[i].x <= half.x + 0.5f || places[i].x >= float(screen.x) - half.x - 0.5f;
+    bool onSide =
+        places[i].x <= area.min.x + half.x + 0.5f || places[i].x >= area.max.x - half.x - 0.5f;
     // A few passes: a marker moved off one may land on another.
     for (int pass = 0; pass < 4; ++pass) {
       bool moved = false;
@@ -95,14 +101,15 @@ void EnemiesWaypoint::Spread(std::vector<Vec2>& places, const std::vector<Vec2>&
         // Along the edge the marker sits on: up or down on a side, left or right elsewhere;
         // towards the screen's middle when the way out is short of room.
         int axis = onSide ? 1 : 0;
-        float mid = float(axis == 1 ? screen.y : screen.x) * 0.5f;
+        float mid = area.center()[axis];
         float dir = places[i][axis] < mid ? 1.0f : -1.0f;
         places[i][axis] = places[j][axis] + dir * gap[axis];
         moved = true;
       }
-      float lo = half[onSide ? 1 : 0];
-      float hi = float(onSide ? screen.y : screen.x) - lo;
-      if (lo <= hi) places[i][onSide ? 1 : 0] = std::clamp(places[i][onSide ? 1 : 0], lo, hi);
+      int axis = onSide ? 1 : 0;
+      float lo = area.min[axis] + half[axis];
+      float hi = area.max[axis] - half[axis];
+      if (lo <= hi) places[i][axis] = std::clamp(places[i][axis], lo, hi);
       if (!moved) break;
     }
   }
@@ -117,13 +124,13 @@ void EnemiesWaypoint::Remove(const Image* marker) {
     }
 }
 
-Vec2 EnemiesWaypoint::Place(Vec3 projected, bool behind, Vec2 markerSize, IVec2 screen) {
+Vec2 EnemiesWaypoint::Place(Vec3 projected, bool behind, Vec2 markerSize, const Rect& area) {
   float halfW = markerSize.x * 0.5f, halfH = markerSize.y * 0.5f;
-  float minX = halfW, maxX = float(screen.x) - halfW;
-  float minY = halfH, maxY = float(screen.y) - halfH;
+  float minX = area.min.x + halfW, maxX = area.max.x - halfW;
+  float minY = area.min.y + halfH, maxY = area.max.y - halfH;
   float x = projected.x;
   // Behind the camera the projection comes out mirrored: put the marker on the other side.
-  if (behind) x = projected.x < float(screen.x / 2) ? maxX : minX;
+  if (behind) x = projected.x < std::floor(area.center().x) ? maxX : minX;
   // std::clamp needs min <= max; a marker wider than the screen stays centred.
   auto clampTo = [](float v, float lo, float hi) {
     return lo <= hi ? std::clamp(v, lo, hi) : (lo + hi) * 0.5f;
@@ -134,7 +141,7 @@ Vec2 EnemiesWaypoint::Place(Vec3 projected, bool behind, Vec2 markerSize, IVec2 
   // the middle, never into the middle of the view over a blank wall.
   bool inside = at.x > minX && at.x < maxX && at.y > minY && at.y < maxY;
   if (!inside || minX > maxX || minY > maxY) return at;
-  Vec2 centre{float(screen.x) * 0.5f, float(screen.y) * 0.5f};
+  Vec2 centre = area.center();
   Vec2 d = at - centre;
   if (std::abs(d.x) < 1e-3f && std::abs(d.y) < 1e-3f) d = {0, -1};  // dead centre: below
   float tx = d.x > 0 ? (maxX - centre.x) / d.x : d.x < 0 ? (minX - centre.x) / d.x : 1e30f;
@@ -148,19 +155,24 @@ void EnemiesWaypoint::OnFrame() {
   if (imgEnemy.empty()) return;
   Camera* cam = Camera::Main(world());
   if (!cam) return;
-  IVec2 screen = world().screenSize;
+  // The markers keep to the free part of the screen (inside the safe area, off the ad strip),
+  // and leave it while a panel other than the in-play one is open: its backdrop lets the view
+  // show through, and a marker over a won or failed panel points at nothing to be done.
+  Rect area = screen::Free(world());
+  bool shown = !AimCue::PanelShown(world());
   std::vector<RectTransform*> rects;
   std::vector<Vec2> places, sizes;
   for (size_t i = 0; i < imgEnemy.size(); ++i) {
     auto* rect = imgEnemy[i]->gameObject().GetComponent<RectTransform>();
     if (!rect) continue;
-    Vec3 s = MarkerPoint(*cam, transEnemy[i]->position(), screen);
+    if (imgEnemy[i]->enabled() != shown) imgEnemy[i]->SetEnabled(shown);
+    Vec3 s = MarkerPoint(*cam, transEnemy[i]->position(), area);
     Vec2 size = rect->screenRect().size();
     rects.push_back(rect);
-    places.push_back(Place(s, false, size, screen));
+    places.push_back(Place(s, false, size, area));
     sizes.push_back(size);
   }
-  Spread(places, sizes, screen);
+  Spread(places, sizes, area);
   for (size_t i = 0; i < rects.size(); ++i) rects[i]->SetScreenPosition(places[i]);
 }
 

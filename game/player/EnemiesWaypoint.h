@@ -1,5 +1,7 @@
 // The off-screen enemy markers' manager, on the main camera: every frame it pins each marker
-// to the screen edge in the direction of its enemy. Enemies add and remove their own entries.
+// to the screen edge in the direction of its enemy (inside the safe area, off the ad strip), and
+// hides them while a panel other than the in-play one is open. Enemies add and remove their own
+// entries.
 #pragma once
 
 #include <vector>
@@ -34,12 +36,19 @@ class EnemiesWaypoint final : public Component {
   void OnFrame() override;
 
   /// Where a marker of `markerSize` pixels goes for an enemy whose raised point projects to
-  /// `projected` on a screen of `screen` pixels; `behind` when the enemy is behind the camera.
-  /// Always on an edge of the screen (inset by half the marker): the enemy is out of view.
-  static Vec2 Place(Vec3 projected, bool behind, Vec2 markerSize, IVec2 screen);
+  /// `projected`, inside `area` (screen pixels: the free part of the screen); `behind` when the
+  /// enemy is behind the camera. Always on an edge of the area (inset by half the marker): the
+  /// enemy is out of view.
+  static Vec2 Place(Vec3 projected, bool behind, Vec2 markerSize, const Rect& area);
+  static Vec2 Place(Vec3 projected, bool behind, Vec2 markerSize, IVec2 screen) {
+    return Place(projected, behind, markerSize, Rect{{0, 0}, Vec2(screen)});
+  }
   /// Moves apart markers that would cover each other (two enemies in one direction), along the
-  /// screen edge, keeping each inside the screen; `sizes` are the markers' sizes in pixels.
-  static void Spread(std::vector<Vec2>& places, const std::vector<Vec2>& sizes, IVec2 screen);
+  /// area's edge, keeping each inside it; `sizes` are the markers' sizes in pixels.
+  static void Spread(std::vector<Vec2>& places, const std::vector<Vec2>& sizes, const Rect& area);
+  static void Spread(std::vector<Vec2>& places, const std::vector<Vec2>& sizes, IVec2 screen) {
+    Spread(places, sizes, Rect{{0, 0}, Vec2(screen)});
+  }
   /// Puts the interface element `element` (a child of the interface root) just under the
   /// root's first panel, so everything of the panels is drawn over it.
   static void BelowPanels(GameObject& element);

@@ -80,8 +80,9 @@ GamePlay* GamePlay::Current(const World& world) {
 Transform* GamePlay::CentreRay(Vec3* point) const {
   Camera* cam = Camera::Main(world());
   if (!cam) return nullptr;
-  IVec2 screen = world().screenSize;
-  Ray ray = cam->ScreenPointToRay(Vec3(float(screen.x / 2), float(screen.y / 2), 0));
+  // The middle of the camera's view (its axis), wherever on the screen the view is drawn.
+  Vec2 centre = cam->ViewCentre();
+  Ray ray = cam->ScreenPointToRay(Vec3(centre, 0));
   RaycastHit hit;
   if (!Physics::Raycast(world(), ray.origin, ray.direction, hit, playerAttackDistance))
     return nullptr;

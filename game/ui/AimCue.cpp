@@ -3,6 +3,7 @@
 
 #include "engine/core/Fields.h"
 #include "engine/core/World.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "game/ui/Panel.h"
@@ -12,7 +13,7 @@ namespace fw::game {
 
 void AimCue::Describe(TypeBuilder<AimCue>& t) {
   t.Field("mark", &AimCue::mark,
-          "The mark drawn (its own image and rectangle, at the centre of the canvas)")
+          "The mark drawn (its own image and rectangle, kept at the centre of the view)")
       .Field("idleSize", &AimCue::idleSize,
              "Size of the dot shown while nothing live is in reach, canvas units")
       .Field("targetSize", &AimCue::targetSize,
@@ -50,6 +51,10 @@ void AimCue::OnLateFrame() {
   // Without a run on (before the start, after the end) there is nothing to aim at.
   bool off = !play || !play->start || play->death || play->IsFinished();
   Show(off ? Look::Hidden : LookFor(aim, PanelShown(world())));
+  // On the view's middle, where the centre ray goes: the view may keep to part of the screen.
+  Image* img = mark.get();
+  auto* rect = img ? img->gameObject().GetComponent<RectTransform>() : nullptr;
+  if (Camera* cam = Camera::Main(world()); rect && cam) rect->SetScreenPosition(cam->ViewCentre());
 }
 
 void AimCue::Show(Look look) {

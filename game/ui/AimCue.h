@@ -21,7 +21,7 @@ class AimCue final : public Component {
 
   enum class Look { Hidden = 0, Idle = 1, Target = 2, Busy = 3 };
 
-  /// The mark drawn (its own image and rectangle, at the centre of the canvas).
+  /// The mark drawn (its own image and rectangle, kept at the centre of the view).
   Ref<Image> mark;
   /// Sizes of the mark, in canvas units: the dot, the target ring and the busy ring.
   float idleSize = 14;

@@ -6,6 +6,7 @@
 #include "engine/core/Fields.h"
 #include "engine/core/World.h"
 #include "game/player/GamePlay.h"
+#include "game/ui/AimCue.h"
 
 namespace fw::game {
 
@@ -27,6 +28,11 @@ void DamageVignette::OnLateFrame() {
   GamePlay* play = GamePlay::Current(world());
   if (!play) {
     group->alpha = restAlpha;
+    return;
+  }
+  // Not over a panel's dimmed view (the won and failed panels, the settings).
+  if (AimCue::PanelShown(world())) {
+    group->alpha = 0;
     return;
   }
   group->alpha = AlphaFor(play->damage, play->playerHealth, world().time.unscaledTime, restAlpha);

@@ -8,6 +8,7 @@
 #include "engine/core/World.h"
 #include "engine/ui/Image.h"
 #include "game/player/GamePlay.h"
+#include "game/ui/AimCue.h"
 
 namespace fw::game {
 
@@ -62,7 +63,8 @@ void HitDirection::OnLateFrame() {
   // Where the hitter is now, while it lasts; where it struck from, once it is gone.
   Vec3 at = play->LastHitter() ? play->LastHitter()->position() : play->LastHitFrom();
   shown_ = EdgesFor(*play->transCamera, at);
-  Apply(std::min(1.0f, fade));
+  // Not over a panel's dimmed view (the won and failed panels, the settings).
+  Apply(AimCue::PanelShown(world()) ? 0.0f : std::min(1.0f, fade));
 }
 
 void HitDirection::Apply(float fade) {

@@ -1,6 +1,7 @@
 // A control or readout of the in-play screen (the pause button, the level number, the group
 // dots): shown and live only while the run is on and no panel is over it, and kept clear of an
-// ad strip at the top of the screen, however tall the strip is on this screen.
+// ad strip at the top of the screen, however tall the strip is on this screen, and inside the
+// screen's safe area.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -13,7 +14,8 @@ class HudItem final : public Component {
  public:
   static constexpr const char* TypeName = "HudItem";
 
-  /// Canvas units left between the ad strip's lower edge and the item's top.
+  /// Canvas units left between the top of the free area (the ad strip's lower edge, the safe
+  /// area's top) and the item's top.
   float bannerMargin = 10;
 
   static void Describe(TypeBuilder<HudItem>& t);
@@ -22,14 +24,11 @@ class HudItem final : public Component {
 
   /// The run is on (started, not yet won or lost) and no panel but the in-play one shows.
   static bool InPlay(const World& world);
-  /// The top of the ad strip's lower edge, in screen pixels (origin bottom left), while a strip
-  /// is shown at the top of the screen; none otherwise.
-  static bool TopStripEdge(const World& world, float& edge);
 
  private:
-  void KeepBelowStrip();
+  void KeepOnFreeArea();
   bool started_ = false;
-  float authoredY_ = 0;
+  Vec2 authored_{0};
 };
 
 }  // namespace fw::game

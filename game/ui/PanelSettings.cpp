@@ -4,12 +4,11 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "engine/ads/BannerView.h"
 #include "engine/core/Fields.h"
 #include "engine/core/World.h"
-#include "game/services/ADS.h"
 #include "game/ui/GameSettings.h"
 #include "game/ui/PlayerSettings.h"
+#include "game/ui/ScreenArea.h"
 
 namespace fw::game {
 
@@ -165,19 +164,12 @@ void PanelSettings::FitCard() {
   RectTransform* c = card.get();
   RectTransform* self = gameObject().GetComponent<RectTransform>();
   if (!c || !self) return;
-  // Where the card may go, in pixels: the panel's own rectangle (the screen) less an ad strip.
+  // Where the card may go, in pixels: the panel's own rectangle (the screen) within the free
+  // area (the safe area less an ad strip).
   Rect room = self->screenRect();
-  if (ADS* ads = ADS::Instance(world()); ads && ads->bannerView() && ads->bannerView()->view()) {
-    Transform* strip = ads->bannerView()->view()->transform().Find("Strip");
-    RectTransform* r = strip ? strip->gameObject().GetComponent<RectTransform>() : nullptr;
-    if (r && strip->gameObject().activeInHierarchy()) {
-      Rect s = r->screenRect();
-      if (s.center().y >= room.center().y)
-        room.max.y = std::min(room.max.y, s.min.y);
-      else
-        room.min.y = std::max(room.min.y, s.max.y);
-    }
-  }
+  Rect area = screen::Free(world());
+  room.min = glm::max(room.min, area.min);
+  room.max = glm::max(room.min, glm::min(room.max, area.max));
   // Pixels per canvas unit at the panel, without the card's own scale.
   Vec2 unit = ui::Place(gameObject()).scale;
   if (unit.x <= 0 || unit.y <= 0) return;

@@ -36,6 +36,10 @@ check "--level 0" expect 2 "^fistway: --level:" run --level 0
 check "an empty --save-dir" expect 2 "^fistway: --save-dir" "$exe" --headless --save-dir "" --frames 1
 check "an empty --state" expect 2 "^fistway: --state" run --frames 1 --state ""
 check "--screenshot without a window" expect 2 "^fistway: --screenshot" run --frames 1 --screenshot "$tmp/x.png"
+for bad in "10,0,0" "10,0,0,0,5" "a,b,c,d" "-1,0,0,0" "nan,0,0,0" "0,0,5000,0" "10,0,0,0x"; do
+  check "--safe-area $bad" expect 2 "^fistway: --safe-area: expected T,R,B,L" run --frames 1 --safe-area "$bad"
+done
+check "--safe-area in pixels runs" run --frames 5 --safe-area 47,0,34.5,0
 "$exe" --help >/dev/null 2>&1
 check "--help is no error" [ $? -eq 0 ]
 # Leading zeros are decimal: 010 frames are ten frames, not eight.

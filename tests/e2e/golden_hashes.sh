@@ -12,9 +12,9 @@ trap 'rm -rf "$tmp"' EXIT
 
 # level hash
 golden=(
-  "1 219773133ee7098e"
-  "10 4e90ee9021415e80"
-  "30 6f4e842db115d238"
+  "1 e444cfdadbf3e0f9"
+  "10 5ae76b7ee1cf069e"
+  "30 37f3349d5452df06"
 )
 
 for entry in "${golden[@]}"; do

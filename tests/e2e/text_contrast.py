@@ -15,7 +15,11 @@ the frame's height from the top, where the panels' buttons are) must also reach 
 against what lies past their outline, the fill itself (a ring BEHIND pixels out, or more for
 large text). Captions over the moving world keep their outline as the surround.
 
-usage: text_contrast.py FILE MIN_LINES [MIN_RATIO] [BUTTONS_BELOW]
+Over the play, the world has light things of its own (a sign's letters, a window's bars):
+ONLY_ABOVE (a fraction of the height from the top) keeps the measure to the interface's band
+at the top, where the level number is.
+
+usage: text_contrast.py FILE MIN_LINES [MIN_RATIO] [BUTTONS_BELOW] [ONLY_ABOVE]
 Prints one line per text line (position, glyphs, ratio) and exits 1 when any line is below
 MIN_RATIO (default 4.5) or fewer than MIN_LINES lines are found under the top 8% of the frame
 (where the ad banner's own line sits).
@@ -130,11 +134,14 @@ def ring_median(px, fill, pixel_list, width, height, out):
     return surround[len(surround) // 2] if surround else None
 
 
-def measure(path, buttons_below=None):
+def measure(path, buttons_below=None, only_above=None):
     width, height, px = pixels(path)
     blob_list, fill = blobs(px, width, height)
     found = []
     for line in lines(glyphs(blob_list, width, height)):
+        bottom = max(g["box"][3] for g in line["glyphs"])
+        if only_above is not None and bottom > only_above * height:
+            continue
         pixel_list = [i for g in line["glyphs"] for i in g["pixels"]]
         core = sorted(luminance(px[i]) for i in pixel_list)
         fill_l = core[len(core) // 2]
@@ -156,13 +163,14 @@ def measure(path, buttons_below=None):
 
 def main():
     if len(sys.argv) < 3:
-        print("usage: text_contrast.py FILE MIN_LINES [MIN_RATIO] [BUTTONS_BELOW]",
+        print("usage: text_contrast.py FILE MIN_LINES [MIN_RATIO] [BUTTONS_BELOW] [ONLY_ABOVE]",
               file=sys.stderr)
         return 2
     path, min_lines = sys.argv[1], int(sys.argv[2])
     min_ratio = float(sys.argv[3]) if len(sys.argv) > 3 else 4.5
     buttons_below = float(sys.argv[4]) if len(sys.argv) > 4 else None
-    found = measure(path, buttons_below)
+    only_above = float(sys.argv[5]) if len(sys.argv) > 5 else None
+    found = measure(path, buttons_below, only_above)
     bad = 0
     for f in found:
         ok = f["ratio"] >= min_ratio and f.get("behind", min_ratio) >= min_ratio

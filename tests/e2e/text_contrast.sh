@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The interface's light text against the frame behind it, measured on window screenshots: the
 # start menu, the win panel and the failed panel of the first level, at the portrait size and
-# at a phone's. Every line of text found reaches 4.5:1 against what surrounds its glyphs, the
-# buttons' labels also against their button's fill, and each screen shows the lines it should
-# (a caption melted into a pale wall is not found).
+# at a phone's (also with a notched phone's safe area), and the play under the ad banner. Every
+# line of text found reaches 4.5:1 against what surrounds its glyphs, the buttons' labels also
+# against their button's fill, and each screen shows the lines it should (a caption melted into
+# a pale wall is not found).
 set -uo pipefail
 exe=$1
 src=$2
@@ -55,6 +56,12 @@ panel_record win-phone --window-size 390x844 >"$tmp/win-phone.frame"
 panel_record idle-phone --window-size 390x844 >"$tmp/idle-phone.frame"
 winphone=$(cat "$tmp/win-phone.frame")
 lostphone=$(cat "$tmp/idle-phone.frame")
+# A phone with a notch and a home bar: its safe area moves the strip and the buttons.
+notch=(--window-size 390x844 --safe-area 47,0,34,0)
+panel_record win-notch "${notch[@]}" >"$tmp/win-notch.frame"
+panel_record idle-notch "${notch[@]}" >"$tmp/idle-notch.frame"
+winnotch=$(cat "$tmp/win-notch.frame")
+lostnotch=$(cat "$tmp/idle-notch.frame")
 echo "win panel at frame $win ($winphone on the phone), failed panel at frame $lost ($lostphone)"
 
 # The menu from an empty record: a replay steps 1/60 s a frame, so its fade is over by frame
@@ -66,6 +73,10 @@ shoot win --replay "$tmp/win.rec" --frames "$win"
 shoot lost --replay "$tmp/idle.rec" --frames "$lost"
 shoot win-phone --replay "$tmp/win-phone.rec" --frames "$winphone" --window-size 390x844
 shoot lost-phone --replay "$tmp/idle-phone.rec" --frames "$lostphone" --window-size 390x844
+shoot win-notch --replay "$tmp/win-notch.rec" --frames "$winnotch" "${notch[@]}"
+shoot lost-notch --replay "$tmp/idle-notch.rec" --frames "$lostnotch" "${notch[@]}"
+# In play under the banner, the autopilot fighting: the level number over the moving view.
+shoot play-phone --autoplay win --frames 420 "${notch[@]}"
 # The buttons sit in the lowest third of every screen: their labels are held to their fill.
 buttons=0.65
 check "the start menu's title, level, hint and start button read at 4.5:1" \
@@ -78,8 +89,15 @@ check "the failed panel's caption, report and retry button read at 4.5:1" \
 check "on a 390x844 phone, the win panel reads at 4.5:1" contrast "$tmp/win-phone.png" 4 4.5 $buttons
 check "on a 390x844 phone, the failed panel reads at 4.5:1" \
   contrast "$tmp/lost-phone.png" 4 4.5 $buttons
+check "on a notched phone, the win panel reads at 4.5:1" contrast "$tmp/win-notch.png" 4 4.5 $buttons
+check "on a notched phone, the failed panel reads at 4.5:1" \
+  contrast "$tmp/lost-notch.png" 4 4.5 $buttons
+check "in play under the banner, the level number reads at 4.5:1" \
+  contrast "$tmp/play-phone.png" 1 4.5 1 0.3
 # Kept for a person to look at when FISTWAY_SHOTS names a folder.
 if [ -n "${FISTWAY_SHOTS:-}" ]; then
-  mkdir -p "$FISTWAY_SHOTS" && cp "$tmp"/{menu,phone,win,lost,win-phone,lost-phone}.png "$FISTWAY_SHOTS"/
+  mkdir -p "$FISTWAY_SHOTS"
+  cp "$tmp"/{menu,phone,win,lost,win-phone,lost-phone,win-notch,lost-notch,play-phone}.png \
+    "$FISTWAY_SHOTS"/
 fi
 finish

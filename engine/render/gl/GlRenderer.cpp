@@ -566,6 +566,11 @@ void GlRenderer::Draw(const RenderFrame& f, int width, int height) {
     CameraView cam = f.camera;
     cam.screenSize = Vec2(float(width), float(height));
     Mat4 vp = cam.ViewProjection();
+    // The scene keeps to the camera's part of the screen (below an ad strip, say); the
+    // interface, after it, has the whole screen again.
+    IVec2 lo = IVec2(glm::round(cam.viewOrigin()));
+    IVec2 hi = IVec2(glm::round(cam.viewOrigin() + cam.viewSize()));
+    glViewport(lo.x, lo.y, std::max(1, hi.x - lo.x), std::max(1, hi.y - lo.y));
 
     // Sky behind everything.
     glDisable(GL_DEPTH_TEST);
@@ -708,6 +713,7 @@ void GlRenderer::Draw(const RenderFrame& f, int width, int height) {
     }
   }
 
+  glViewport(0, 0, width, height);
   // The interface over everything, in list order, then the debug overlay over that.
   for (const DrawList* list : {&f.interface, &f.overlay}) {
     const DrawList& ui = *list;

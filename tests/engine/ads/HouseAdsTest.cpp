@@ -238,6 +238,58 @@ TEST_F(HouseAdsTest, TheBannerIsAFullWidthStripAtTheTopThatOutlivesSceneChanges)
   EXPECT_EQ(world.Find("HouseAd Banner"), nullptr);
 }
 
+TEST_F(HouseAdsTest, UnderANotchTheStripAndTheCloseButtonKeepInsideTheSafeArea) {
+  world.safeInsets = {60, 15, 30, 15};  // top, right, bottom, left
+  Ready();
+  auto banner = service.CreateBannerView("unit", AdSize::SmartBanner, AdPosition::Top);
+  banner->LoadAd(AdRequest::Builder().Build());
+  Run(0.7f);
+  ASSERT_NE(banner->view(), nullptr);
+  Rect strip = banner->view()
+                   ->transform()
+                   .Find("Strip")
+                   ->gameObject()
+                   .GetComponent<RectTransform>()
+                   ->screenRect();
+  Rect edge = banner->view()
+                  ->transform()
+                  .Find("Edge")
+                  ->gameObject()
+                  .GetComponent<RectTransform>()
+                  ->screenRect();
+  EXPECT_NEAR(strip.max.y, 900, 1e-3f) << "just under the notch";
+  EXPECT_NEAR(strip.height(), 75, 1e-3f);
+  EXPECT_NEAR(strip.min.x, 15, 1e-3f);
+  EXPECT_NEAR(strip.max.x, 525, 1e-3f);
+  // The strip's colour goes on to the screen's top edge over the whole width.
+  EXPECT_NEAR(edge.min.y, 900, 1e-3f);
+  EXPECT_NEAR(edge.max.y, 960, 1e-3f);
+  EXPECT_NEAR(edge.min.x, 0, 1e-3f);
+  EXPECT_NEAR(edge.max.x, 540, 1e-3f);
+  // The safe area changes under a shown strip (a window resized): the strip follows.
+  world.safeInsets = {};
+  Run(0.1f);
+  strip = banner->view()
+              ->transform()
+              .Find("Strip")
+              ->gameObject()
+              .GetComponent<RectTransform>()
+              ->screenRect();
+  EXPECT_NEAR(strip.max.y, 960, 1e-3f);
+  EXPECT_NEAR(strip.min.x, 0, 1e-3f);
+
+  world.safeInsets = {60, 15, 30, 15};
+  auto ad = Interstitial();
+  ad->LoadAd(AdRequest::Builder().Build());
+  Run(0.7f);
+  ASSERT_TRUE(ad->IsLoaded());
+  ad->Show();
+  ASSERT_NE(service.closeButton(), nullptr);
+  Rect close = service.closeButton()->GetComponent<RectTransform>()->screenRect();
+  EXPECT_LE(close.max.y, 900 + 1e-3f) << "the close button under the notch";
+  EXPECT_LE(close.max.x, 525 + 1e-3f);
+}
+
 TEST(SmartBanner, HeightFollowsTheScreenHeight) {
   EXPECT_EQ(SmartBannerHeight(380), 32);
   EXPECT_EQ(SmartBannerHeight(640), 50);

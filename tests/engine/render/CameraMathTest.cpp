@@ -43,6 +43,38 @@ TEST(CameraMath, knownWorldPointsLandOnKnownPixels) {
   }
 }
 
+TEST(CameraMath, aViewBelowAStripIsTheSamePictureCentredInItsPart) {
+  // An ad strip takes the top 75 pixels: the view keeps to the 885 below it. The picture keeps
+  // its scale (each point the same pixels away from the view's middle as a whole-screen view
+  // puts it from the screen's middle); the middle is now the middle of the part, so the axis
+  // (where the punches go) lands there, and the projection has the part's shape.
+  CameraView whole = Portrait({1, 1.6f, -2}, {-8, 20, 0});
+  CameraView part = whole;
+  part.viewMax = {1, 885.0f / 960};
+  EXPECT_NEAR(part.viewCentre().y, 442.5f, 1e-3f);
+  EXPECT_NEAR(part.aspect(), 540.0f / 885, 1e-5f);
+  Vec3 ahead = whole.position + whole.rotation * Vec3(0, 0, 6);
+  Vec3 s = part.WorldToScreenPoint(ahead);
+  EXPECT_NEAR(s.x, 270, 0.05f);
+  EXPECT_NEAR(s.y, 442.5f, 0.05f);
+  Ray axis = part.ScreenPointToRay(Vec3(part.viewCentre(), 0));
+  EXPECT_GT(glm::dot(axis.direction, whole.rotation * Vec3(0, 0, 1)), 0.99999f);
+  for (Vec3 p : {Vec3(3, 1, 8), Vec3(-2, 3.5f, 3), Vec3(1.2f, 0.4f, 2.5f)}) {
+    Vec3 a = whole.WorldToScreenPoint(p), b = part.WorldToScreenPoint(p);
+    EXPECT_NEAR(b.x - part.viewCentre().x, a.x - whole.viewCentre().x, 0.05f);
+    EXPECT_NEAR(b.y - part.viewCentre().y, a.y - whole.viewCentre().y, 0.05f);
+    Vec3 back = part.ScreenToWorldPoint(b);
+    EXPECT_NEAR(glm::distance(back, p), 0, 1e-3f);
+    Ray r = part.ScreenPointToRay(b);
+    EXPECT_NEAR(glm::length(glm::cross(r.direction, glm::normalize(p - r.origin))), 0, 1e-4f);
+  }
+  // What falls in the part is what the frustum keeps: its top plane runs along the part's edge.
+  auto planes = CalculateFrustumPlanes(part.ViewProjection());
+  Vec3 top = part.ScreenToWorldPoint({270, 884, 5}), above = part.ScreenToWorldPoint({270, 900, 5});
+  EXPECT_GE(planes[3].SignedDistance(top), 0);
+  EXPECT_LT(planes[3].SignedDistance(above), 0);
+}
+
 TEST(CameraMath, screenPointsGoBackToTheWorldPointsTheyCameFrom) {
   CameraView cam = Portrait({1, 1.6f, -2}, {-12, 37, 5});
   for (Vec3 p : {Vec3(3, 1, 8), Vec3(-2, 4, 3), Vec3(1.2f, 1.5f, 0.5f)}) {

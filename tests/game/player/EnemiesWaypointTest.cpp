@@ -4,6 +4,7 @@
 
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "game/player/EnemiesWaypoint.h"
@@ -80,6 +81,54 @@ TEST(EnemiesWaypoint, AnEnemyBesideOrBehindTheEyeGetsItsMarkerOnTheEdgeOfItsSide
     char edge = p.x <= 31 ? 'l' : p.x >= 509 ? 'r' : p.y >= 929 ? 't' : p.y <= 31 ? 'b' : '-';
     EXPECT_EQ(edge, row.edge) << "at " << p.x << ", " << p.y;
   }
+}
+
+TEST(EnemiesWaypoint, MarkersKeepInsideTheSafeAreaAndLeaveWhileAPanelIsOpen) {
+  World world;
+  world.screenSize = {540, 960};
+  world.safeInsets = {90, 20, 60, 30};  // top, right, bottom, left: a notch and a home bar
+  GameObject& ui = world.CreateObject("Interface");
+  ui.AddComponent<RectTransform>();
+  ui.AddComponent<Canvas>();
+  auto& manager = ui.AddComponent<UIManager>();
+  GameObject& failedObject = world.CreateObject("PanelLevelFailed", &ui.transform());
+  auto& failed = failedObject.AddComponent<Panel>();
+  manager.panelLevelFailed = Ref<Panel>(&failed);
+  GameObject& cam = world.CreateObject("Main Camera");
+  cam.SetTag("MainCamera");
+  cam.transform().SetPosition({0, 1.6f, 0});
+  cam.AddComponent<Camera>();
+  auto& waypoint = cam.AddComponent<EnemiesWaypoint>();
+  std::vector<Image*> images;
+  for (Vec3 at :
+       {Vec3(-4, 0.35f, 0), Vec3(4, 0.35f, 0), Vec3(-1, 30, 0), Vec3(0, -30, 3), Vec3(2, 0, -6)}) {
+    GameObject& marker = world.CreateObject("WarningEnemy", &ui.transform());
+    marker.AddComponent<RectTransform>().sizeDelta = {60, 60};
+    Image& image = marker.AddComponent<Image>();
+    GameObject& enemy = world.CreateObject("Enemy");
+    enemy.transform().SetPosition(at);
+    waypoint.Add(image, enemy.transform());
+    images.push_back(&image);
+  }
+  world.Frame(1.0f / 60);
+  failed.ClosePanel();  // the failed panel starts closed, as in play
+  world.Frame(1.0f / 60);
+  for (Image* image : images) {
+    Rect r = image->gameObject().GetComponent<RectTransform>()->screenRect();
+    EXPECT_GE(r.min.x, 30 - 1e-3f);
+    EXPECT_LE(r.max.x, 520 + 1e-3f);
+    EXPECT_GE(r.min.y, 60 - 1e-3f);
+    EXPECT_LE(r.max.y, 870 + 1e-3f);
+    EXPECT_TRUE(image->enabled()) << "in play, every marker shows";
+  }
+  // The failed panel's backdrop lets the view show through: no marker shows over it.
+  failedObject.SetActive(true);
+  failed.OpenPanel();
+  world.Frame(1.0f / 60);
+  for (Image* image : images) EXPECT_FALSE(image->enabled()) << "a marker over the failed panel";
+  failed.ClosePanel();
+  world.Frame(1.0f / 60);
+  for (Image* image : images) EXPECT_TRUE(image->enabled()) << "back with the play";
 }
 
 TEST(EnemiesWaypoint, DropsEntriesWhoseMarkerOrEnemyIsGone) {

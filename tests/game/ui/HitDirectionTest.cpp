@@ -24,6 +24,12 @@ struct HitScene : PlayerScene {
     dir.ahead = Ref<Image>(&ahead);
     dir.behind = Ref<Image>(&behind);
   }
+  /// The level built and the run under way: the start menu has gone.
+  GamePlay& Play() {
+    GamePlay& g = Build();
+    menu.ClosePanel();
+    return g;
+  }
   Image& Edge(const char* name) {
     GameObject& o = world.CreateObject(name, &flash.transform());
     o.AddComponent<RectTransform>();
@@ -54,7 +60,7 @@ TEST(HitDirection, TheEdgeTowardTheHitterLights) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.where);
     HitScene s;
-    GamePlay& play = s.Build();
+    GamePlay& play = s.Play();
     s.Frames(1);
     EXPECT_EQ(s.Alphas(), (std::array<float, 4>{0, 0, 0, 0})) << "no flash before a hit";
     s.hitter.transform().SetPosition(row.at);
@@ -67,7 +73,7 @@ TEST(HitDirection, TheEdgeTowardTheHitterLights) {
 
 TEST(HitDirection, FollowsTheHitterAsTheViewTurnsAndFadesOut) {
   HitScene s;
-  GamePlay& play = s.Build();
+  GamePlay& play = s.Play();
   s.dir.seconds = 1;
   s.Frames(1);
   s.hitter.transform().SetPosition({-3, 1.6f, 0});
@@ -86,6 +92,24 @@ TEST(HitDirection, FollowsTheHitterAsTheViewTurnsAndFadesOut) {
   EXPECT_GT(s.ahead.color.a, 0.4f);
   s.Frames(60);
   EXPECT_EQ(s.Alphas(), (std::array<float, 4>{0, 0, 0, 0}));
+}
+
+TEST(HitDirection, NoFlashShowsOverAPanelsDimmedView) {
+  // The failed panel and the start menu are translucent over the view: a hit's flash (the
+  // last blow, say) stays off while one of them is open, and shows again with the play.
+  HitScene s;
+  GamePlay& play = s.Play();
+  s.Frames(1);
+  s.dir.seconds = 10;
+  s.hitter.transform().SetPosition({-3, 1.6f, 0});
+  play.HitFrom(1, s.hitter.transform());
+  s.failed.gameObject().SetActive(true);
+  s.failed.OpenPanel();
+  s.Frames(1);
+  EXPECT_EQ(s.Alphas(), (std::array<float, 4>{0, 0, 0, 0})) << "over the failed panel";
+  s.failed.ClosePanel();
+  s.Frames(1);
+  EXPECT_GT(s.left.color.a, 0.5f) << "back in play";
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // the app scene (open, switch, pause, reset behind its confirm step), and the vibration pulses.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -18,6 +19,7 @@
 #include "engine/data/Assets.h"
 #include "engine/input/InputSystem.h"
 #include "engine/physics/PhysicsSystem.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -30,6 +32,7 @@
 #include "game/player/CameraController.h"
 #include "game/player/GamePlay.h"
 #include "game/services/ADS.h"
+#include "game/ui/FitPanel.h"
 #include "game/ui/GameSettings.h"
 #include "game/ui/Panel.h"
 #include "game/ui/PanelSettings.h"
@@ -493,49 +496,163 @@ TEST_F(SettingsPanelTest, TheCardIsWholeOnScreenBelowTheAdAndClearOfEveryOtherCo
   }
 }
 
-TEST_F(SettingsPanelTest, TheAdStripCoversNoControlOrReadoutAndThePauseButtonLeavesWithThePlay) {
-  for (IVec2 screen :
-       {IVec2{390, 844}, IVec2{1170, 2532}, IVec2{540, 960}, IVec2{1280, 720}, IVec2{1920, 600}}) {
-    SCOPED_TRACE(testing::Message() << screen.x << "x" << screen.y);
+/// The screens the layout is tried on, each with the safe area a device of its shape might have.
+struct LayoutCase {
+  IVec2 screen;
+  World::Insets safe;  // top, right, bottom, left, pixels
+};
+const LayoutCase kLayoutCases[] = {
+    {{390, 844}, {47, 0, 34, 0}},      // a phone with a notch and a home bar, in points
+    {{1170, 2532}, {141, 0, 102, 0}},  // the same phone in its pixels
+    {{540, 960}, {}},                  // the desktop window: no insets
+    {{1280, 720}, {0, 0, 0, 0}},
+    {{1920, 600}, {0, 60, 21, 60}},  // a phone on its side: the notch at one end, a bar below
+};
+
+/// The ad strip on screen, once the house banner has come (a little over a second).
+Rect StripOf(SettingsApp& app) {
+  ADS* ads = ADS::Instance(*app.world);
+  if (!ads || !ads->bannerView() || !ads->bannerView()->view()) return {};
+  Transform* s = ads->bannerView()->view()->transform().Find("Strip");
+  return s ? s->gameObject().GetComponent<RectTransform>()->screenRect() : Rect{};
+}
+
+/// What an element takes on screen: a button its rectangle, a text its line(s) (its box may be
+/// wider or taller than what it draws).
+Rect Drawn(GameObject& o) {
+  Rect r = o.GetComponent<RectTransform>()->screenRect();
+  if (const Text* t = o.GetComponent<Text>()) {
+    Vec2 unit = glm::abs(ui::Place(o).scale);
+    Vec2 ink = glm::min(r.size(), t->PreferredSize() * unit);
+    r = {r.center() - ink * 0.5f, r.center() + ink * 0.5f};
+  }
+  return r;
+}
+
+/// Every control and text of the interface that shows lies inside the safe area and off the ad
+/// strip, can be pressed where it shows, and lies clear of the others of its panel; the number
+/// of them.
+int ExpectShownOnFreeArea(SettingsApp& app, const Rect& safe, const Rect& strip) {
+  GameObject* ui = app.world->FindWithTag(tag::UiManager);
+  auto* raycaster = app.world->GetSystem<UiSystem>();
+  int shown = 0;
+  std::vector<std::pair<GameObject*, Rect>> parts;  // of the panels, side by side
+  for (RectTransform* rt : ui->GetComponentsInChildren<RectTransform>()) {
+    GameObject& o = rt->gameObject();
+    Text* text = o.GetComponent<Text>();
+    bool control =
+        o.GetComponent<Button>() || o.name == "GroupDots" || (text && !text->text.empty());
+    if (!control || !o.activeInHierarchy() || ui::Place(o).alpha <= 0.01f) continue;
+    ++shown;
+    Rect r = Drawn(o);
+    EXPECT_FALSE(Overlap(r, strip)) << o.name << " lies under the ad strip";
+    EXPECT_GE(r.min.x, safe.min.x - 0.5f) << o.name << " past the safe area's left";
+    EXPECT_LE(r.max.x, safe.max.x + 0.5f) << o.name << " past the safe area's right";
+    EXPECT_GE(r.min.y, safe.min.y - 0.5f) << o.name << " below the safe area";
+    EXPECT_LE(r.max.y, safe.max.y + 0.5f) << o.name << " above the safe area";
+    if (o.GetComponent<Button>() && ui::Place(o).interactable) {
+      GameObject* hit = raycaster->Raycast(r.center());
+      EXPECT_TRUE(hit && hit->transform().IsChildOf(o.transform()))
+          << o.name << " is covered where it shows";
+    }
+    if (o.parent() && o.parent()->GetComponent<Panel>() && o.parent() != ui) {
+      for (auto& [other, rect] : parts)
+        EXPECT_FALSE(Overlap(r, rect)) << o.name << " lies on " << other->name;
+      parts.emplace_back(&o, r);
+    }
+  }
+  return shown;
+}
+
+TEST_F(SettingsPanelTest, TheAdStripAndTheSafeAreaLeaveEveryControlTextAndTheViewClear) {
+  for (const LayoutCase& c : kLayoutCases) {
+    SCOPED_TRACE(testing::Message()
+                 << c.screen.x << "x" << c.screen.y << " with insets " << c.safe.top << ","
+                 << c.safe.right << "," << c.safe.bottom << "," << c.safe.left);
     fs::remove_all(save);
-    SettingsApp app(save, screen);
+    SettingsApp app(save, c.screen);
+    app.world->safeInsets = c.safe;
     app.Frames(100);
-    ADS* ads = ADS::Instance(*app.world);
-    ASSERT_TRUE(ads && ads->bannerView() && ads->bannerView()->view()) << "no banner on screen";
-    Rect strip = ads->bannerView()
-                     ->view()
-                     ->transform()
-                     .Find("Strip")
-                     ->gameObject()
-                     .GetComponent<RectTransform>()
-                     ->screenRect();
+    Rect strip = StripOf(app);
+    ASSERT_GT(strip.height(), 0) << "no banner on screen";
+    Rect safe{{c.safe.left, c.safe.bottom},
+              {float(c.screen.x) - c.safe.right, float(c.screen.y) - c.safe.top}};
+    // The strip keeps inside the safe area, across it, at its top.
+    EXPECT_NEAR(strip.max.y, safe.max.y, 0.5f) << "the strip sits under the notch";
+    EXPECT_NEAR(strip.min.x, safe.min.x, 0.5f);
+    EXPECT_NEAR(strip.max.x, safe.max.x, 0.5f);
+    EXPECT_GE(ExpectShownOnFreeArea(app, safe, strip), 4) << "the start menu's texts and buttons";
+    // Upright, a phone's menu keeps its size (a long line shrinks itself, not the menu).
+    if (c.screen.y > c.screen.x) {
+      EXPECT_FLOAT_EQ(app.Find("PanelMainMenu").GetComponent<FitPanel>()->scale(), 1);
+    }
+
     app.Play();
     app.Frames(60);
-    // Everything of the play screen that shows: the buttons, the level number, the group dots.
-    GameObject* ui = app.world->FindWithTag(tag::UiManager);
-    int shown = 0;
-    for (RectTransform* rt : ui->GetComponentsInChildren<RectTransform>()) {
-      GameObject& o = rt->gameObject();
-      bool control = o.GetComponent<Button>() || o.name == "LevelNumber" || o.name == "GroupDots";
-      if (!control || ui::Place(o).alpha <= 0.01f) continue;
-      ++shown;
-      Rect r = rt->screenRect();
-      EXPECT_FALSE(Overlap(r, strip)) << o.name << " lies under the ad strip";
-      EXPECT_GE(r.min.x, 0) << o.name;
-      EXPECT_LE(r.max.x, float(screen.x)) << o.name;
-    }
-    EXPECT_GE(shown, 4) << "pause, super punch, level number and dots are on screen";
-    // The run fails: the failed panel shows, and the pause button is neither shown nor live.
+    // The pause and super punch buttons, the level number and the dots.
+    EXPECT_GE(ExpectShownOnFreeArea(app, safe, strip), 4);
+    // The 3D view is drawn below the strip, edge to edge (the strip covers none of it); its
+    // middle is where the punches go and where the aim cue shows.
+    Camera* cam = Camera::Main(*app.world);
+    ASSERT_NE(cam, nullptr);
+    CameraView view = cam->View();
+    EXPECT_NEAR(view.viewOrigin().y + view.viewSize().y, strip.min.y, 0.5f)
+        << "the view's top is the strip's lower edge";
+    EXPECT_NEAR(view.viewOrigin().y, 0, 0.5f);
+    EXPECT_NEAR(view.viewSize().x, float(c.screen.x), 0.5f);
+    // The picture keeps the scale it has on the whole screen: the strip takes a band of it.
+    float wholeTanHalf = std::tan(view.fieldOfView * math::kDeg2Rad / 2);
+    EXPECT_NEAR(view.ViewTanHalf() / view.viewSize().y, wholeTanHalf / float(c.screen.y), 1e-6f);
+    Vec2 centre = cam->ViewCentre();
+    EXPECT_NEAR(centre.y, strip.min.y / 2, 0.5f);
+    Ray ray = cam->ScreenPointToRay(Vec3(centre, 0));
+    EXPECT_GT(glm::dot(ray.direction, cam->transform().forward()), 0.99999f)
+        << "the ray through the view's middle is the view's axis";
+    GameObject& cue = app.Find("AimCue");
+    Vec2 at = cue.GetComponent<RectTransform>()->screenPosition();
+    EXPECT_NEAR(at.x, centre.x, 0.5f) << "the aim cue on the view's middle";
+    EXPECT_NEAR(at.y, centre.y, 0.5f) << "the aim cue on the view's middle";
+
+    // The run fails: the failed panel shows whole, and the pause button is neither shown nor
+    // live.
     GameObject& pause = app.Find("PanelProgress/PauseButton");
     GamePlay* play = GamePlay::Current(*app.world);
     ASSERT_NE(play, nullptr);
     play->Damage(play->playerHealth);
     app.Frames(90);
+    EXPECT_GE(ExpectShownOnFreeArea(app, safe, strip), 3) << "caption, report, retry button";
     EXPECT_LE(ui::Place(pause).alpha, 0.01f) << "the pause button shows over the failed panel";
     app.Tap(pause);
     EXPECT_FALSE(app.panel().isOpen()) << "the pause button opened the settings over the panel";
     app.Back();
     EXPECT_FALSE(app.panel().isOpen()) << "the back key opened the settings over the panel";
+  }
+}
+
+TEST_F(SettingsPanelTest, TheWinPanelShowsWholeInsideTheSafeAreaWithoutThePauseButton) {
+  for (const LayoutCase& c : kLayoutCases) {
+    SCOPED_TRACE(testing::Message() << c.screen.x << "x" << c.screen.y);
+    fs::remove_all(save);
+    SettingsApp app(save, c.screen);
+    app.world->safeInsets = c.safe;
+    app.Frames(100);
+    Rect strip = StripOf(app);
+    Rect safe{{c.safe.left, c.safe.bottom},
+              {float(c.screen.x) - c.safe.right, float(c.screen.y) - c.safe.top}};
+    app.Play();
+    app.Frames(60);
+    GamePlay* play = GamePlay::Current(*app.world);
+    ASSERT_NE(play, nullptr);
+    play->Finish();
+    app.Frames(90);
+    EXPECT_GE(ExpectShownOnFreeArea(app, safe, strip), 3) << "caption, report, next button";
+    if (c.screen.y > c.screen.x) {
+      EXPECT_FLOAT_EQ(app.Find("PanelLevelWin").GetComponent<FitPanel>()->scale(), 1);
+    }
+    GameObject& pause = app.Find("PanelProgress/PauseButton");
+    EXPECT_LE(ui::Place(pause).alpha, 0.01f) << "the pause button shows over the win panel";
+    GameObject& next = app.Find("PanelLevelWin/NextButton");
+    EXPECT_GT(ui::Place(next).alpha, 0.99f) << "the next button shows";
   }
 }
 
