@@ -1,13 +1,16 @@
 // Input records as JSON lines: a header {"fistway-input": 1, "seed": S, "level": N,
-// "progress": {KEY: VALUE...}} (level and progress from records made since they were kept), then
+// "progress": {KEY: VALUE...}, "build": {"version": TEXT, "kind": "desktop"|"web"},
+// "screen": {"width": W, "height": H, "pixelsPerPoint": P}} (level and progress from records
+// made since they were kept, build and screen since records could be sent from the page), then
 // {"frame": F, "event": {...}} per event, and {"end": F} with the last frame of a run that ended
-// normally.
+// normally. A reader takes a header without the later keys as it was written.
 #include "app/InputRecord.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstring>
@@ -34,6 +37,12 @@ InputRecorder::InputRecorder(const std::string& path, const RecordStart& start)
   nlohmann::json progress = nlohmann::json::object();
   for (auto& [k, v] : start.progress) progress[k] = v;
   header["progress"] = progress;
+  if (!start.buildVersion.empty() || !start.buildKind.empty())
+    header["build"] = {{"version", start.buildVersion}, {"kind", start.buildKind}};
+  if (start.hasScreen())
+    header["screen"] = {{"width", start.screenWidth},
+                        {"height", start.screenHeight},
+                        {"pixelsPerPoint", start.pixelsPerPoint}};
   out_ << header.dump() << "\n" << std::flush;
   if (!out_) error_ = "cannot write " + tmp_;
 }
@@ -46,6 +55,7 @@ InputRecorder::~InputRecorder() {
 }
 
 void InputRecorder::Write(long long frame, const InputEvent& e) {
+  lastFrame_ = std::max(lastFrame_, frame);
   out_ << nlohmann::json{{"frame", frame}, {"event", e.ToJson()}}.dump() << "\n" << std::flush;
 }
 
@@ -67,6 +77,39 @@ bool InputRecorder::End(long long frames) {
     return false;
   }
   return true;
+}
+
+std::string InputRecorder::Text(long long frames) const {
+  std::ifstream in(ended_ ? path_ : tmp_, std::ios::binary);
+  if (!in) return {};
+  std::ostringstream text;
+  text << in.rdbuf();
+  std::string out = text.str();
+  // Asked from inside a frame (the settings' button), the frame's own events are already in.
+  if (!ended_ && !out.empty())
+    out += nlohmann::json{{"end", std::max(frames, lastFrame_)}}.dump() + "\n";
+  return out;
+}
+
+std::string ScreenDifference(const RecordStart& recorded, const RecordStart& here) {
+  if (!recorded.hasScreen()) return {};
+  if (recorded.screenWidth == here.screenWidth && recorded.screenHeight == here.screenHeight &&
+      recorded.pixelsPerPoint == here.pixelsPerPoint)
+    return {};
+  auto screen = [](const RecordStart& s) {
+    std::ostringstream text;
+    text << s.screenWidth << "x" << s.screenHeight << " screen (" << s.pixelsPerPoint
+         << (s.pixelsPerPoint == 1 ? " pixel" : " pixels") << " a point)";
+    return text.str();
+  };
+  return "recorded on a " + screen(recorded) + ", this one is a " + screen(here);
+}
+
+std::string BuildText(const RecordStart& start) {
+  if (start.buildVersion.empty() && start.buildKind.empty()) return {};
+  std::string text = "fistway " + (start.buildVersion.empty() ? "?" : start.buildVersion);
+  if (!start.buildKind.empty()) text += " (" + start.buildKind + ")";
+  return text;
 }
 
 std::string StartDifference(const RecordStart& recorded, const RecordStart& here) {
@@ -177,6 +220,37 @@ bool InputReplay::Read(std::istream& in, const std::string& path, std::string& e
           start_.progress[k] = v.get<int>();
         }
         start_.hasProgress = true;
+      }
+      if (auto build = j.find("build"); build != j.end()) {
+        auto text = [&](const char* key, std::string& out) {
+          auto v = build->find(key);
+          if (v == build->end()) return true;
+          if (!v->is_string() || v->get<std::string>().size() > kMaxNameBytes) return false;
+          out = v->get<std::string>();
+          return true;
+        };
+        if (!build->is_object() || !text("version", start_.buildVersion) ||
+            !text("kind", start_.buildKind))
+          return fail("\"build\" must be {\"version\": TEXT, \"kind\": TEXT}");
+      }
+      if (auto screen = j.find("screen"); screen != j.end()) {
+        auto side = [&](const char* key, int& out) {
+          auto v = screen->find(key);
+          if (v == screen->end() || !v->is_number_integer() || v->get<long long>() < 1 ||
+              v->get<long long>() > kMaxScreenSide)
+            return false;
+          out = v->get<int>();
+          return true;
+        };
+        auto ppp = screen->is_object() ? screen->find("pixelsPerPoint") : screen->end();
+        if (!screen->is_object() || !side("width", start_.screenWidth) ||
+            !side("height", start_.screenHeight) || ppp == screen->end() || !ppp->is_number() ||
+            !(ppp->get<double>() > 0 && ppp->get<double>() <= 16))
+          return fail(
+              "\"screen\" must be {\"width\": PIXELS, \"height\": PIXELS, "
+              "\"pixelsPerPoint\": 0 to 16} (1 to " +
+              std::to_string(kMaxScreenSide) + " pixels a side)");
+        start_.pixelsPerPoint = ppp->get<float>();
       }
       header = true;
       continue;

@@ -21,6 +21,15 @@ struct RecordStart {
   /// The stored progress keys as the run read them (absent keys are absent).
   std::map<std::string, int, std::less<>> progress;
   bool hasProgress = false;
+  /// The program that made the record: its version text and kind ("desktop" or "web"); empty
+  /// in a record made before records said.
+  std::string buildVersion, buildKind;
+  /// The screen the run was played on, in pixels, and its pixels per point: touches are in
+  /// pixels, so the same input on another screen plays another run. 0 in a record that does
+  /// not say.
+  int screenWidth = 0, screenHeight = 0;
+  float pixelsPerPoint = 0;
+  bool hasScreen() const { return screenWidth > 0 && screenHeight > 0; }
 };
 
 /// Writes every applied input event with its frame number into a temporary file beside the
@@ -38,17 +47,30 @@ class InputRecorder {
   /// Marks the frame the run ended on, so a replay stops there too, and puts the record in
   /// place; false (see error()) if it could not.
   bool End(long long frames);
+  /// The record as a file to send: what was written up to now, ended at `frames` (or at its
+  /// last event's frame, if later) if the run has not ended yet, so it replays up to there;
+  /// empty if it cannot be read.
+  std::string Text(long long frames) const;
 
  private:
   std::string path_, tmp_, error_;
   std::ofstream out_;
   bool ended_ = false;
+  long long lastFrame_ = 0;  // of the last event written
 };
 
 /// What differs between where a record started and where this run starts ("level 1 here, level
 /// 5 in the record"), or empty when both start alike. A record that does not say is not
 /// compared on that point.
 std::string StartDifference(const RecordStart& recorded, const RecordStart& here);
+
+/// "recorded on a 1080x1920 screen (3 pixels a point), this one is a 540x960 screen (1 pixel a
+/// point)" when the record names a screen other than `here`'s, or empty.
+std::string ScreenDifference(const RecordStart& recorded, const RecordStart& here);
+
+/// What the record says of the program that made it, for a person: "fistway 0.1.0 (web)";
+/// empty for a record that does not say.
+std::string BuildText(const RecordStart& start);
 
 /// Feeds recorded events back in before the frame they belong to.
 class InputReplay {
@@ -75,6 +97,9 @@ class InputReplay {
   static constexpr size_t kMaxLineBytes = 4096;
   static constexpr size_t kMaxEvents = 10000000;
   static constexpr size_t kMaxFingers = 20;
+  /// The longest build version or kind text, and the largest screen side in pixels.
+  static constexpr size_t kMaxNameBytes = 200;
+  static constexpr long long kMaxScreenSide = 16384;
 
  private:
   static bool Frame(const nlohmann::json& j, long long& out);

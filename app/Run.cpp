@@ -1,6 +1,8 @@
 // The run loop shared by every front end, and the headless front end.
 #include "app/Run.h"
 
+#include <fistway_version.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -109,6 +111,17 @@ bool Session::Open() {
     if (key != LevelManagement::PREFS_KEY_ALL_LEVELS) here.progress[key] = store.GetInt(key);
   if (options.level) here.progress[LevelManagement::PREFS_KEY_LEVEL_ID] = *options.level - 1;
   here.hasProgress = true;
+  // The program and the screen: a record sent from another build says where it came from, and
+  // its touches are in that screen's pixels.
+  here.buildVersion = FISTWAY_VERSION_TEXT;
+#ifdef __EMSCRIPTEN__
+  here.buildKind = "web";
+#else
+  here.buildKind = "desktop";
+#endif
+  here.screenWidth = world->screenSize.x;
+  here.screenHeight = world->screenSize.y;
+  here.pixelsPerPoint = world->pixelsPerPoint;
   if (!options.replay.empty()) {
     replay = std::make_unique<InputReplay>();
     std::string error;
@@ -127,6 +140,26 @@ bool Session::Open() {
         return false;
       }
       std::cerr << "fistway: warning: " << options.replay << ": " << differs << "\n";
+    }
+    const RecordStart& recorded = replay->start();
+    if (!recorded.buildVersion.empty() && recorded.buildVersion != here.buildVersion)
+      std::cerr << "fistway: warning: " << options.replay << " was recorded by "
+                << BuildText(recorded) << "; this is fistway " << here.buildVersion
+                << ", whose game may play the same input otherwise\n";
+    // Touches are in pixels: a headless run takes the record's screen, a window must have it.
+    if (std::string differs = ScreenDifference(recorded, here); !differs.empty()) {
+      if (options.headless) {
+        world->screenSize = {recorded.screenWidth, recorded.screenHeight};
+        world->pixelsPerPoint = recorded.pixelsPerPoint;
+      } else if (!options.replayAnyway) {
+        std::cerr << "fistway: " << options.replay << ": " << differs
+                  << ": its touches would land elsewhere; replay it with --headless (which takes "
+                  << "the record's screen), in a window of its size (--window-size in points), "
+                  << "or with --replay-anyway\n";
+        return false;
+      } else {
+        std::cerr << "fistway: warning: " << options.replay << ": " << differs << "\n";
+      }
     }
   }
   if (!options.record.empty()) {
@@ -194,6 +227,15 @@ bool Session::Frame(float seconds) {
   Prefs::Of(*world).Commit();
   if (autopilot) autopilot->AfterFrame();
   levelWatch.AfterFrame(*world);
+  // A replay tells each level's end as the autopilot's run that made it did.
+  if (replay && !autopilot && levelWatch.ended() > levelsTold && levelWatch.last()) {
+    levelsTold = levelWatch.ended();
+    const LevelWatch::Ended& e = *levelWatch.last();
+    std::printf("level %d (index %d): %s after %.1f s hash=%s\n", e.level, e.index,
+                e.won ? "won" : "failed", e.seconds,
+                levelWatch.hashes().empty() ? "" : levelWatch.hashes().back().c_str());
+    std::fflush(stdout);
+  }
   if (world->quitRequested()) return false;
   // A stop signal ends the run here, after its frame, as the run's own end would.
   if (StopSignal()) return false;

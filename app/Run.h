@@ -45,6 +45,8 @@ struct Session {
   long long frames = 0;
   /// The levels that ended, for the report and for a run cut short.
   LevelWatch levelWatch;
+  /// Level ends a replay has printed.
+  int levelsTold = 0;
   /// Seconds of game time after which an autopilot run without --frames gives up on a level
   /// that has not ended (the longest level takes about a minute).
   static constexpr double kLevelGiveUp = 600;

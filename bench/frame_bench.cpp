@@ -318,6 +318,13 @@ std::map<std::string, Figures>& Results() {
   return r;
 }
 
+/// One frame of a case's window. Kept out of line so that a profiler can collect these frames
+/// alone (`valgrind --tool=callgrind --collect-atstart=no --toggle-collect='*MeasuredFrame*'`),
+/// without the frames that lead up to the window.
+[[gnu::noinline]] Sample MeasuredFrame(Play& play) {
+  return play.Step();
+}
+
 void BM_Frame(benchmark::State& state, std::string name) {
   Moments& m = Found();
   auto it = m.start.find(name);
@@ -341,7 +348,7 @@ void BM_Frame(benchmark::State& state, std::string name) {
         bodies = physics->dynamicBodies(), awake = physics->awakeBodies(),
         frozen = physics->frozenBodies();
     }
-    Sample us = play->Step();
+    Sample us = MeasuredFrame(*play);
     samples.push_back(us);
     state.SetIterationTime(us.wall * 1e-6);
   }

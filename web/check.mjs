@@ -36,6 +36,9 @@ const runs = runsAt >= 0 ? Math.max(1, +args[runsAt + 1] || 3) : 3;
 // --seed 5): the page must end every level with the same scene hash.
 const sameAt = args.indexOf('--same-run');
 const sameRunFile = sameAt >= 0 ? args[sameAt + 1] : '';
+// Where the same run's replay goes, downloaded from the page as its Replay button does.
+const replayAt = args.indexOf('--replay-out');
+const replayOut = replayAt >= 0 ? args[replayAt + 1] : '';
 
 // ---- reading a screenshot: PNG (8-bit RGB or RGBA, not interlaced) into pixels ----
 function decodePng(buf) {
@@ -722,6 +725,21 @@ try {
         const hash = (l) => (/ hash=([0-9a-f]+)$/.exec(l || '') || [])[1];
         check(`level ${i + 1} ends with the desktop's scene hash`, !!hash(want[i]) && hash(got[i]) === hash(want[i]),
               `page: ${got[i] || 'no line'}; desktop: ${want[i]}`);
+      }
+      // The run's replay, downloaded as the settings' Replay button downloads it: the desktop
+      // program plays it to the same hashes (tests/e2e/web_browser.sh).
+      if (replayOut) {
+        const [download] = await Promise.all([
+          page.waitForEvent('download', { timeout: 30000 }),
+          page.evaluate(() => Module._fistway_save_replay()),
+        ]);
+        await download.saveAs(replayOut);
+        const header = JSON.parse((await readFile(replayOut, 'utf8')).split('\n')[0]);
+        check('the page saves the run\'s replay, naming the web build and its 540x960 screen',
+              download.suggestedFilename() === 'fistway-replay.rec' && header.build && header.build.kind === 'web' &&
+              header.screen && header.screen.width === 540 && header.screen.height === 960 &&
+              header.screen.pixelsPerPoint === 1 && header.seed === 5,
+              `${download.suggestedFilename()}: ${JSON.stringify(header)}`);
       }
       check('no console errors in the same run', log.errors.length === 0, log.errors.slice(0, 3).join(' | '));
       await same.close();

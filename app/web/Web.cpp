@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "app/InputRecord.h"
 #include "app/Run.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/openal/OpenAlDevice.h"
@@ -157,6 +158,21 @@ void PrintState(const std::string& path) {
   for (char c : text.str())
     if (c != '\n') oneLine += c;
   std::cout << "state " << oneLine << std::endl;
+}
+
+/// Hands the run's input record to the page, which downloads it as a file (fistway-replay.rec)
+/// for the desktop program's --replay. False without a record (the page records only with
+/// debug=1).
+bool SaveReplay(WebRun& run) {
+  if (!run.session || !run.session->recorder) return false;
+  std::string text = run.session->recorder->Text(run.session->frames);
+  if (text.empty()) return false;
+  // clang-format off
+  EM_ASM({
+    if (Module.saveReplay) Module.saveReplay(UTF8ToString($0));
+  }, text.c_str());
+  // clang-format on
+  return true;
 }
 
 /// The page hidden (another tab, the phone locked) or shown again. Hidden, everything stops at
@@ -318,6 +334,8 @@ int RunDesktop(const Options& o) {
   }
   game::GameSettings& settings = game::GameSettings::Of(world);
   settings.vibrator = Vibrate;
+  // A recorded run (debug=1) can be sent: the settings panel shows its replay button.
+  if (run->session->recorder) settings.replaySaver = [r = run.get()] { SaveReplay(*r); };
   // The page tells what the browser offers: a vibration motor, and the system's wish for less
   // motion (the default of reduce motion until the player sets it).
   settings.canVibrate =
@@ -341,6 +359,13 @@ int RunDesktop(const Options& o) {
 extern "C" EMSCRIPTEN_KEEPALIVE void fistway_storage_changed() {
   auto& run = fw::app::Current();
   if (run && run->session) fw::Prefs::Of(*run->session->world).Reconcile();
+}
+
+/// The settings panel's replay button, for the page's checks: downloads the run's input record
+/// (1), or does nothing without one (0).
+extern "C" EMSCRIPTEN_KEEPALIVE int fistway_save_replay() {
+  auto& run = fw::app::Current();
+  return run && fw::app::SaveReplay(*run) ? 1 : 0;
 }
 
 /// The run as the page's checks see it: the --state report's fields, the stored keys and where

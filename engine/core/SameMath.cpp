@@ -99,7 +99,12 @@ double Reduce(double x, int& quadrant) {
   return r;
 }
 
+/// Below this |x| the reduction's k is 0 and r is x itself (x * 2/pi < 0.5): the small angles
+/// (most of the physics library's) skip it, to the same bits.
+constexpr double kNoTurn = 0.78;
+
 double Sin(double x) {
+  if (std::fabs(x) < kNoTurn) return SinSmall(x);
   if (x - x != 0) return kNan;  // NaN or an infinity
   int q;
   double r = Reduce(x, q);
@@ -108,6 +113,7 @@ double Sin(double x) {
 }
 
 double Cos(double x) {
+  if (std::fabs(x) < kNoTurn) return CosSmall(x);
   if (x - x != 0) return kNan;
   int q;
   double r = Reduce(x, q);
@@ -116,6 +122,11 @@ double Cos(double x) {
 }
 
 void SinCos(double x, double& s, double& c) {
+  if (std::fabs(x) < kNoTurn) {
+    s = SinSmall(x);
+    c = CosSmall(x);
+    return;
+  }
   if (x - x != 0) {
     s = c = kNan;
     return;
@@ -128,6 +139,7 @@ void SinCos(double x, double& s, double& c) {
 }
 
 double Tan(double x) {
+  if (std::fabs(x) < kNoTurn) return SinSmall(x) / CosSmall(x);
   if (x - x != 0) return kNan;
   int q;
   double r = Reduce(x, q);

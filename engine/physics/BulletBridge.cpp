@@ -29,8 +29,7 @@ Vec3 ShapeScale(const Collider& c) {
 
 /// The pose of a collider's shape: its object's pose moved to the (scaled) centre.
 btTransform ColliderPose(const Collider& c, const btTransform& objectPose) {
-  btTransform centre(btQuaternion::getIdentity(), ToBt(c.center() * c.transform().lossyScale()));
-  return objectPose * centre;
+  return Shifted(objectPose, ToBt(c.center() * c.transform().lossyScale()));
 }
 btTransform ColliderPose(const Collider& c) {
   return ColliderPose(c, ObjectPose(c.transform()));

@@ -81,6 +81,7 @@ void PhysicsSystem::Remove(Rigidbody& b, Removal how) {
 }
 
 void PhysicsSystem::RemoveFromWorld(Rigidbody& b) {
+  Pay(b);
   std::vector<RagdollJoint*> joints = b.joints_;
   for (auto* j : joints) DropJoint(*j);
   if (b.inWorld_) {
@@ -182,6 +183,8 @@ void PhysicsSystem::Flush() {
   if (!rebuildAll_ && pendingBodies_.empty() && pendingColliders_.empty() && dirtyShapes_.empty() &&
       (pendingJoints_.empty() || jointsTriedAt_ == bodyChanges_))
     return;
+  // Building reads and writes bodies' poses: every owed pose is taken first.
+  PayAll();
   flushing_ = true;
   auto compact = [](auto& list, size_t& nulls) {
     if (nulls < 64 || nulls * 2 < list.size()) return;
@@ -365,6 +368,7 @@ void PhysicsSystem::Reattach(Collider& c) {
 }
 
 void PhysicsSystem::RebuildBody(Rigidbody& b) {
+  Pay(b);
   b.shapeDirty_ = false;
   if (!b.body_) return;
   btRigidBody& rb = *b.body_;
@@ -452,6 +456,7 @@ void PhysicsSystem::RebuildBody(Rigidbody& b) {
 
 void PhysicsSystem::ApplyMotion(Rigidbody& b) {
   if (!b.body_) return;
+  Pay(b);                  // its pose first: Bullet reads an awake body's
   if (b.frozen_) Thaw(b);  // a body changed by code is no longer at rest
   btRigidBody& rb = *b.body_;
   int flags = rb.getCollisionFlags() &
@@ -511,6 +516,7 @@ void PhysicsSystem::RefreshBody(Rigidbody& b) {
   // Its motion changes at once; leaving and re-entering the broadphase (before the next step)
   // makes it ask the pairing rule again.
   if (!b.body_ || !b.inWorld_) return;
+  Pay(b);
   // A triangle mesh turns into its hull when the body turns dynamic (and back): new shapes.
   for (auto* c : b.colliders_)
     if (auto* m = dynamic_cast<MeshCollider*>(c); m && !m->convex() && !m->isTrigger()) {
@@ -520,8 +526,7 @@ void PhysicsSystem::RefreshBody(Rigidbody& b) {
       return;
     }
   ApplyMotion(b);
-  btTransform w =
-      ObjectPose(b.transform()) * btTransform(btQuaternion::getIdentity(), ToBt(b.comOffset_));
+  btTransform w = Shifted(ObjectPose(b.transform()), ToBt(b.comOffset_));
   if (b.transform().version() != b.seenVersion_) {
     b.body_->setWorldTransform(w);
     b.body_->setInterpolationWorldTransform(w);
@@ -550,6 +555,8 @@ bool PhysicsSystem::BuildJoint(RagdollJoint& j) {
   if (!a || !a->inWorld_) return false;
   if (b && (!b->registered_ || b->system_ != this || !b->inWorld_)) return false;
   if (b == a) return false;
+  Pay(*a);
+  if (b) Pay(*b);
   Vec3 x = glm::normalize(glm::length(j.axis_) > 1e-6f ? j.axis_ : Vec3(1, 0, 0));
   Vec3 y = j.swingAxis_ - x * glm::dot(j.swingAxis_, x);
   if (glm::length(y) < 1e-4f) y = std::abs(x.y) < 0.9f ? Vec3(0, 1, 0) : Vec3(1, 0, 0);
@@ -588,6 +595,9 @@ void PhysicsSystem::UpdateJoint(RagdollJoint& j) {
   auto moves = [](const Rigidbody* b) { return b && !b->isKinematic_ && !b->frozen_; };
   bool acting = moves(j.bodyA_) || moves(j.bodyB_);
   if (acting == j.acting_) return;
+  // The solver reads the poses of both bodies of a joint that acts.
+  if (acting && j.bodyA_) Pay(*j.bodyA_);
+  if (acting && j.bodyB_) Pay(*j.bodyB_);
   if (acting)
     bt_->world.addConstraint(j.constraint_.get(), !j.enableCollision_);
   else

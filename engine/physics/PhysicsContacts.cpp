@@ -191,6 +191,7 @@ void PhysicsSystem::RejudgeNow() {
   for (Rigidbody* b : rejudgeBodies_)
     if (b) {
       b->rejudge_ = false;
+      Pay(*b);  // re-entering the broadphase reads its pose
       if (b->inWorld_ && b->body_) Rejudge(*b->body_);
     }
   rejudgeBodies_.clear();

@@ -141,6 +141,8 @@ void PhysicsSystem::Reset() {
   thawing_.clear();
   frozenBodies_ = 0;
   fallenEver_ = 0;
+  for (auto& entry : bt_->owed)
+    if (entry.first) entry.first->owed_ = -1;
   bt_.reset();
   BuildBullet();
   rebuildAll_ = true;
@@ -160,39 +162,98 @@ void PhysicsSystem::PhysicsStep(float step) {
 }
 
 bool PhysicsSystem::FinitePose(const Component& who, const btTransform& pose, bool& warned) {
-  const btVector3& o = pose.getOrigin();
-  btQuaternion q = pose.getRotation();
+  return FinitePose(who, pose.getOrigin(), pose.getRotation(), warned);
+}
+
+bool PhysicsSystem::FinitePose(const Component& who, const btVector3& o, const btQuaternion& q,
+                               bool& warned) {
+  // Checked here first: every held bone passes through at every step, and the check that logs
+  // is out of line.
+  // A sum of every number times zero is zero when they all are finite, and not a number
+  // otherwise.
+  btScalar zero = o.x() * 0 + o.y() * 0 + o.z() * 0 + q.x() * 0 + q.y() * 0 + q.z() * 0 + q.w() * 0;
+  if (zero == 0) return true;
   return physics_detail::CheckFinite(who, "a move of its object",
                                      {float(o.x()), float(o.y()), float(o.z()), float(q.x()),
                                       float(q.y()), float(q.z()), float(q.w())},
                                      warned);
 }
 
+bool PhysicsSystem::MayOwe(const Rigidbody& b) {
+  if (!b.isKinematic_ || b.body_->isActive()) return false;
+  for (const RagdollJoint* j : b.joints_)
+    if (j->acting_) return false;
+  return true;
+}
+
+void PhysicsSystem::Owe(const Rigidbody& b, const btTransform& pose) {
+  if (b.owed_ >= 0) {
+    bt_->owed[size_t(b.owed_)].second = pose;
+    return;
+  }
+  b.owed_ = int(bt_->owed.size());
+  bt_->owed.emplace_back(&b, pose);
+}
+
+void PhysicsSystem::Pay(const Rigidbody& b) {
+  if (b.owed_ < 0) return;
+  auto& entry = bt_->owed[size_t(b.owed_)];
+  entry.first = nullptr;
+  ++bt_->owedHoles;
+  b.owed_ = -1;
+  if (!b.body_ || !b.motion_) return;
+  // What the sync would have written at once.
+  btTransform w = Shifted(entry.second, ToBt(b.comOffset_));
+  b.motion_->setWorldTransform(w);
+  b.body_->setWorldTransform(w);
+  b.body_->setInterpolationWorldTransform(w);
+}
+
+void PhysicsSystem::PayAll() {
+  for (auto& entry : bt_->owed)
+    if (entry.first) Pay(*entry.first);
+  bt_->owed.clear();
+  bt_->owedHoles = 0;
+}
+
 void PhysicsSystem::SyncIn() {
   // Game code moved these transforms since the last step: the bodies follow.
   std::vector<Collider*>& moveOut = moveOut_;
   moveOut.clear();
+  if (bt_->owedHoles > 64 && bt_->owedHoles * 2 > bt_->owed.size()) {
+    auto& owed = bt_->owed;
+    owed.erase(std::remove_if(owed.begin(), owed.end(), [](auto& e) { return !e.first; }),
+               owed.end());
+    for (size_t i = 0; i < owed.size(); ++i) owed[i].first->owed_ = int(i);
+    bt_->owedHoles = 0;
+  }
   for (auto* b : bodies_) {
     if (!b || !b->inWorld_) continue;
     auto v = b->tf_->version();
     if (v != b->seenVersion_) {
       b->seenVersion_ = v;
       btTransform pose = ObjectPose(*b->tf_);
+      // The rotation read back from the pose once, for the check and for the riders.
+      btQuaternion turn = pose.getRotation();
       // A move to a place that is not a number leaves the body where it last was.
-      if (!FinitePose(*b, pose, b->warnedNotFinite_)) continue;
+      if (!FinitePose(*b, pose.getOrigin(), turn, b->warnedNotFinite_)) continue;
       // Kept for the triggers riding on its object, which moved with it.
       b->syncedPosition_ = ToVec3(pose.getOrigin());
-      b->syncedRotation_ = ToQuat(pose.getRotation());
+      b->syncedRotation_ = ToQuat(turn);
       b->syncedAt_ = steps_;
-      btTransform w = pose * btTransform(btQuaternion::getIdentity(), ToBt(b->comOffset_));
       btRigidBody& rb = *b->body_;
-      if (b->isKinematic_) {
+      if (MayOwe(*b)) {
+        // A held bone: its Bullet body takes the pose when something reads it.
+        Owe(*b, pose);
+      } else if (b->isKinematic_) {
+        btTransform w = Shifted(pose, ToBt(b->comOffset_));
         b->motion_->setWorldTransform(w);  // Bullet derives the push speed from the move
         if (!rb.isActive()) {
           rb.setWorldTransform(w);
           rb.setInterpolationWorldTransform(w);
         }
       } else {
+        btTransform w = Shifted(pose, ToBt(b->comOffset_));
         if (b->frozen_) Thaw(*b);  // moved by code: it takes part again
         rb.setWorldTransform(w);
         rb.setInterpolationWorldTransform(w);
@@ -205,6 +266,15 @@ void PhysicsSystem::SyncIn() {
         rb.activate(true);
         bt_->world.updateSingleAabb(&rb);
       }
+      // The triggers riding on its own object move with it now, while its pose is at hand (the
+      // loop over the colliders below finds them up to date).
+      for (auto* c : b->colliders_) {
+        if (!c->object_ || c->seenVersion_ == v || &c->gameObject() != &b->gameObject()) continue;
+        c->seenVersion_ = v;
+        c->object_->setWorldTransform(
+            ColliderPose(*c, ToBt(b->syncedPosition_, b->syncedRotation_)));
+        if (!c->object_->isActive()) bt_->world.updateSingleAabb(c->object_.get());
+      }
     }
     if (b->movableParts_ && b->compound_) {
       bool moved = false;
@@ -214,9 +284,7 @@ void PhysicsSystem::SyncIn() {
         for (auto* c : b->colliders_)
           if (!c->isTrigger_ && NearestBody(*c) != b) moved = false, moveOut.push_back(c);
       if (moved) {
-        btTransform toBody =
-            (ObjectPose(*b->tf_) * btTransform(btQuaternion::getIdentity(), ToBt(b->comOffset_)))
-                .inverse();
+        btTransform toBody = Shifted(ObjectPose(*b->tf_), ToBt(b->comOffset_)).inverse();
         auto* compound = static_cast<btCompoundShape*>(b->compound_.get());
         int i = 0;
         for (auto* c : b->colliders_) {
@@ -258,8 +326,7 @@ void PhysicsSystem::SyncIn() {
 }
 
 void PhysicsSystem::WritePose(Rigidbody& b) {
-  btTransform w =
-      b.body_->getWorldTransform() * btTransform(btQuaternion::getIdentity(), -ToBt(b.comOffset_));
+  btTransform w = Shifted(b.body_->getWorldTransform(), -ToBt(b.comOffset_));
   b.tf_->SetPositionAndRotation(ToVec3(w.getOrigin()), ToQuat(w.getRotation()));
   b.seenVersion_ = b.tf_->version();
   if (b.movableParts_)

@@ -21,6 +21,8 @@
 
 class btDiscreteDynamicsWorld;
 class btTransform;
+class btVector3;
+class btQuaternion;
 class btCollisionObject;
 class btPersistentManifold;
 
@@ -170,6 +172,14 @@ class PhysicsSystem final : public System {
   void ForgetRejudge(Rigidbody& b);
   void ForgetRejudge(Collider& c);
 
+  // Poses owed to held bones' Bullet bodies (see Bullet::owed).
+  void Owe(const Rigidbody& b, const btTransform& pose);
+  void Pay(const Rigidbody& b);
+  void PayAll();
+  /// Whether the sync may leave a moved kinematic body's Bullet pose owed: it is asleep (a held
+  /// bone, touching nothing) and no joint acting on it reads it in the solver.
+  static bool MayOwe(const Rigidbody& b);
+
   // Stepping.
   void SyncIn();
   void SyncOut();
@@ -241,6 +251,8 @@ class PhysicsSystem final : public System {
   int HeardAs(Component& c, const Touch& t, int kind);
   /// Whether a pose read from game code's transforms is all numbers (engine/physics/FiniteCheck.h).
   static bool FinitePose(const Component& who, const btTransform& pose, bool& warned);
+  static bool FinitePose(const Component& who, const btVector3& origin, const btQuaternion& turn,
+                         bool& warned);
   void ForgetMissedBegins(const Collider& c);
   std::vector<Component*> hearers_;
   long long seenListeners_ = -1;

@@ -46,6 +46,7 @@ void Rigidbody::OnDisable() {
 btRigidBody* Rigidbody::Live() const {
   if (!system_ || !registered_) return nullptr;
   system_->Flush();
+  if (owed_ >= 0) system_->Pay(*this);
   return inWorld_ ? body_.get() : nullptr;
 }
 

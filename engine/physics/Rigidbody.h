@@ -172,6 +172,9 @@ class Rigidbody final : public Component {
   Vec3 syncedPosition_{0};
   Quat syncedRotation_{1, 0, 0, 0};
   long long syncedAt_ = -1;
+  // Where its pose waits in the system's list of poses owed to Bullet (a held bone moved since
+  // anyone last read its Bullet body), or -1.
+  mutable int owed_ = -1;
 };
 
 }  // namespace fw

@@ -37,6 +37,9 @@ class GameSettings final : public System {
   /// where it does (a phone's browser with a motor; not the desktop). Set by the front end
   /// before the panel first opens.
   bool canVibrate = true;
+  /// Saves the run's input record as a file for a developer to replay (the page with
+  /// debug=1 downloads it); the settings panel shows its replay button only where it is set.
+  std::function<void()> replaySaver;
   /// The system asks for less motion (the browser's prefers-reduced-motion): until the player
   /// sets the switch, reduce motion follows it. The player's choice, once stored, wins.
   void SetSystemReducedMotion(bool reduced);

@@ -32,6 +32,8 @@ void PanelSettings::Describe(TypeBuilder<PanelSettings>& t) {
       .Field("confirmReset", &PanelSettings::confirmReset,
              "Shown by AskReset: the question and its two answers")
       .Field("resetButton", &PanelSettings::resetButton, "Hidden while confirmReset is shown")
+      .Field("replayButton", &PanelSettings::replayButton,
+             "Shown only where the front end can save the run's replay")
       .Field("hiddenWhileOpen", &PanelSettings::hiddenWhileOpen,
              "Controls of the screen underneath that the card would cover (the pause button): "
              "hidden while the panel is open, shown again as they were when it closes")
@@ -53,7 +55,8 @@ void PanelSettings::Describe(TypeBuilder<PanelSettings>& t) {
       .Op("AskReset", &PanelSettings::AskReset, "The first press of reset only asks")
       .Op("ConfirmReset", &PanelSettings::ConfirmReset,
           "The second: progress is forgotten, the first level is built and the panel closes")
-      .Op("CancelReset", &PanelSettings::CancelReset, "Leaves the progress as it is");
+      .Op("CancelReset", &PanelSettings::CancelReset, "Leaves the progress as it is")
+      .Op("SaveReplay", &PanelSettings::SaveReplay, "Saves the run's replay (where offered)");
 }
 
 bool PanelSettings::isOpen() const {
@@ -63,6 +66,7 @@ bool PanelSettings::isOpen() const {
 void PanelSettings::Open() {
   CancelReset();
   if (!GameSettings::Of(world()).canVibrate) DropVibrationRow();
+  if (GameObject* b = replayButton.get()) b->SetActive(bool(GameSettings::Of(world()).replaySaver));
   Refresh();
   if (!isOpen()) {
     hidden_.clear();
@@ -181,6 +185,10 @@ void PanelSettings::FitCard() {
   // The card's anchors and pivot sit at the panel's middle: move it to the middle of the room.
   Vec2 shift = (room.center() - self->screenRect().center()) / unit;
   c->anchoredPosition = shift;
+}
+
+void PanelSettings::SaveReplay() {
+  if (const auto& save = GameSettings::Of(world()).replaySaver) save();
 }
 
 void PanelSettings::Back() {

@@ -1,6 +1,7 @@
 // The settings panel: opened from the start menu's gear and from the pause button during play,
 // it holds the game still while it is open. Sound, music, vibration, look sensitivity, reduce
-// motion, and a reset of the player's progress behind a confirm step.
+// motion, a reset of the player's progress behind a confirm step, and, where the front end
+// offers it, a button that saves the run's replay.
 #pragma once
 
 #include <vector>
@@ -34,6 +35,8 @@ class PanelSettings final : public Component {
   Ref<GameObject> confirmReset;
   /// Hidden while confirmReset is shown.
   Ref<GameObject> resetButton;
+  /// Shown only where the front end can save the run's replay (GameSettings::replaySaver).
+  Ref<GameObject> replayButton;
   /// Controls of the screen underneath that the card would cover (the pause button): hidden
   /// while the panel is open, shown again as they were when it closes.
   std::vector<Ref<GameObject>> hiddenWhileOpen;
@@ -59,6 +62,8 @@ class PanelSettings final : public Component {
   /// The second: progress is forgotten, the first level is built and the panel closes.
   void ConfirmReset();
   void CancelReset();
+  /// Saves the run's replay through the front end (the replay button).
+  void SaveReplay();
   /// The back key (Escape, a phone's back): steps out of the confirm step if it is shown,
   /// otherwise closes the panel.
   void Back();

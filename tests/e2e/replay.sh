@@ -60,12 +60,16 @@ run --seed 4 --save-dir "$tmp/other.save" --replay "$tmp/cut.rec" --state "$tmp/
   >/dev/null 2>"$tmp/other.err"
 check "a replay with another seed is flagged" grep -q "recorded with --seed 3" "$tmp/other.err"
 
-# Where a record started: its header names the seed, the level and the stored progress, and a
-# replay that would start elsewhere is refused, naming the difference, unless --replay-anyway.
+# Where a record started: its header names the seed, the level, the stored progress, the
+# program that made it and its screen, and a replay that would start elsewhere is refused,
+# naming the difference, unless --replay-anyway.
 check "the record's header names where it started" python3 -c '
 import json, sys
 h = json.loads(open(sys.argv[1]).readline())
-assert h == {"fistway-input": 1, "seed": 3, "level": 1, "progress": {"CurrentLevelCount": 0}}, h' "$tmp/cut.rec"
+build = h.pop("build")
+assert build["kind"] == "desktop" and build["version"].split(" ")[0] == sys.argv[2], build
+assert h == {"fistway-input": 1, "seed": 3, "level": 1, "progress": {"CurrentLevelCount": 0},
+             "screen": {"width": 540, "height": 960, "pixelsPerPoint": 1}}, h' "$tmp/cut.rec" "$(cat "$src/VERSION")"
 mkdir -p "$tmp/ahead.save"
 echo '{"ALL_LEVELS": 5, "CurrentLevelCount": 4}' >"$tmp/ahead.save/prefs.json"
 # start CASE STATUS PATTERN ARGS...: a replay of cut.rec with ARGS exits STATUS, its standard
@@ -99,6 +103,23 @@ check "an older record without its start still plays" [ $? -eq 0 ]
 { echo '{"fistway-input": 1, "seed": 3, "level": "one"}'; tail -n +2 "$tmp/cut.rec"; } >"$tmp/badlevel.rec"
 run --seed 3 --replay "$tmp/badlevel.rec" --save-dir "$tmp/badlevel.save" >/dev/null 2>"$tmp/badlevel.err"
 check "a header with a level that is not a number is refused" grep -q "badlevel.rec: line 1: \"level\"" "$tmp/badlevel.err"
+
+# A record from another build plays, with a warning naming it; a header whose build or screen
+# is not as written is refused.
+sed '1s/"version":"[^"]*"/"version":"0.0.1 (web build)"/' "$tmp/cut.rec" >"$tmp/older.rec"
+run --seed 3 --replay "$tmp/older.rec" --save-dir "$tmp/older.save" --frames 5 >/dev/null 2>"$tmp/older.err"
+check "a record from another version plays, with a warning naming it" \
+  grep -q "older.rec was recorded by fistway 0.0.1 (web build)" "$tmp/older.err"
+for bad in '"screen":{"width":0,"height":960,"pixelsPerPoint":1}' '"screen":"540x960"' \
+  '"screen":{"width":540,"height":960}' '"build":{"version":5}'; do
+  { python3 -c '
+import json, sys
+h = json.loads(open(sys.argv[1]).readline())
+h.update(json.loads("{" + sys.argv[2] + "}"))
+print(json.dumps(h))' "$tmp/cut.rec" "$bad"; tail -n +2 "$tmp/cut.rec"; } >"$tmp/badhead.rec"
+  run --seed 3 --replay "$tmp/badhead.rec" --save-dir "$tmp/badhead.save" >/dev/null 2>"$tmp/badhead.err"
+  check "a header with $bad is refused, naming the line" grep -q "badhead.rec: line 1: \"${bad:1:5}" "$tmp/badhead.err"
+done
 
 # A broken record is refused with the line it failed on.
 { head -1 "$tmp/cut.rec"; echo '{"frame": "soon"}'; } >"$tmp/bad.rec"

@@ -3,7 +3,8 @@
 # starts, a drag turns the view, the picture is portrait and drawn, a hidden page pauses, progress
 # survives a reload, the page installs and starts offline, Lighthouse passes, and the URL's
 # autopilot plays (and wins, once the desktop program's autopilot wins a level), ending three
-# levels with the desktop program's scene hashes.
+# levels with the desktop program's scene hashes, and the replay the page saves of that run
+# plays on the desktop to the same hashes.
 set -euo pipefail
 exe=$1
 src=$2
@@ -50,4 +51,20 @@ fi
 mkdir -p "$tmp/home" "$tmp/scratch"
 HOME=$tmp/home TMPDIR=$tmp/scratch XDG_CONFIG_HOME=$tmp/home/.config XDG_CACHE_HOME=$tmp/home/.cache \
   node "$src/web/check.mjs" "$out/dist" "${expect[@]}" --shot "$tmp/web.png" \
-  --same-run "$tmp/same-run.txt"
+  --same-run "$tmp/same-run.txt" --replay-out "$tmp/page.rec"
+# The page's replay of that run, played by the desktop program: the same level ends, the same
+# hashes.
+"$exe" --headless --replay "$tmp/page.rec" --seed 5 --save-dir "$tmp/replayed" \
+  --log-level warning >"$tmp/replayed.txt" 2>"$tmp/replayed.err" || true
+want=$(grep -E '^level [0-9]+ ' "$tmp/same-run.txt" || true)
+got=$(grep -E '^level [0-9]+ ' "$tmp/replayed.txt" || true)
+if [ -n "$want" ] && [ "$(sed 's/.* hash=//' <<<"$got")" = "$(sed 's/.* hash=//' <<<"$want")" ]; then
+  echo "ok   the desktop replays the page's record to the same three level hashes"
+else
+  echo "FAIL the desktop replays the page's record to the same three level hashes" >&2
+  echo "  desktop's run:" >&2
+  sed 's/^/  | /' <<<"$want" >&2
+  echo "  the page's replay on the desktop:" >&2
+  sed 's/^/  | /' "$tmp/replayed.txt" "$tmp/replayed.err" >&2
+  exit 1
+fi

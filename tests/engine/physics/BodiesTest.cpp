@@ -301,6 +301,41 @@ TEST(Ragdoll, HeldBonesFollowTheirTransformsThenTakeTheGivenVelocityOnRelease) {
   EXPECT_NEAR(chain.bones[0]->transform().position().z, 21 * PhysicsScene::kStep * 6, 0.1f);
 }
 
+// A held bone's Bullet body takes the pose its transform was moved to when something needs it,
+// not at every step: a joint that starts acting on it and a release must find it where the
+// transform says, though nothing read it in between.
+TEST(Ragdoll, HeldBonesMovedAndNeverReadAreWhereTheirTransformsSayForAJointAndARelease) {
+  PhysicsScene s;
+  s.physics.SetGravity({0, 0, 0});
+  Chain chain = MakeChain(s);
+  s.Step();
+  for (auto* b : chain.bones) b->GetComponent<Collider>()->SetTrigger(true);
+  for (int k = 0; k < 10; ++k) {
+    chain.bones[0]->transform().SetPosition({0.2f * float(k + 1), 3, 0});
+    s.Step();
+  }
+  // The lowest bone lets go; the one above stays held and keeps moving with the root.
+  auto* lowest = chain.bones[2]->GetComponent<Rigidbody>();
+  lowest->SetKinematic(false);
+  chain.bones[2]->GetComponent<Collider>()->SetTrigger(false);
+  for (int k = 0; k < 30; ++k) {
+    chain.bones[0]->transform().SetPosition({2 + 0.01f * float(k + 1), 3, 0});
+    s.Step();
+  }
+  // It hangs from the held bone where that bone is now (its joint half a bone up), not where
+  // it was first built.
+  EXPECT_NEAR(chain.bones[2]->transform().position().x, 2.3f, 0.05f);
+  EXPECT_NEAR(chain.bones[2]->transform().position().y, 2.25f, 0.05f);
+  // The middle bone, released after steps in which nobody read it, starts from where it is held.
+  chain.bones[0]->transform().SetPosition({3, 3, 0});
+  s.Step(3);
+  auto* middle = chain.bones[1]->GetComponent<Rigidbody>();
+  middle->SetKinematic(false);
+  s.Step();
+  EXPECT_NEAR(middle->position().x, 3, 0.01f);
+  EXPECT_NEAR(middle->position().y, 2.5f, 0.01f);
+}
+
 TEST(Ragdoll, ReleasedUnderGravityItFallsAndLandsInOnePiece) {
   PhysicsScene s;
   s.Floor();

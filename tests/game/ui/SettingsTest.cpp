@@ -444,6 +444,32 @@ bool Overlap(const Rect& a, const Rect& b) {
   return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
 }
 
+TEST_F(SettingsPanelTest, WhereTheRunCanBeSavedTheCardShowsAReplayButtonThatSavesIt) {
+  SettingsApp app(save);
+  app.Tap("PanelMainMenu/GearButton");
+  EXPECT_FALSE(app.Find("PanelSettings/Card/ReplayButton").activeSelf())
+      << "no replay button where the front end cannot save one";
+  app.Tap("PanelSettings/Card/ResumeButton");
+
+  int saved = 0;
+  GameSettings::Of(*app.world).replaySaver = [&saved] { ++saved; };
+  app.Tap("PanelMainMenu/GearButton");
+  GameObject& button = app.Find("PanelSettings/Card/ReplayButton");
+  ASSERT_TRUE(button.activeSelf());
+  auto rect = [&](GameObject& o) { return o.GetComponent<RectTransform>()->screenRect(); };
+  Rect at = rect(button), card = rect(app.Find("PanelSettings/Card"));
+  EXPECT_TRUE(at.min.x >= card.min.x && at.max.x <= card.max.x && at.min.y >= card.min.y &&
+              at.max.y <= card.max.y)
+      << "on the card";
+  for (Button* b : app.panel().gameObject().GetComponentsInChildren<Button>()) {
+    if (&b->gameObject() == &button) continue;
+    EXPECT_FALSE(Overlap(rect(b->gameObject()), at)) << "over " << b->gameObject().name;
+  }
+  app.Tap(button);
+  EXPECT_EQ(saved, 1);
+  EXPECT_TRUE(app.panel().isOpen()) << "saving leaves the panel open";
+}
+
 TEST_F(SettingsPanelTest, TheCardIsWholeOnScreenBelowTheAdAndClearOfEveryOtherControl) {
   struct Case {
     IVec2 screen;
