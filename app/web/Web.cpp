@@ -206,13 +206,27 @@ void MeasureSim(double start, double end) {
   // clang-format on
 }
 
+/// A stamp on the browser's trace timeline, which carries the main thread's CPU clock beside
+/// the wall clock: web/simbench.mjs --cpu times each simulation by it, unmoved by other work on
+/// the machine. Nothing is recorded unless a trace is being taken.
+void TraceStamp(const char* name) {
+  // clang-format off
+  EM_ASM({
+    if (console.timeStamp) console.timeStamp(UTF8ToString($0));
+  }, name);
+  // clang-format on
+}
+
 /// One game frame: everything but drawing it (the frame to draw is built inside, its GL calls
 /// come after). Timed for the page that asked.
 bool SimulateFrame(WebRun& run, float dt) {
   if (!run.measure) return run.session->Frame(dt);
+  TraceStamp("fistway:sim-start");
   double start = emscripten_get_now();
   bool going = run.session->Frame(dt);
-  MeasureSim(start, emscripten_get_now());
+  double end = emscripten_get_now();
+  TraceStamp("fistway:sim-end");
+  MeasureSim(start, end);
   if (!run.punchMarked)
     if (game::SuperPunch* meter = game::SuperPunch::Of(*run.session->world);
         meter && meter->punch) {

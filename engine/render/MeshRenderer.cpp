@@ -123,10 +123,23 @@ void SkinnedMeshRenderer::Rebuild() {
 }
 
 Bounds SkinnedMeshRenderer::bounds() const {
+  // Asked for several times a frame (the view's culling, the blob shadow, the off-screen
+  // marker): the box is the one last made while no bone has moved, nor the body itself.
+  size_t n = std::min(meshes_.size(), bones.size());
+  bool same = boundsKnown_ && boundsParts_.size() == n && boundsSelf_ == transform().version();
+  for (size_t i = 0; same && i < n; ++i) {
+    const Transform* bone = bones[i].get();
+    const BoundsPart& was = boundsParts_[i];
+    same = was.bone.get() == bone && was.mesh == meshes_[i] &&
+           (!bone || was.version == bone->version());
+  }
+  if (same) return bounds_;
+  boundsParts_.resize(n);
   bool any = false;
   Bounds out{transform().position(), Vec3(0)};
-  for (size_t i = 0; i < meshes_.size() && i < bones.size(); ++i) {
+  for (size_t i = 0; i < n; ++i) {
     Transform* bone = bones[i].get();
+    boundsParts_[i] = {Ref<Transform>(bone), meshes_[i], bone ? bone->version() : 0};
     if (!meshes_[i] || !bone) continue;
     Bounds b = TransformBounds(meshes_[i]->bounds, bone->localToWorldMatrix());
     if (any)
@@ -135,6 +148,9 @@ Bounds SkinnedMeshRenderer::bounds() const {
       out = b;
     any = true;
   }
+  bounds_ = out;
+  boundsSelf_ = transform().version();
+  boundsKnown_ = true;
   return out;
 }
 

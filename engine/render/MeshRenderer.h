@@ -88,6 +88,18 @@ class SkinnedMeshRenderer : public Component {
 
  private:
   std::vector<MeshPtr> meshes_;
+  /// The last box made, and what it was made from: each part's bone, mesh and the bone's pose
+  /// version, and this object's own pose version. Held by reference, so neither can be
+  /// replaced by another at the same address unseen.
+  struct BoundsPart {
+    Ref<Transform> bone;
+    MeshPtr mesh;
+    unsigned long long version = 0;
+  };
+  mutable std::vector<BoundsPart> boundsParts_;
+  mutable Bounds bounds_;
+  mutable unsigned long long boundsSelf_ = 0;
+  mutable bool boundsKnown_ = false;
 };
 
 }  // namespace fw

@@ -227,10 +227,18 @@ void GamePlay::DoorLook() {
 }
 
 void GamePlay::CupStep() {
-  if (attackCup && !minusCup && !death) {
-    if (animHead) animHead->SetInteger("IndexAnim", 1);
-    minusCup = true;
+  if (!attackCup || death) return;
+  // The fists bat the waiting cup. A punch under way as it arrived may end after the ask and
+  // put them back on guard with no blow to come: the cup would wait in front of the camera,
+  // and its thrower's group hold the run, for good. The punch is asked again then.
+  bool onGuard = animHead && animHead->GetInteger("IndexAnim") != 1 && !attackAnim && !superPunch;
+  if (minusCup && !onGuard) return;
+  if (animHead) {
+    animHead->SetInteger("IndexAnim", 1);
+    // A punch clip that has played out does not start again for the parameter alone.
+    if (animHead->IsInState("Punch") && animHead->normalizedTime() >= 1) animHead->Play("Punch");
   }
+  minusCup = true;
 }
 
 void GamePlay::SuperPunchPose() {

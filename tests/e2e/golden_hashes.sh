@@ -13,8 +13,8 @@ trap 'rm -rf "$tmp"' EXIT
 # level hash
 golden=(
   "1 e444cfdadbf3e0f9"
-  "10 5ae76b7ee1cf069e"
-  "30 37f3349d5452df06"
+  "10 9931b64e759b420d"
+  "30 969d3180d083a8cf"
 )
 
 for entry in "${golden[@]}"; do

@@ -78,9 +78,12 @@ ENEMY = obj("one enemy of the group", {
     "id": text("an id for the enemy, for a reference from elsewhere in the level"),
     "facePlayer": flag("turn to the player's stop instead of back along the room (a cup thrower beside the path)"),
 })
+ENEMY_FIELDS_DOC = ("fields by component for every enemy of {} ({{\"UsuallyEnemy\": {{\"timePunch\": 0.4, "
+                    "\"speed\": 3}}}}): its fight's pace; an enemy's own `timeAttack` and `fields` come first")
 GROUP = obj("an enemy group: the run stops for it", {
     "at": num("the stop: units along the room from its entry wall (0.5 to length - 1)"),
     "enemies": arr("its enemies", ENEMY, "enemy"),
+    "enemyFields": free(ENEMY_FIELDS_DOC.format("the group, instead of the level's")),
 }, required=["at", "enemies"])
 PROP = obj("a furnishing", {
     "kind": text("Plant, Desk, Sofa (stand by a side wall), Picture, Clock, Shelf, Tv (hang on it), Column",
@@ -134,6 +137,7 @@ PLAN = obj("a level plan", {
         "fogEnd": num("units from the eye where the fog is whole", 0),
     }),
     "followSpeed": num("the run's speed along the path, units a second (default 4)", 0),
+    "enemyFields": free(ENEMY_FIELDS_DOC.format("the level")),
     "rooms": arr("the rooms, in the order the path runs through them", ROOM, "room"),
 }, required=["name", "rooms"])
 
@@ -632,7 +636,10 @@ class Level:
                 x, z = room.world(a, side)
                 kind = e.get("kind", "UsuallyEnemy")
                 component = e.get("component", "UsuallyEnemy")
-                fields = {"timeAttack": e.get("timeAttack", 1.0)}
+                # The group's pace (else the level's) for its component, under the enemy's own.
+                pace = g.get("enemyFields", self.plan.get("enemyFields", {})).get(component, {})
+                fields = {"timeAttack": e.get("timeAttack", pace.get("timeAttack", 1.0))}
+                fields.update({k: v for k, v in pace.items() if k != "timeAttack"})
                 fields.update(e.get("fields", {}))
                 # A kind with a folder names any template (a boss: bosses/UsuallyBoss).
                 m = {"id": e["id"]} if "id" in e else {}

@@ -9,7 +9,12 @@
 #define FISTWAY_AL_LOOPBACK 1
 #endif
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten/emscripten.h>
+#endif
+
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 
@@ -148,23 +153,34 @@ const OpenAlDevice::Voice* OpenAlDevice::Find(VoiceId id) const {
   return const_cast<OpenAlDevice*>(this)->Find(id);
 }
 
-void OpenAlDevice::Apply(const Voice& v, const VoiceSettings& s) {
-  alSourcef(v.source, AL_GAIN, std::clamp(s.volume, 0.0f, 1.0f));
+void OpenAlDevice::Apply(Voice& v, const VoiceSettings& s) {
+  // Only what changed since the voice's last settings: a sound that follows a moving thing is
+  // updated every frame, and in the browser every call reaches into Web Audio.
+  const VoiceSettings* was = v.applied ? &v.settings : nullptr;
+  float gain = std::clamp(s.volume, 0.0f, 1.0f);
+  if (!was || std::clamp(was->volume, 0.0f, 1.0f) != gain) alSourcef(v.source, AL_GAIN, gain);
   // OpenAL refuses a pitch of zero or below; the slowest we go is a hundredth.
-  alSourcef(v.source, AL_PITCH, std::clamp(s.pitch, 0.01f, 10.0f));
-  alSourcei(v.source, AL_LOOPING, s.loop ? AL_TRUE : AL_FALSE);
+  float pitch = std::clamp(s.pitch, 0.01f, 10.0f);
+  if (!was || std::clamp(was->pitch, 0.01f, 10.0f) != pitch) alSourcef(v.source, AL_PITCH, pitch);
+  if (!was || was->loop != s.loop) alSourcei(v.source, AL_LOOPING, s.loop ? AL_TRUE : AL_FALSE);
+  bool placeChanged = !was || was->spatial != s.spatial;
   if (s.spatial) {
     float minD = std::max(s.minDistance, 0.0f);
-    alSourcei(v.source, AL_SOURCE_RELATIVE, AL_FALSE);
-    SetVec(v.source, AL_POSITION, s.position);
-    alSourcef(v.source, AL_REFERENCE_DISTANCE, minD);
-    alSourcef(v.source, AL_MAX_DISTANCE, std::max(s.maxDistance, minD + 0.001f));
-    alSourcef(v.source, AL_ROLLOFF_FACTOR, 1);
-  } else {
+    float maxD = std::max(s.maxDistance, minD + 0.001f);
+    if (placeChanged) alSourcei(v.source, AL_SOURCE_RELATIVE, AL_FALSE);
+    if (placeChanged || was->position != s.position) SetVec(v.source, AL_POSITION, s.position);
+    if (placeChanged || was->minDistance != s.minDistance || was->maxDistance != s.maxDistance) {
+      alSourcef(v.source, AL_REFERENCE_DISTANCE, minD);
+      alSourcef(v.source, AL_MAX_DISTANCE, maxD);
+    }
+    if (placeChanged) alSourcef(v.source, AL_ROLLOFF_FACTOR, 1);
+  } else if (placeChanged) {
     alSourcei(v.source, AL_SOURCE_RELATIVE, AL_TRUE);
     alSource3f(v.source, AL_POSITION, 0, 0, 0);
     alSourcef(v.source, AL_ROLLOFF_FACTOR, 0);
   }
+  v.settings = s;
+  v.applied = true;
 }
 
 VoiceId OpenAlDevice::Play(const AudioClip& clip, const VoiceSettings& settings) {
@@ -190,6 +206,7 @@ VoiceId OpenAlDevice::Play(const AudioClip& clip, const VoiceSettings& settings)
   }
   alSourceStop(chosen->source);
   alSourcei(chosen->source, AL_BUFFER, ALint(buffer));
+  chosen->applied = false;
   Apply(*chosen, settings);
   alSourcePlay(chosen->source);
   chosen->heldByPause = false;
@@ -243,12 +260,64 @@ bool OpenAlDevice::IsPlaying(VoiceId voice) const {
 
 void OpenAlDevice::SetListener(const ListenerPose& pose) {
   MakeCurrent();
-  alListener3f(AL_POSITION, pose.position.x, pose.position.y, -pose.position.z);
-  const ALfloat orientation[6] = {pose.forward.x, pose.forward.y, -pose.forward.z,
-                                  pose.up.x,      pose.up.y,      -pose.up.z};
-  alListenerfv(AL_ORIENTATION, orientation);
-  alListenerf(AL_GAIN, std::clamp(pose.gain, 0.0f, 1.0f));
+  // Set only what moved: in the browser each of these calls walks every voice.
+  float gain = std::clamp(pose.gain, 0.0f, 1.0f);
+  if (gain != listenerGain_) {
+    alListenerf(AL_GAIN, gain);
+    listenerGain_ = gain;
+  }
+  const std::array<float, 9> now = {pose.position.x, pose.position.y, -pose.position.z,
+                                    pose.forward.x,  pose.forward.y,  -pose.forward.z,
+                                    pose.up.x,       pose.up.y,       -pose.up.z};
+  if (listenerSet_ && now == listener_) return;
+  listener_ = now;
+  listenerSet_ = true;
+#ifdef __EMSCRIPTEN__
+  if (SetWebListener(now.data())) return;
+#endif
+  alListener3f(AL_POSITION, now[0], now[1], now[2]);
+  alListenerfv(AL_ORIENTATION, now.data() + 3);
 }
+
+#ifdef __EMSCRIPTEN__
+// emscripten's OpenAL moves the Web Audio listener once for the position and again for the
+// orientation, each time touching every voice's panner; one frame's listener is one move here.
+// Only voices placed relative to the listener follow it: the game gives no voice and no
+// listener a velocity, so a voice placed in the world keeps its panner (and no Doppler shift).
+// Answers false (the caller uses the plain calls) where that library is not the one built in.
+// (The formatter would break the JavaScript.)
+// clang-format off
+EM_JS(int, fistway_set_web_listener, (const float* p), {
+  var ctx = typeof AL !== 'undefined' ? AL.currentCtx : null;
+  if (!ctx || !ctx.listener || !ctx.audioCtx || !ctx.sources || !AL.updateSourceSpace) return 0;
+  var web = ctx.audioCtx.listener;
+  if (!web.positionX || !web.forwardX) return 0;
+  var v = HEAPF32.subarray(p >> 2, (p >> 2) + 9);
+  for (var i = 0; i < 9; ++i) if (!Number.isFinite(v[i])) return 0;
+  var l = ctx.listener;
+  var mine = [l.position[0], l.position[1], l.position[2], l.direction[0], l.direction[1],
+              l.direction[2], l.up[0], l.up[1], l.up[2]];
+  var params = [web.positionX, web.positionY, web.positionZ, web.forwardX, web.forwardY,
+                web.forwardZ, web.upX, web.upY, web.upZ];
+  // The first time, every value: the library's and the browser's listener start apart.
+  var all = !ctx.fistwayListenerSet;
+  ctx.fistwayListenerSet = true;
+  for (var i = 0; i < 9; ++i) if (all || mine[i] !== v[i]) params[i].value = v[i];
+  l.position[0] = v[0]; l.position[1] = v[1]; l.position[2] = v[2];
+  l.direction[0] = v[3]; l.direction[1] = v[4]; l.direction[2] = v[5];
+  l.up[0] = v[6]; l.up[1] = v[7]; l.up[2] = v[8];
+  for (var id in ctx.sources) {
+    var src = ctx.sources[id];
+    if (src && src.relative) AL.updateSourceSpace(src);
+  }
+  return 1;
+});
+// clang-format on
+
+bool OpenAlDevice::SetWebListener(const float* values) {
+  return fistway_set_web_listener(values) != 0;
+}
+#endif
 
 void OpenAlDevice::SetPaused(bool paused) {
   if (paused == paused_) return;

@@ -5,6 +5,7 @@
 
 #include <AL/alc.h>
 
+#include <array>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -57,6 +58,9 @@ class OpenAlDevice final : public AudioDevice {
     bool loop = false;
     bool heldByPause = false;
     unsigned long long startedAt = 0;
+    /// The settings last given to the source (once `applied`).
+    VoiceSettings settings;
+    bool applied = false;
   };
 
   OpenAlDevice(ALCdevice* device, bool loopback);
@@ -65,8 +69,12 @@ class OpenAlDevice final : public AudioDevice {
   unsigned BufferFor(const AudioClip& clip);
   Voice* Find(VoiceId id);
   const Voice* Find(VoiceId id) const;
-  void Apply(const Voice& v, const VoiceSettings& s);
+  void Apply(Voice& v, const VoiceSettings& s);
   bool SourceBusy(unsigned source) const;
+#ifdef __EMSCRIPTEN__
+  /// The browser's listener moved in one step (position, forward, up); false if it cannot be.
+  bool SetWebListener(const float* values);
+#endif
 
   std::unique_ptr<ALCdevice, DeviceCloser> device_;
   std::unique_ptr<ALCcontext, ContextCloser> context_;
@@ -78,6 +86,10 @@ class OpenAlDevice final : public AudioDevice {
   unsigned long long plays_ = 0;
   bool paused_ = false;
   bool warned_ = false;
+  /// The listener as last set (position, forward, up, OpenAL's axes), and its gain.
+  std::array<float, 9> listener_{};
+  bool listenerSet_ = false;
+  float listenerGain_ = -1;
 };
 
 /// The desktop program's sound: OpenAL Soft when the machine has an output, otherwise the

@@ -430,20 +430,28 @@ struct FistsScene : PlayerScene {
   }
 };
 
-TEST(GamePlay, AWaitingCupStartsOnePunchAndAFiredSuperPunchHoldsItsPose) {
+TEST(GamePlay, AWaitingCupIsPunchedUntilBattedAndAFiredSuperPunchHoldsItsPose) {
   FistsScene s;
   GamePlay& g = s.Build();
   EXPECT_EQ(g.animHead.get(), &s.fists);
   g.attackCup = true;
   s.Frames(1);
   EXPECT_EQ(s.fists.GetInteger("IndexAnim"), 1);
+  EXPECT_FALSE(g.attackAnim) << "the cup punch is not a punch of the aim";
+  // The end of a punch that was under way as the cup came puts the fists on guard before
+  // they bat it: the cup still waits, so they punch again (they stood so for good once).
   s.fists.SetInteger("IndexAnim", 3);
   s.Frames(1);
-  EXPECT_EQ(s.fists.GetInteger("IndexAnim"), 3) << "one punch per waiting cup";
-  EXPECT_FALSE(g.attackAnim) << "the cup punch is not a punch of the aim";
+  EXPECT_EQ(s.fists.GetInteger("IndexAnim"), 1) << "the cup still waits in front of the camera";
+  // Batted back: no more punches for it.
+  g.attackCup = false;
+  s.fists.SetInteger("IndexAnim", 3);
+  s.Frames(1);
+  EXPECT_EQ(s.fists.GetInteger("IndexAnim"), 3) << "one bat per cup";
+  g.attackCup = true;
   g.superPunch = true;
   s.Frames(1);
-  EXPECT_EQ(s.fists.GetInteger("IndexAnim"), 6);
+  EXPECT_EQ(s.fists.GetInteger("IndexAnim"), 6) << "a fired super punch keeps its pose";
 }
 
 TEST(GamePlay, ADeadPlayerNeitherBatsACupNorStrikesTheSuperPunchPose) {
