@@ -495,4 +495,40 @@ TEST(SuperPunchBlow, ABodyWithSeveralCollidersIsPushedOnce) {
 }
 
 }  // namespace
+
+TEST(SuperPunchMeter, ABlowStillInFlightEndsWithTheLevelAndNeverSlowsTheNextOne) {
+  // Won as the last room is cleared: the blow has nothing left to land on, and the hidden
+  // meter, shown again at the next level's start, must not bring its slow motion back.
+  {
+    MeterScene s;
+    s.Begin();
+    s.meter.currentDeath = 4;
+    s.meter.Punch();
+    s.Frames(1);
+    ASSERT_FLOAT_EQ(s.world.time.timeScale, SuperPunch::kSlowMotion);
+    s.play().Finish();
+    EXPECT_FALSE(s.meter.punch);
+    EXPECT_FALSE(s.play().superPunch);
+    EXPECT_EQ(s.world.time.timeScale, 1);
+    s.meterObject.SetActive(true);  // the next level's start
+    s.Frames(3);
+    EXPECT_EQ(s.world.time.timeScale, 1);
+  }
+  {
+    // A meter hidden with its blow under way: the next level's own start ends it.
+    MeterScene s;
+    s.Begin();
+    s.meter.currentDeath = 4;
+    s.meter.Punch();
+    s.Frames(1);
+    s.meterObject.SetActive(false);
+    GameObject& next = s.world.CreateObject("GamePlay");
+    next.AddComponent<GamePlay>();
+    EXPECT_FALSE(s.meter.punch);
+    s.meterObject.SetActive(true);
+    s.Frames(3);
+    EXPECT_EQ(s.world.time.timeScale, 1);
+  }
+}
+
 }  // namespace fw::game
