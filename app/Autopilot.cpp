@@ -192,6 +192,9 @@ void Autopilot::AfterFrame() {
     ++played_;
     (s.won ? won_ : failed_)++;
     endedAt_ = world_.time.unscaledTime;
+    if (std::getenv("FISTWAY_AUTOPILOT_DEBUG"))
+      std::fprintf(stderr, "autopilot: frame %lld sees level %d %s\n", world_.time.frameCount,
+                   s.level, s.won ? "won" : "failed");
     // The scene's hash as the level ends: two builds that play the same run agree on it.
     std::printf("level %d (index %d): %s after %.1f s hash=%s\n", s.level, s.index,
                 s.won ? "won" : "failed", world_.time.time - levelStart_,
