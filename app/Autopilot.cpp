@@ -22,6 +22,10 @@ namespace {
 // Buttons the autopilot presses, most urgent first: an ad covering the game, then the way on.
 constexpr std::array<const char*, 6> kIdleButtons = {"Close",   "Start",    "Next",
                                                      "Restart", "Continue", "Play"};
+// The won and failed panels' way on: pressed only once the panel has been read, as a person
+// would, while the level's last bodies still fly under it and what they set off is counted.
+constexpr int kNextPriority = 2, kRestartPriority = 3;
+constexpr double kReadPanel = 1.0;  // real seconds
 
 int Priority(const std::string& name) {
   for (size_t i = 0; i < kIdleButtons.size(); ++i)
@@ -93,6 +97,7 @@ bool Autopilot::PressAButton() {
   Button* best = nullptr;
   int bestPriority = 1 << 30;
   Vec2 bestAt{0};
+  bool panelShown = false;
   static const bool debug = std::getenv("FISTWAY_AUTOPILOT_DEBUG") != nullptr;
   for (Button* b : world_.FindComponents<Button>()) {
     if (debug && world_.time.frameCount % 120 == 0) {
@@ -118,12 +123,18 @@ bool Autopilot::PressAButton() {
     if (c.x < 0 || c.y < 0 || c.x > world_.screenSize.x || c.y > world_.screenSize.y) continue;
     GameObject* hit = ui->Raycast(c);
     if (!hit || !hit->transform().IsChildOf(b->transform())) continue;
+    if (p == kNextPriority || p == kRestartPriority) {
+      panelShown = true;
+      if (panelSeenAt_ < 0) panelSeenAt_ = world_.time.unscaledTime;
+      if (world_.time.unscaledTime - panelSeenAt_ < kReadPanel) continue;
+    }
     if (p < bestPriority) {
       bestPriority = p;
       best = b;
       bestAt = c;
     }
   }
+  if (!panelShown) panelSeenAt_ = -1;
   if (!best) return false;
   if (debug)
     std::fprintf(stderr, "autopilot: frame %lld presses '%s'\n", world_.time.frameCount,
@@ -181,6 +192,9 @@ void Autopilot::AfterFrame() {
     ++played_;
     (s.won ? won_ : failed_)++;
     endedAt_ = world_.time.unscaledTime;
+    if (std::getenv("FISTWAY_AUTOPILOT_DEBUG"))
+      std::fprintf(stderr, "autopilot: frame %lld sees level %d %s\n", world_.time.frameCount,
+                   s.level, s.won ? "won" : "failed");
     // The scene's hash as the level ends: two builds that play the same run agree on it.
     std::printf("level %d (index %d): %s after %.1f s hash=%s\n", s.level, s.index,
                 s.won ? "won" : "failed", world_.time.time - levelStart_,

@@ -41,7 +41,8 @@ class Autopilot {
   std::optional<int> levels_;
   int played_ = 0, won_ = 0, failed_ = 0;
   double lastPress_ = -1;
-  int tapUpIn_ = -1;  // frames until the pending tap lifts
+  double panelSeenAt_ = -1;  // real time a level's end panel was first seen; -1: none shown
+  int tapUpIn_ = -1;         // frames until the pending tap lifts
   Vec2 tapAt_{0};
   bool dragging_ = false;
   Vec2 dragAt_{0};

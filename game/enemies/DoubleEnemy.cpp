@@ -22,6 +22,8 @@ void DoubleEnemy::Describe(TypeBuilder<DoubleEnemy>& t) {
       .Field("animGetUp", &DoubleEnemy::animGetUp,
              "Played out on standing, from the pose the body hung in to standing upright (it keys "
              "every bone, so no limb keeps its ragdoll pose)")
+      .Field("animRunBack", &DoubleEnemy::animRunBack,
+             "The clip it runs back in once up again; empty: animRun")
       .Op("Resurrection", &DoubleEnemy::Resurrection, "Gets the knocked-down enemy up again")
       .Op("EndResurrection", &DoubleEnemy::EndResurrection,
           "Ends the getting up: it stands and fights again (or stays down, if killed for good)");
@@ -82,6 +84,10 @@ void DoubleEnemy::OnPhysicsStep() {
   if (MayStartWalkUp()) Invoke(&DoubleEnemy::Go, timeAttack);
   RiseStep();
   if (!go || death) return;
+  if (stoodAt >= 0) {
+    float t = float((world().time.time - stoodAt) / kPickUp);
+    speed = backPace * std::clamp(t, 0.2f, 1.0f);
+  }
   Approach();
 }
 
@@ -165,6 +171,16 @@ void DoubleEnemy::EndResurrection() {
     anim->CrossFade(animGetUp ? animGetUp : animIdle, kStandFade);
   }
   timeAttack = 0;
+  StartBack(stand);
+}
+
+void DoubleEnemy::StartBack(const Vec3& stand) {
+  Vec3 player = gp && gp->transPlayer ? gp->transPlayer->position() : playerPosition;
+  float away = glm::length(Vec2(player.x - stand.x, player.z - stand.z)) - kReach;
+  backPace = std::max(speed, std::min(away / kBackTime, kSprint));
+  stoodAt = world().time.time;
+  if (animRunBack) animRun = animRunBack;
+  if (targetPoint && GroupHoldsTheRun()) targetReached = true;
 }
 
 void DoubleEnemy::MoveKeepingBones(const Vec3& position, const Quat& rotation) {

@@ -21,6 +21,16 @@ class DoubleEnemy final : public WalkUpEnemy {
   /// later clips blend into each other.
   static constexpr float kStandFade = 0.25f;
   static constexpr float kClipFade = 0.15f;
+  /// The first knock-down's throw, against the common enemy's: the bruiser staggers back and
+  /// falls a few steps off instead of flying across the room, so once up again it is back at
+  /// the fists within a second or so rather than a walk of three.
+  static constexpr float kStunThrow = 0.45f;
+  /// Once up again it runs back at the pace that brings it within its reach of the player in
+  /// about this many seconds, never slower than its walk nor faster than kSprint; it picks up
+  /// that pace over kPickUp seconds as it gets its feet under it.
+  static constexpr float kBackTime = 1.0f;
+  static constexpr float kSprint = 8.0f;
+  static constexpr float kPickUp = 0.35f;
 
   /// Dead for good; never cleared. Set at the second knock-down, by a fan's VentDeath, a
   /// dangerous door, the super punch and the hazards.
@@ -30,6 +40,8 @@ class DoubleEnemy final : public WalkUpEnemy {
   /// Played out on standing, from the pose the body hung in to standing upright (it keys every
   /// bone, so no limb keeps its ragdoll pose); the walk-up's clips wait for its end.
   ClipPtr animGetUp;
+  /// The clip it runs back in once up again; empty: `animRun`.
+  ClipPtr animRunBack;
 
   static void Describe(TypeBuilder<DoubleEnemy>& t);
 
@@ -40,6 +52,9 @@ class DoubleEnemy final : public WalkUpEnemy {
     deathFull = true;
   }
   bool FinishedByPanes() const override { return true; }
+  PunchAnswer Punched() const override {
+    return {deathFull || countDeath > 0 ? 1.0f : kStunThrow, true, false};
+  }
   /// The blow: one point of damage (the killing blow does not turn the player's view).
   void Attack() override;
   void OnStart() override;
@@ -49,6 +64,8 @@ class DoubleEnemy final : public WalkUpEnemy {
   int KnockDowns() const { return countDeath; }
   /// The head is pulling the body up.
   bool Rising() const { return resurrection; }
+  /// Once up again: the pace it runs back at, world units per second (0 before).
+  float BackPace() const { return backPace; }
 
  protected:
   bool LooksDead() const override { return deathFull; }
@@ -73,6 +90,9 @@ class DoubleEnemy final : public WalkUpEnemy {
   /// Where the head starts and ends the rise, and the game time the rise began.
   Vec3 riseFrom{0}, riseTo{0};
   double riseStart = -1;
+  /// The run back: its full pace and the game time it stood up (-1: not up again yet).
+  float backPace = 0;
+  double stoodAt = -1;
   /// Each jointed bone and its place on its parent at rest. The clips turn the limbs but never
   /// place them, so a joint the ragdoll stretched would stay open after getting up.
   std::vector<std::pair<Ref<Transform>, Vec3>> restPlaces;
@@ -80,6 +100,9 @@ class DoubleEnemy final : public WalkUpEnemy {
   void Resurrection();
   void RiseStep();
   void EndResurrection();
+  /// Sets off back to the fight: the pace, the clip and the way (straight at the player in a
+  /// fight the run stops for, not round by its target point).
+  void StartBack(const Vec3& stand);
   /// Places the main object without moving the ragdoll's bones in the world.
   void MoveKeepingBones(const Vec3& position, const Quat& rotation);
 };

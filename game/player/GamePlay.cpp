@@ -203,9 +203,15 @@ bool GamePlay::RunControl() {
     // One stop per electric hold until the next group engagement clears the mark.
     doubleElectro = true;
     SetFollow(false);
+    electroStopLeft = kElectroStop;
   } else if (!start || finish) {
     if (electro) doubleElectro = true;
     SetFollow(false);
+  } else if (electro && !door && damage < playerHealth) {
+    // A short beat at the sparking body, then on: real seconds, so a slow motion does not
+    // stretch it.
+    electroStopLeft -= world().time.unscaledDeltaTime;
+    if (electroStopLeft <= 0) SetFollow(true);
   }
   return forKillEnemies > 0;
 }
@@ -254,9 +260,11 @@ void GamePlay::DeathStep() {
 
 void GamePlay::EndSuperPunch() {
   // A super punch fired and not landed would hold the whole game, the meter with it, at its
-  // slow motion for good: a death (or a new copy of the level) ends it.
+  // slow motion for good: a death, a win (or a new copy of the level) ends it. The meter may be
+  // hidden by then (a won level hides it), and its blow is ended all the same: shown again at
+  // the next level's start, it would otherwise slow that level and every one after.
   World& w = world();
-  if (SuperPunch* sp = SuperPunch::Shown(w); sp && sp->punch) {
+  if (SuperPunch* sp = SuperPunch::Of(w); sp && sp->punch) {
     sp->punch = false;
     w.time.timeScale = 1;
   }
@@ -310,6 +318,8 @@ void GamePlay::Finish() {
   if (finish) return;
   finish = true;
   FrameTheRoom();
+  // A blow fired as the last room was cleared has nothing left to land on.
+  EndSuperPunch();
   if (GameObject* meter = world().FindWithTag(tag::SuperPunch)) meter->SetActive(false);
   if (UIManager* ui = Interface()) SetPanelActive(ui->panelLevelWin, true);
   GroupHandOff();

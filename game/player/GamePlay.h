@@ -31,6 +31,10 @@ namespace fw::game {
 class GamePlay final : public Component {
  public:
   static constexpr const char* TypeName = "GamePlay";
+  /// An electric trap's hold keeps the run stopped at most this many real seconds once no
+  /// fight holds it: the body goes on sparking while the run goes on, and a room cleared while
+  /// a trap holds its last body does not wait out the hold.
+  static constexpr float kElectroStop = 0.2f;
 
   // ---- Scene data and the state other components read and write, in the order of the rules.
   std::shared_ptr<const SettingsProject> settingsProject;
@@ -91,6 +95,8 @@ class GamePlay final : public Component {
  private:
   /// The run was already stopped for an electric hold since the last group engagement.
   bool doubleElectro = false;
+  /// Real seconds the electric hold may still keep the run stopped with no fight holding it.
+  float electroStopLeft = 0;
 
  public:
   /// A door kick is under way; `doorTrans` is the door.

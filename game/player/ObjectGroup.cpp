@@ -1,5 +1,7 @@
-// An enemy group: counting, polling and the release of the run.
+// An enemy group: counting, the look at its dead and the release of the run.
 #include "game/player/ObjectGroup.h"
+
+#include <algorithm>
 
 #include "engine/core/Fields.h"
 #include "engine/core/World.h"
@@ -14,7 +16,7 @@ void ObjectGroup::Describe(TypeBuilder<ObjectGroup>& t) {
       .Field("gp", &ObjectGroup::gp, "The run controller to release")
       .Field("dopTime", &ObjectGroup::dopTime,
              "Extra closing delay, added by fans that caught one of the group")
-      .Op("CheakEnemy", &ObjectGroup::CheakEnemy, "Counts the group's dead (once a second)")
+      .Op("CheakEnemy", &ObjectGroup::CheakEnemy, "Counts the group's dead (every frame)")
       .Op("OffAttack", &ObjectGroup::OffAttack, "Releases the run once the group is dead");
 }
 
@@ -22,16 +24,30 @@ EnemyBody* ObjectGroup::Member(Transform& child) {
   return EnemyBody::Of(child);
 }
 
+float ObjectGroup::ReleaseDelay() const {
+  return std::min(dopTime + kClosingDelay, kLongestWait);
+}
+
 void ObjectGroup::OnCreate() {
   trans = Ref<Transform>(&transform());
-  Invoke(&ObjectGroup::CheakEnemy, kPollInterval);
   for (int i = 0; i < trans->childCount(); ++i)
     if (Member(trans->GetChild(i))) ++allEnemy;
 }
 
 void ObjectGroup::OnFrame() {
+  if (releaseIn >= 0) {
+    // Counted in real time: a slow motion does not hold the run up for longer.
+    releaseIn -= world().time.unscaledDeltaTime;
+    if (releaseIn <= 0) {
+      releaseIn = -1;
+      OffAttack();
+    }
+  }
+  // Counted every frame: a group noticed dead only at a poll once a second held a cleared
+  // room up to a second longer.
+  CheakEnemy();
   if (deadEnemy < allEnemy && trans->childCount() > 0) return;
-  if (gp && !allEnemyIsDead) Invoke(&ObjectGroup::OffAttack, dopTime + kClosingDelay);
+  if (gp && !allEnemyIsDead) releaseIn = ReleaseDelay();
   allEnemyIsDead = true;
 }
 
@@ -40,7 +56,6 @@ void ObjectGroup::CheakEnemy() {
   deadEnemy = 0;
   for (int i = 0; i < trans->childCount(); ++i)
     if (EnemyBody* enemy = Member(trans->GetChild(i)); enemy && enemy->CountsDead()) ++deadEnemy;
-  Invoke(&ObjectGroup::CheakEnemy, kPollInterval);
 }
 
 void ObjectGroup::OffAttack() {

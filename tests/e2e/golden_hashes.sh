@@ -12,9 +12,9 @@ trap 'rm -rf "$tmp"' EXIT
 
 # level hash
 golden=(
-  "1 23cadad321a085b6"
-  "10 d5a01a7192623bb0"
-  "30 eb1d1bb6ec4b7a08"
+  "1 e444cfdadbf3e0f9"
+  "10 aa6249f413213720"
+  "30 c756b7891b4c58eb"
 )
 
 for entry in "${golden[@]}"; do

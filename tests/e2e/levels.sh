@@ -48,6 +48,25 @@ kinds = ["Vent", "Electro", "Break", "BreakInside", "BreakPlayer", "WallObjects"
 missing = [k for k in kinds if hazards.get(k, 0) < 1]
 assert not missing, (missing, hazards)
 PY
+# The autopilot reads each won panel for a second (60 frames) before Next, as a person would:
+# the last room's bodies still fly under it, and what they set off counts in the report above.
+FISTWAY_AUTOPILOT_DEBUG=1 run --seed 1 --save-dir "$tmp/read" --autoplay --levels 3 \
+  --frames $((3 * 5400)) 2>"$tmp/read.err" >/dev/null
+check "the autopilot reads every won panel a second before it presses Next" python3 - \
+  "$tmp/read.err" <<'PY'
+import re, sys
+seen, gaps = None, []
+for line in open(sys.argv[1]):
+    m = re.match(r"autopilot: frame (\d+) (sees level \d+ won|presses 'NextButton')", line)
+    if not m:
+        continue
+    if m.group(2).startswith("sees"):
+        seen = int(m.group(1))
+    elif seen is not None:
+        gaps.append(int(m.group(1)) - seen)
+        seen = None
+assert len(gaps) == 3 and all(g >= 60 for g in gaps), gaps
+PY
 # Levels 2, 4, 6, 9 and 12 have a door across the path; 6 and 12 end with a wave boss, 9 and 15
 # with a chicken boss (the sixteenth level, drawn, may add one more of each).
 check "the run kicked every door open and knocked out both bosses of each kind" python3 - \

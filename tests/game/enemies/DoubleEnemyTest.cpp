@@ -146,6 +146,59 @@ float WidestJointGap(const DoubleEnemy& e, const GameObject& rest) {
   return widest;
 }
 
+/// The flat distance from the player's stand (the origin) to `e`.
+float FromPlayer(const EnemyBody& e) {
+  Vec3 p = e.transform().position();
+  return glm::length(Vec2(p.x, p.z));
+}
+
+TEST(DoubleEnemy, TheFirstPunchThrowsItShortAndOnceUpItRunsBackToTheFistsWithinASecondAndAHalf) {
+  // Where the fists' first blow sends each kind, 2 ahead of the camera: the bruiser only
+  // staggers back and falls.
+  auto landing = [](bool twice) {
+    EnemyScene s;
+    GamePlay& play = s.BuildRun();
+    EnemyBody& e = twice ? static_cast<EnemyBody&>(s.Spawn<DoubleEnemy>({0, 0, 2}))
+                         : static_cast<EnemyBody&>(s.Enemy({0, 0, 2}));
+    s.Frames(2);
+    play.Attack();
+    s.Seconds(1.2);
+    return FromPlayer(e);
+  };
+  float common = landing(false), bruiser = landing(true);
+  EXPECT_GT(common, 6.0f);
+  EXPECT_LT(bruiser, 0.45f * common) << "the common enemy lands " << common << " off";
+
+  // Up again, in a fight the run stops for, from as far as a flying body can knock it (10 off)
+  // and with a target point off to the side: it runs straight back at the player.
+  for (float off : {6.0f, 10.0f}) {
+    SCOPED_TRACE(off);
+    EnemyScene s;
+    GamePlay& play = s.BuildRun();
+    DoubleEnemy& e = s.Spawn<DoubleEnemy>({0, 0, off});
+    GameObject& point = s.world.CreateObject("Target");
+    point.transform().SetPosition({6, 0, off});
+    e.targetPoint = Ref<Transform>(&point.transform());
+    e.timeAttack = 100;  // it stays where it stands until it has got up
+    GameObject& groupObject = s.world.CreateObject("Group");
+    e.transform().SetParent(&groupObject.transform(), true);
+    groupObject.AddComponent<ObjectGroup>();
+    s.Frames(2);
+    play.WaitForKill(&groupObject.transform());
+    e.death = true;
+    e.RigidbodyIsKinematicOff();
+    double stood = s.RunUntil([&] { return e.KnockDowns() == 1 && !e.death; }, 4);
+    ASSERT_FALSE(e.death) << "up again";
+    float reach = play.settingsProject->PlayerAttackDistance();
+    double back = s.RunUntil([&] { return FromPlayer(e) <= reach; }, 3);
+    EXPECT_LT(back - stood, 1.5) << "back at the fists from " << off;
+    EXPECT_LE(e.BackPace(), DoubleEnemy::kSprint);
+    EXPECT_NEAR(e.transform().position().x, 0, 0.5f) << "straight back, not by its target point";
+    EXPECT_EQ(e.animRun, e.animRunBack) << "at a run";
+    ASSERT_TRUE(e.animRunBack);
+  }
+}
+
 TEST(DoubleEnemy, StandsUpWithEveryLimbJoinedToItsBody) {
   struct Case {
     const char* how;

@@ -22,7 +22,7 @@ struct BlastRoom : HazardScene {
   bool Boom() { return meter.boom; }
 };
 
-TEST(FireExtinguisher, AThrownBodySetsItOffSlowingTheGameToAFifthForItsTimeThenItIsGone) {
+TEST(FireExtinguisher, AThrownBodySetsItOffSlowingTheGameToAFifthForOneAndAHalfRealSeconds) {
   BlastRoom s;
   UsuallyEnemy& e = s.Enemy({0, 0, 2.5f});
   e.timeAttack = 100;
@@ -39,8 +39,10 @@ TEST(FireExtinguisher, AThrownBodySetsItOffSlowingTheGameToAFifthForItsTimeThenI
   EXPECT_EQ(s.SetOff("FireExtinguisher"), 1);
   s.RunUntil([&] { return !s.extinguisher; }, 3);
   ASSERT_FALSE(s.extinguisher) << "removed when the slow motion ends";
-  EXPECT_NEAR(s.world.time.time - at, 1.0, 0.05) << "timeSlowMotion of game time";
-  EXPECT_NEAR(s.world.time.unscaledTime - realAt, 5.0, 0.1) << "five times as long really";
+  EXPECT_NEAR(s.world.time.time - at, 0.3, 0.05) << "timeSlowMotion of game time";
+  // Five times as long really: long enough to watch the bodies fly, and no longer (a full
+  // second of game time was five real seconds of a crawl).
+  EXPECT_NEAR(s.world.time.unscaledTime - realAt, 1.5, 0.1);
   s.Frames(2);
   EXPECT_FLOAT_EQ(s.world.time.timeScale, 1.0f);
   EXPECT_FALSE(s.meter.boom);

@@ -91,21 +91,37 @@ TEST(GroupEngagement, AGroupKilledBeforeItsTriggerDoesNotStopTheRun) {
   EXPECT_FALSE(g.gp);
 }
 
-TEST(GroupEngagement, CompletesAtThePollAfterTheLastDeathAndReleasesHalfASecondLater) {
-  FightScene s;
-  ObjectGroup& g = s.Group(2);
-  s.play.WaitForKill(&s.groupObject.transform());
-  s.play.damage = 2;
-  s.Frames(70);  // past the first poll, at about 1.17 s
-  s.KillAll();
-  double killed = s.world.time.time;
-  double complete = s.RunUntil([&] { return g.allEnemyIsDead; }, 3);
-  EXPECT_GT(complete - killed, 0.7);  // the next poll is at 2 s
-  EXPECT_LE(complete - killed, 1.0 + kFrame);
-  EXPECT_EQ(s.play.HeldGroups(), 1);
-  double released = s.RunUntil([&] { return s.play.HeldGroups() == 0; }, 3);
-  EXPECT_NEAR(released - complete, 0.5, 2 * kFrame);
-  EXPECT_EQ(s.play.damage, 0);  // healed
+TEST(GroupEngagement, CompletesTheFrameAfterTheLastDeathAndReleasesSoonAfterInRealTime) {
+  // The wait from the last death to the release, in real seconds: the closing delay, with a
+  // fan's extra time but never longer than kLongestWait, and the same in a slow motion.
+  struct Case {
+    const char* what;
+    float timeScale, dopTime;
+    double release;
+  };
+  for (Case c : {Case{"plain", 1, 0, ObjectGroup::kClosingDelay},
+                 Case{"in an extinguisher's slow motion", 0.2f, 0, ObjectGroup::kClosingDelay},
+                 Case{"a fan's bit more", 1, 0.1f, ObjectGroup::kClosingDelay + 0.1},
+                 Case{"a fan's full second, cut short", 1, 1, ObjectGroup::kLongestWait},
+                 Case{"two fans' runs, cut short", 0.2f, 2, ObjectGroup::kLongestWait}}) {
+    SCOPED_TRACE(c.what);
+    FightScene s;
+    ObjectGroup& g = s.Group(2);
+    s.play.WaitForKill(&s.groupObject.transform());
+    s.play.damage = 2;
+    s.Frames(70);
+    s.world.time.timeScale = c.timeScale;
+    g.dopTime = c.dopTime;
+    s.KillAll();
+    double killed = s.world.time.unscaledTime;
+    s.Frames(1);
+    EXPECT_TRUE(g.allEnemyIsDead) << "counted in the next frame, not at a poll";
+    EXPECT_EQ(s.play.HeldGroups(), 1);
+    while (s.play.HeldGroups() > 0 && s.world.time.unscaledTime < killed + 3) s.Frames(1);
+    EXPECT_NEAR(s.world.time.unscaledTime - killed, c.release, 2 * kFrame);
+    EXPECT_LE(s.world.time.unscaledTime - killed, ObjectGroup::kLongestWait + 2 * kFrame);
+    EXPECT_EQ(s.play.damage, 0);  // healed
+  }
 }
 
 TEST(GroupEngagement, WaitForKillTwiceHoldsTwiceButReleasesOnce) {
@@ -479,4 +495,40 @@ TEST(SuperPunchBlow, ABodyWithSeveralCollidersIsPushedOnce) {
 }
 
 }  // namespace
+
+TEST(SuperPunchMeter, ABlowStillInFlightEndsWithTheLevelAndNeverSlowsTheNextOne) {
+  // Won as the last room is cleared: the blow has nothing left to land on, and the hidden
+  // meter, shown again at the next level's start, must not bring its slow motion back.
+  {
+    MeterScene s;
+    s.Begin();
+    s.meter.currentDeath = 4;
+    s.meter.Punch();
+    s.Frames(1);
+    ASSERT_FLOAT_EQ(s.world.time.timeScale, SuperPunch::kSlowMotion);
+    s.play().Finish();
+    EXPECT_FALSE(s.meter.punch);
+    EXPECT_FALSE(s.play().superPunch);
+    EXPECT_EQ(s.world.time.timeScale, 1);
+    s.meterObject.SetActive(true);  // the next level's start
+    s.Frames(3);
+    EXPECT_EQ(s.world.time.timeScale, 1);
+  }
+  {
+    // A meter hidden with its blow under way: the next level's own start ends it.
+    MeterScene s;
+    s.Begin();
+    s.meter.currentDeath = 4;
+    s.meter.Punch();
+    s.Frames(1);
+    s.meterObject.SetActive(false);
+    GameObject& next = s.world.CreateObject("GamePlay");
+    next.AddComponent<GamePlay>();
+    EXPECT_FALSE(s.meter.punch);
+    s.meterObject.SetActive(true);
+    s.Frames(3);
+    EXPECT_EQ(s.world.time.timeScale, 1);
+  }
+}
+
 }  // namespace fw::game

@@ -112,6 +112,33 @@ TEST(GamePlay, TheRunControlFollowsItsRulesForEveryCombinationThatMatters) {
   }
 }
 
+TEST(GamePlay, AnElectricHoldStopsTheRunOnlyForABeatOnceNoFightHoldsIt) {
+  // A trap caught a body during a fight; the fight is over. The body goes on sparking, but the
+  // run waits kElectroStop real seconds at most, also in a slow motion.
+  for (float scale : {1.0f, 0.2f}) {
+    SCOPED_TRACE(scale);
+    PlayerScene s;
+    GamePlay& g = s.Build();
+    g.start = true;
+    s.Frames(2);
+    ASSERT_TRUE(s.follower->follow);
+    s.world.time.timeScale = scale;
+    g.electro = true;
+    double caught = s.world.time.unscaledTime;
+    s.Frames(1);
+    ASSERT_FLOAT_EQ(s.world.time.timeScale, scale);
+    EXPECT_FALSE(s.follower->follow) << "the hold stops the run";
+    while (!s.follower->follow && s.world.time.unscaledTime < caught + 3) s.Frames(1);
+    EXPECT_NEAR(s.world.time.unscaledTime - caught, GamePlay::kElectroStop,
+                3 * PlayerScene::kFrame);
+    EXPECT_TRUE(g.electro) << "still held: the run went on without waiting for the release";
+    g.electro = false;
+    g.electro = true;  // a second hold before the next fight does not stop it again
+    s.Frames(5);
+    EXPECT_TRUE(s.follower->follow);
+  }
+}
+
 TEST(GamePlay, TheDoorLookTakesTheViewAndTurnsTheCameraTowardsTheDoor) {
   PlayerScene s;
   GamePlay& g = s.Build();
